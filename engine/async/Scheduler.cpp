@@ -1,0 +1,120 @@
+#include "engine/async/Scheduler.h"
+
+#include "engine/async/Task.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace engine::async {
+
+Scheduler& Scheduler::Main() {
+  static Scheduler scheduler;
+  return scheduler;
+}
+
+void Timer::ArmAfter(double seconds) { Scheduler::Main().Arm(*this, Scheduler::Main().Time() + seconds); }
+void Timer::ArmAt(double gameTime) { Scheduler::Main().Arm(*this, gameTime); }
+void Timer::Cancel() {
+  if (_index >= 0) Scheduler::Main().Cancel(*this);
+}
+
+void Scheduler::Arm(Timer& timer, double due) {
+  timer._due = due;
+  if (timer._index < 0) {
+    timer._index = static_cast<int>(_armed.size());
+    _armed.push_back(&timer);
+  }
+}
+
+void Scheduler::Cancel(Timer& timer) {
+  const int i = timer._index;
+  if (i < 0) return;
+  Timer* last = _armed.back();
+  _armed[i] = last;
+  last->_index = i;
+  _armed.pop_back();
+  timer._index = -1;
+}
+
+void Scheduler::BeginFrame(float dt) {
+  _deltaTime = dt;
+  _time += dt;
+  ++_frame;
+}
+
+void Scheduler::RunTimers() {
+  // Fire the earliest due timer first; a callback may arm or cancel others, so look again after each one.
+  for (;;) {
+    Timer* earliest = nullptr;
+    for (Timer* t : _armed)
+      if (t->_due <= _time && (!earliest || t->_due < earliest->_due)) earliest = t;
+    if (!earliest) return;
+    Cancel(*earliest);
+    try {
+      earliest->_callback();
+    } catch (const std::exception& e) {
+      Log::Error("A timer callback failed: {}", e.what());
+    }
+  }
+}
+
+void Scheduler::RunWaits() {
+  _dueWaits.clear();
+  for (std::size_t i = 0; i < _waits.size();) {
+    Wait& w = _waits[i];
+    Component* owner = w.owner.Get();
+    const bool dropped = !owner || owner->IsDestroying() || owner->DeactivationCount() != w.deactivations ||
+                         !owner->GetObject().ActiveInHierarchy();
+    if (dropped || w.due <= _time) {
+      if (!dropped) _dueWaits.push_back(std::move(w));
+      _waits[i] = std::move(_waits.back());
+      _waits.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  std::stable_sort(_dueWaits.begin(), _dueWaits.end(), [](const Wait& a, const Wait& b) { return a.due < b.due; });
+  for (auto& w : _dueWaits) w.token.Resume();
+  _dueWaits.clear();
+}
+
+void Scheduler::RunContinuations() {
+  RunTimers();
+  RunWaits();
+  std::swap(_nextFrame, _nextFrameRunning);
+  for (auto& t : _nextFrameRunning) t.Resume();
+  _nextFrameRunning.clear();
+}
+
+void Scheduler::RunEndOfFrame() {
+  std::swap(_endOfFrame, _endOfFrameRunning);
+  for (auto& t : _endOfFrameRunning) t.Resume();
+  _endOfFrameRunning.clear();
+}
+
+void Scheduler::WaitFor(double seconds, Component& owner, ResumeToken token) {
+  _waits.push_back({Ref<Component>(owner), owner.DeactivationCount(), _time + seconds, std::move(token)});
+}
+void Scheduler::WaitNextFrame(ResumeToken token) { _nextFrame.push_back(std::move(token)); }
+void Scheduler::WaitEndOfFrame(ResumeToken token) { _endOfFrame.push_back(std::move(token)); }
+
+bool Scheduler::HasPendingWork() const {
+  return !_armed.empty() || !_waits.empty() || !_nextFrame.empty() || !_endOfFrame.empty();
+}
+
+void Scheduler::Reset() {
+  for (Timer* t : _armed) t->_index = -1;
+  _armed.clear();
+  _waits.clear();
+  _nextFrame.clear();
+  _endOfFrame.clear();
+  DestroyAbandonedFrames();
+  _time = 0;
+  _deltaTime = 0;
+  _frame = 0;
+}
+
+}  // namespace engine::async

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "engine/scene/Ref.h"
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Component;
+}
+
+namespace engine::async {
+
+// Where a suspended coroutine can be resumed from. One per coroutine frame, shared by whatever waits hold
+// it; the epoch makes sure each suspension is resumed at most once, and a frame that is gone clears it.
+struct Resumer {
+  std::coroutine_handle<> handle;
+  std::uint64_t epoch = 0;
+};
+
+struct ResumeToken {
+  std::shared_ptr<Resumer> resumer;
+  std::uint64_t epoch = 0;
+  void Resume() const {
+    if (resumer && resumer->handle && resumer->epoch == epoch) {
+      ++resumer->epoch;
+      resumer->handle.resume();
+    }
+  }
+};
+
+class Scheduler;
+
+// A one-shot timer on the game clock. The callback is set once; arming and cancelling allocate nothing,
+// which is what keeps debounced streams allocation-free in steady state.
+class Timer {
+ public:
+  Timer() = default;
+  explicit Timer(std::function<void()> callback) : _callback(std::move(callback)) {}
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+  ~Timer() { Cancel(); }
+
+  void SetCallback(std::function<void()> callback) { _callback = std::move(callback); }
+  void ArmAfter(double seconds);
+  void ArmAt(double gameTime);
+  void Cancel();
+  bool Armed() const { return _index >= 0; }
+  double Due() const { return _due; }
+
+ private:
+  friend class Scheduler;
+  std::function<void()> _callback;
+  double _due = 0;
+  int _index = -1;  // position in the scheduler's armed list
+};
+
+// The game clock and the continuations that run on it: timers, delays bound to a component, next-frame and
+// end-of-frame waits. Everything runs on the main thread, from the frame loop.
+class Scheduler {
+ public:
+  static Scheduler& Main();
+
+  double Time() const { return _time; }
+  float DeltaTime() const { return _deltaTime; }
+  std::uint64_t FrameCount() const { return _frame; }
+
+  // Moves the clock forward by one frame's duration.
+  void BeginFrame(float dt);
+  // Fires due timers, resumes due delays (dropping those whose component went away) and next-frame waits.
+  void RunContinuations();
+  void RunEndOfFrame();
+
+  void WaitFor(double seconds, Component& owner, ResumeToken token);
+  void WaitNextFrame(ResumeToken token);
+  void WaitEndOfFrame(ResumeToken token);
+
+  bool HasPendingWork() const;
+  std::size_t ArmedTimerCount() const { return _armed.size(); }
+  // Drops every wait and timer and sets the clock back to 0; tests call it between cases.
+  void Reset();
+
+ private:
+  friend class Timer;
+  struct Wait {
+    Ref<Component> owner;
+    std::uint64_t deactivations;
+    double due;
+    ResumeToken token;
+  };
+  void Arm(Timer& timer, double due);
+  void Cancel(Timer& timer);
+  void RunTimers();
+  void RunWaits();
+
+  double _time = 0;
+  float _deltaTime = 0;
+  std::uint64_t _frame = 0;
+  std::vector<Timer*> _armed;
+  std::vector<Wait> _waits;
+  std::vector<Wait> _dueWaits;  // scratch, keeps its capacity between frames
+  std::vector<ResumeToken> _nextFrame;
+  std::vector<ResumeToken> _nextFrameRunning;
+  std::vector<ResumeToken> _endOfFrame;
+  std::vector<ResumeToken> _endOfFrameRunning;
+};
+
+}  // namespace engine::async

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/scene/Ref.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Object;
+class Scene;
+class RectTransform;
+
+// A behaviour attached to a scene object. The hooks run in this order: Awake (the first time its object is
+// active), OnEnable (after Awake and whenever it becomes active and enabled again), Start (once, before the
+// first Update), Update/FixedUpdate/LateUpdate every frame while active and enabled, OnDisable, OnDestroy.
+class Component : public Trackable {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  Object& GetObject() const { return *_object; }
+  RectTransform& Rect() const;
+  Scene& GetScene() const;
+  int GetInstanceID() const { return _instanceId; }
+  const std::string& Name() const;
+
+  bool Enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  // Awake has run, the component is enabled and its object is active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+  bool IsDestroying() const { return _destroying; }
+  // Counts the times the component stopped being active and enabled; waits bound to it compare it.
+  std::uint64_t DeactivationCount() const { return _deactivations; }
+
+  template <typename T>
+  T* GetComponent() const;
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update(float /*dt*/) {}
+  virtual void FixedUpdate(float /*dt*/) {}
+  virtual void LateUpdate(float /*dt*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Object;
+  friend class Scene;
+
+  void RunAwakeAndEnable();
+  void RunDisable();
+
+  Object* _object = nullptr;
+  int _instanceId = 0;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _enableInEffect = false;  // OnEnable ran and OnDisable has not yet
+  bool _started = false;
+  bool _destroying = false;
+  std::uint64_t _deactivations = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class RectTransform;
+
+// A node of the scene tree. It owns its components and its children; sibling order is draw order. Every
+// object carries a RectTransform as its first component.
+class Object : public Trackable {
+ public:
+  Object(Scene& scene, std::string name, Object* parent);
+  ~Object() override;
+
+  const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  int GetInstanceID() const { return _instanceId; }
+  Scene& GetScene() const { return *_scene; }
+  RectTransform& Rect() const { return *_rect; }
+
+  // --- activity
+  bool ActiveSelf() const { return _activeSelf; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+  bool IsDestroying() const { return _destroying; }
+
+  // --- hierarchy
+  Object* Parent() const { return _parent; }
+  std::size_t ChildCount() const { return _children.size(); }
+  Object& Child(std::size_t index) const { return *_children.at(index); }
+  const std::vector<std::unique_ptr<Object>>& Children() const { return _children; }
+  Object& AddChild(std::string name);
+  // Moves this object below `parent` (nullptr: to the scene's roots), last among its new siblings.
+  void SetParent(Object* parent);
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  // A descendant by a slash-separated path of names ("Sheet/Street 0/House 3"); nullptr when absent.
+  Object* Find(std::string_view path) const;
+  bool IsDescendantOf(const Object& ancestor) const;
+  std::string Path() const;
+
+  // --- components
+  template <typename T, typename... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component));
+    return ref;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+  template <typename T>
+  T* GetComponent() const {
+    for (const auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) out.push_back(t);
+    return out;
+  }
+  template <typename T>
+  T* GetComponentInParent(bool includeInactive = false) const {
+    for (const Object* o = this; o; o = o->_parent)
+      if (includeInactive || o->ActiveInHierarchy())
+        if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  // Tree order: this object's components first, then each child's subtree in child order.
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (const auto& child : _children)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive);
+    return out;
+  }
+  template <typename T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    for (const auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) out.push_back(t);
+    for (const auto& child : _children) child->CollectInChildren(out, includeInactive);
+  }
+
+ private:
+  friend class Scene;
+  friend class Component;
+  friend class WalkGuard;
+
+  void Attach(std::unique_ptr<Component> component);
+  void PropagateActivation(bool active);
+  void RequireNotWalked(const char* what) const;
+  std::unique_ptr<Object> DetachFromParent();
+
+  Scene* _scene;
+  std::string _name;
+  int _instanceId;
+  bool _activeSelf = true;
+  bool _destroying = false;
+  Object* _parent = nullptr;
+  RectTransform* _rect = nullptr;
+  std::vector<std::unique_ptr<Component>> _components;
+  std::vector<std::unique_ptr<Object>> _children;
+  int _walkDepth = 0;  // > 0 while a pass iterates this object's children
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+  return _object->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,329 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/log/Log.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+int g_nextInstanceId = 1;
+
+// Marks a child list as being walked so that structural changes to it are refused instead of invalidating
+// the walk.
+class ChildWalk {
+ public:
+  explicit ChildWalk(int& depth) : _depth(depth) { ++_depth; }
+  ~ChildWalk() { --_depth; }
+  ChildWalk(const ChildWalk&) = delete;
+  ChildWalk& operator=(const ChildWalk&) = delete;
+
+ private:
+  int& _depth;
+};
+}  // namespace
+
+int Scene::NextInstanceId() { return g_nextInstanceId++; }
+
+// ---------------------------------------------------------------------------------------------- Component
+
+RectTransform& Component::Rect() const { return _object->Rect(); }
+Scene& Component::GetScene() const { return _object->GetScene(); }
+const std::string& Component::Name() const { return _object->Name(); }
+
+bool Component::IsActiveAndEnabled() const {
+  return _awoken && _enabled && !_destroying && _object->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  _object->GetScene().MarkDirty();
+  if (!_object->ActiveInHierarchy()) return;
+  if (enabled && !_destroying) {
+    RunAwakeAndEnable();
+  } else {
+    RunDisable();
+  }
+}
+
+void Component::RunAwakeAndEnable() {
+  if (_destroying) return;
+  if (!_awoken) {
+    _awoken = true;
+    Awake();
+  }
+  // Awake may have disabled the component or deactivated its object.
+  if (_enabled && !_enableInEffect && !_destroying && _object->ActiveInHierarchy()) {
+    _enableInEffect = true;
+    OnEnable();
+  }
+}
+
+void Component::RunDisable() {
+  ++_deactivations;
+  if (_enableInEffect) {
+    _enableInEffect = false;
+    OnDisable();
+  }
+}
+
+// ------------------------------------------------------------------------------------------------- Object
+
+Object::Object(Scene& scene, std::string name, Object* parent)
+    : _scene(&scene), _name(std::move(name)), _instanceId(Scene::NextInstanceId()), _parent(parent) {
+  _rect = &AddComponent<RectTransform>();
+}
+
+Object::~Object() = default;
+
+bool Object::ActiveInHierarchy() const {
+  for (const Object* o = this; o; o = o->_parent)
+    if (!o->_activeSelf) return false;
+  return true;
+}
+
+void Object::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  if (active && _destroying) return;
+  const bool parentActive = !_parent || _parent->ActiveInHierarchy();
+  _activeSelf = active;
+  _scene->MarkDirty();
+  if (parentActive) PropagateActivation(active);
+}
+
+void Object::PropagateActivation(bool active) {
+  // Hooks may change activity again; each step re-checks where the tree stands now.
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    Component& c = *_components[i];
+    if (active) {
+      if (!ActiveInHierarchy()) return;
+      c.RunAwakeAndEnable();
+    } else {
+      if (ActiveInHierarchy()) return;
+      c.RunDisable();
+    }
+  }
+  ChildWalk walk(_walkDepth);
+  for (std::size_t i = 0; i < _children.size(); ++i) {
+    Object& child = *_children[i];
+    if (child._activeSelf) child.PropagateActivation(active);
+  }
+}
+
+void Object::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c._object = this;
+  c._instanceId = Scene::NextInstanceId();
+  _components.push_back(std::move(component));
+  _scene->MarkDirty();
+  if (ActiveInHierarchy()) c.RunAwakeAndEnable();
+}
+
+Object& Object::AddChild(std::string name) { return _scene->CreateObject(std::move(name), this); }
+
+void Object::RequireNotWalked(const char* what) const {
+  const int depth = _parent ? _parent->_walkDepth : _scene->_rootWalkDepth;
+  if (depth > 0) {
+    throw std::logic_error(std::string(what) + " of '" + _name +
+                           "' refused: its sibling list is being walked; use Scene::Destroy, which waits "
+                           "for the end of the frame, or make the change after the pass");
+  }
+}
+
+std::unique_ptr<Object> Object::DetachFromParent() {
+  auto& list = _parent ? _parent->_children : _scene->_roots;
+  auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+  std::unique_ptr<Object> self = std::move(*it);
+  list.erase(it);
+  _parent = nullptr;
+  return self;
+}
+
+void Object::SetParent(Object* parent) {
+  if (parent == _parent) return;
+  if (parent && (parent == this || parent->IsDescendantOf(*this)))
+    throw std::logic_error("SetParent of '" + _name + "' refused: the new parent is inside it");
+  RequireNotWalked("SetParent");
+  if (parent && parent->_walkDepth > 0)
+    throw std::logic_error("SetParent of '" + _name + "' refused: the new parent's child list is being walked");
+  const bool wasActive = ActiveInHierarchy();
+  auto self = DetachFromParent();
+  _parent = parent;
+  (parent ? parent->_children : _scene->_roots).push_back(std::move(self));
+  _scene->MarkDirty();
+  const bool isActive = ActiveInHierarchy();
+  if (wasActive != isActive) PropagateActivation(isActive);
+}
+
+int Object::SiblingIndex() const {
+  const auto& list = _parent ? _parent->_children : _scene->_roots;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+void Object::SetSiblingIndex(int index) {
+  auto& list = _parent ? _parent->_children : _scene->_roots;
+  const int current = SiblingIndex();
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == current) return;
+  RequireNotWalked("SetSiblingIndex");
+  auto self = std::move(list[current]);
+  list.erase(list.begin() + current);
+  list.insert(list.begin() + index, std::move(self));
+  _scene->MarkDirty();
+}
+
+void Object::SetAsLastSibling() {
+  const auto& list = _parent ? _parent->_children : _scene->_roots;
+  SetSiblingIndex(static_cast<int>(list.size()) - 1);
+}
+
+Object* Object::Find(std::string_view path) const {
+  const Object* current = this;
+  while (!path.empty() && current) {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    const Object* next = nullptr;
+    for (const auto& child : current->_children)
+      if (child->_name == head) {
+        next = child.get();
+        break;
+      }
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Object*>(current);
+}
+
+bool Object::IsDescendantOf(const Object& ancestor) const {
+  for (const Object* o = _parent; o; o = o->_parent)
+    if (o == &ancestor) return true;
+  return false;
+}
+
+std::string Object::Path() const { return _parent ? _parent->Path() + "/" + _name : _name; }
+
+// -------------------------------------------------------------------------------------------------- Scene
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+  for (auto& root : _roots) root->SetActive(false);
+  for (auto& root : _roots) DestroyTree(*root);
+  _roots.clear();
+}
+
+Object& Scene::CreateObject(std::string name, Object* parent) {
+  // Appending is safe during a walk: passes iterate by index, so a new child joins the walk in progress.
+  auto object = std::make_unique<Object>(*this, std::move(name), parent);
+  Object& ref = *object;
+  (parent ? parent->_children : _roots).push_back(std::move(object));
+  MarkDirty();
+  return ref;
+}
+
+Object* Scene::Find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (const auto& root : _roots)
+    if (root->Name() == head)
+      return slash == std::string_view::npos ? root.get() : root->Find(path.substr(slash + 1));
+  return nullptr;
+}
+
+void Scene::Destroy(Object& object) {
+  if (object._destroying) return;
+  object.SetActive(false);
+  object._destroying = true;
+  _pendingObjects.emplace_back(&object);
+  MarkDirty();
+}
+
+void Scene::Destroy(Component& component) {
+  if (component._destroying) return;
+  if (&component == component._object->_rect)
+    throw std::logic_error("a RectTransform cannot be destroyed apart from its object");
+  component.RunDisable();
+  component._destroying = true;
+  _pendingComponents.emplace_back(&component);
+  MarkDirty();
+}
+
+void Scene::DestroyTree(Object& object) {
+  for (auto& c : object._components) {
+    c->RunDisable();
+    if (c->_awoken) {
+      c->_awoken = false;
+      c->OnDestroy();
+    }
+  }
+  for (auto& child : object._children) DestroyTree(*child);
+}
+
+void Scene::FlushDestroyed() {
+  // OnDestroy may destroy more; keep going until nothing is pending.
+  while (!_pendingObjects.empty() || !_pendingComponents.empty()) {
+    auto components = std::move(_pendingComponents);
+    _pendingComponents.clear();
+    for (auto& ref : components) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      if (c->_awoken) {
+        c->_awoken = false;
+        c->OnDestroy();
+      }
+      auto& list = c->_object->_components;
+      std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+    }
+    auto objects = std::move(_pendingObjects);
+    _pendingObjects.clear();
+    for (auto& ref : objects) {
+      Object* o = ref.Get();
+      if (!o) continue;  // an ancestor was freed first
+      DestroyTree(*o);
+      auto owned = o->DetachFromParent();
+      owned.reset();
+    }
+  }
+}
+
+void Scene::RunPass(Object& object, Pass pass, float dt) {
+  if (!object.ActiveInHierarchy()) return;
+  for (std::size_t i = 0; i < object._components.size(); ++i) {
+    Component& c = *object._components[i];
+    if (!c.IsActiveAndEnabled()) continue;
+    if (!c._started) {
+      c._started = true;
+      c.Start();
+      if (!c.IsActiveAndEnabled()) continue;
+    }
+    switch (pass) {
+      case Pass::Fixed: c.FixedUpdate(dt); break;
+      case Pass::Update: c.Update(dt); break;
+      case Pass::Late: c.LateUpdate(dt); break;
+    }
+  }
+  ChildWalk walk(object._walkDepth);
+  for (std::size_t i = 0; i < object._children.size(); ++i) RunPass(*object._children[i], pass, dt);
+}
+
+void Scene::FixedUpdate(float dt) {
+  ChildWalk walk(_rootWalkDepth);
+  for (std::size_t i = 0; i < _roots.size(); ++i) RunPass(*_roots[i], Pass::Fixed, dt);
+}
+
+void Scene::Update(float dt) {
+  ChildWalk walk(_rootWalkDepth);
+  for (std::size_t i = 0; i < _roots.size(); ++i) RunPass(*_roots[i], Pass::Update, dt);
+}
+
+void Scene::LateUpdate(float dt) {
+  ChildWalk walk(_rootWalkDepth);
+  for (std::size_t i = 0; i < _roots.size(); ++i) RunPass(*_roots[i], Pass::Late, dt);
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/scene/Object.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The tree of objects and the per-frame passes over it. The frame loop (engine::App) calls the passes in
+// the engine's fixed order; tests may call them one by one.
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Object& CreateObject(std::string name, Object* parent = nullptr);
+  const std::vector<std::unique_ptr<Object>>& Roots() const { return _roots; }
+  // A root-level name first, then a path below it ("Canvas/Sheet/House 3").
+  Object* Find(std::string_view path) const;
+
+  // Deactivates at once (OnDisable runs now) and frees at the end of the frame (OnDestroy runs then).
+  void Destroy(Object& object);
+  void Destroy(Component& component);
+
+  void FixedUpdate(float dt);
+  void Update(float dt);
+  void LateUpdate(float dt);
+  // Runs OnDestroy of everything destroyed during the frame, then frees it.
+  void FlushDestroyed();
+
+  // Any write to something visible marks the scene dirty; the frame loop presents only dirty frames.
+  void MarkDirty() { _dirty = true; }
+  bool IsDirty() const { return _dirty; }
+  void ClearDirty() { _dirty = false; }
+
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& root : _roots) root->CollectInChildren(out, includeInactive);
+    return out;
+  }
+
+  static int NextInstanceId();
+
+ private:
+  friend class Object;
+
+  enum class Pass { Fixed, Update, Late };
+  void RunPass(Object& object, Pass pass, float dt);
+  void DestroyTree(Object& object);
+
+  std::vector<std::unique_ptr<Object>> _roots;
+  std::vector<Ref<Object>> _pendingObjects;
+  std::vector<Ref<Component>> _pendingComponents;
+  int _rootWalkDepth = 0;
+  bool _dirty = true;
+};
+
+}  // namespace engine

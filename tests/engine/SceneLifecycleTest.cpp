@@ -1,0 +1,193 @@
+#include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Object;
+using engine::Ref;
+using engine::Scene;
+
+struct Recorder : engine::Component {
+  explicit Recorder(std::vector<std::string>& log, std::string tag = "") : log(log), tag(std::move(tag)) {}
+  std::vector<std::string>& log;
+  std::string tag;
+  void Awake() override { log.push_back(tag + "Awake"); }
+  void OnEnable() override { log.push_back(tag + "OnEnable"); }
+  void Start() override { log.push_back(tag + "Start"); }
+  void Update(float) override { log.push_back(tag + "Update"); }
+  void OnDisable() override { log.push_back(tag + "OnDisable"); }
+  void OnDestroy() override { log.push_back(tag + "OnDestroy"); }
+};
+
+TEST(SceneLifecycle, HooksRunInOrderAcrossAFullLife) {
+  std::vector<std::string> log;
+  Scene scene;
+  Object& obj = scene.CreateObject("A");
+  obj.AddComponent<Recorder>(log);
+  scene.Update(0.016f);
+  scene.Update(0.016f);
+  obj.SetActive(false);
+  scene.Update(0.016f);  // inactive: no Update
+  obj.SetActive(true);
+  scene.Destroy(obj);
+  scene.FlushDestroyed();
+  EXPECT_THAT(log, testing::ElementsAre("Awake", "OnEnable", "Start", "Update", "Update", "OnDisable", "OnEnable",
+                                        "OnDisable", "OnDestroy"));
+}
+
+TEST(SceneLifecycle, ComponentUnderInactiveParentWaitsForActivation) {
+  std::vector<std::string> log;
+  Scene scene;
+  Object& parent = scene.CreateObject("P");
+  parent.SetActive(false);
+  Object& child = parent.AddChild("C");
+  child.AddComponent<Recorder>(log);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  parent.SetActive(true);
+  EXPECT_THAT(log, testing::ElementsAre("Awake", "OnEnable"));
+}
+
+TEST(SceneLifecycle, DisablingAComponentOnlyDisablesIt) {
+  std::vector<std::string> log;
+  Scene scene;
+  Object& obj = scene.CreateObject("A");
+  auto& r = obj.AddComponent<Recorder>(log);
+  r.SetEnabled(false);
+  scene.Update(0);
+  r.SetEnabled(true);
+  scene.Update(0);
+  EXPECT_THAT(log, testing::ElementsAre("Awake", "OnEnable", "OnDisable", "OnEnable", "Start", "Update"));
+}
+
+TEST(SceneLifecycle, DeactivatingAnAncestorDisablesTheWholeSubtreeParentFirst) {
+  std::vector<std::string> log;
+  Scene scene;
+  Object& root = scene.CreateObject("R");
+  root.AddComponent<Recorder>(log, "r.");
+  Object& child = root.AddChild("C");
+  child.AddComponent<Recorder>(log, "c.");
+  Object& hidden = root.AddChild("H");
+  hidden.SetActive(false);
+  hidden.AddComponent<Recorder>(log, "h.");
+  log.clear();
+  root.SetActive(false);
+  root.SetActive(true);
+  EXPECT_THAT(log, testing::ElementsAre("r.OnDisable", "c.OnDisable", "r.OnEnable", "c.OnEnable"));
+}
+
+TEST(SceneRef, ReadsAbsentOnlyOnceTheTargetIsFreedAtTheEndOfTheFrame) {
+  Scene scene;
+  Object& obj = scene.CreateObject("A");
+  Object& child = obj.AddChild("B");
+  Ref<Object> ref = &obj;
+  Ref<Object> childRef = &child;
+  Ref<engine::Component> rectRef = &child.Rect();
+  scene.Destroy(obj);
+  EXPECT_TRUE(ref);
+  EXPECT_FALSE(obj.ActiveSelf());
+  EXPECT_TRUE(obj.IsDestroying());
+  scene.FlushDestroyed();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(rectRef);
+  EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST(SceneRef, ANewObjectInTheSameSlotDoesNotReviveAnOldHandle) {
+  Scene scene;
+  Ref<Object> old = &scene.CreateObject("A");
+  scene.Destroy(*old);
+  scene.FlushDestroyed();
+  Object& fresh = scene.CreateObject("B");
+  EXPECT_FALSE(old);
+  EXPECT_EQ(Ref<Object>(&fresh).Get(), &fresh);
+}
+
+TEST(SceneDestroy, AComponentIsRemovedAtTheEndOfTheFrame) {
+  std::vector<std::string> log;
+  Scene scene;
+  Object& obj = scene.CreateObject("A");
+  auto& r = obj.AddComponent<Recorder>(log);
+  log.clear();
+  scene.Destroy(r);
+  EXPECT_EQ(obj.GetComponent<Recorder>(), nullptr) << "a component being destroyed is no longer found";
+  scene.FlushDestroyed();
+  EXPECT_THAT(log, testing::ElementsAre("OnDisable", "OnDestroy"));
+  EXPECT_EQ(obj.Components().size(), 1u);
+}
+
+struct SelfDestroyer : engine::Component {
+  void Update(float) override {
+    GetScene().Destroy(GetObject());
+    GetObject().AddChild("spawned during the pass");
+  }
+};
+
+TEST(SceneDestroy, DestroyingDuringAPassIsDeferredAndReparentingIsRefused) {
+  Scene scene;
+  Object& a = scene.CreateObject("A");
+  a.AddComponent<SelfDestroyer>();
+  Object& b = scene.CreateObject("B");
+  scene.Update(0);
+  EXPECT_EQ(scene.Roots().size(), 2u);
+  scene.FlushDestroyed();
+  ASSERT_EQ(scene.Roots().size(), 1u);
+  EXPECT_EQ(scene.Roots()[0].get(), &b);
+
+  struct Reparenter : engine::Component {
+    Object* target = nullptr;
+    std::string error;
+    void Update(float) override {
+      try {
+        GetObject().SetParent(target);
+      } catch (const std::logic_error& e) {
+        error = e.what();
+      }
+    }
+  };
+  Object& other = scene.CreateObject("Other");
+  auto& rep = b.AddComponent<Reparenter>();
+  rep.target = &other;
+  scene.Update(0);
+  EXPECT_THAT(rep.error, testing::HasSubstr("Scene::Destroy"));
+}
+
+TEST(SceneLookup, FindsComponentsOnParentsAndSubtreeInTreeOrder) {
+  struct Marker : engine::Component {
+    explicit Marker(int v) : value(v) {}
+    int value;
+  };
+  Scene scene;
+  Object& root = scene.CreateObject("Root");
+  root.AddComponent<Marker>(1);
+  Object& a = root.AddChild("A");
+  a.AddComponent<Marker>(2);
+  Object& a1 = a.AddChild("A1");
+  a1.AddComponent<Marker>(3);
+  Object& b = root.AddChild("B");
+  b.AddComponent<Marker>(4);
+  b.SetActive(false);
+
+  std::vector<int> all;
+  for (auto* m : root.GetComponentsInChildren<Marker>(true)) all.push_back(m->value);
+  EXPECT_THAT(all, testing::ElementsAre(1, 2, 3, 4));
+  std::vector<int> shown;
+  for (auto* m : root.GetComponentsInChildren<Marker>(false)) shown.push_back(m->value);
+  EXPECT_THAT(shown, testing::ElementsAre(1, 2, 3));
+  EXPECT_EQ(a1.GetComponentInParent<Marker>()->value, 3);
+  EXPECT_EQ(scene.Find("Root/A/A1"), &a1);
+  EXPECT_EQ(scene.Find("Root/Nope"), nullptr);
+  EXPECT_EQ(a1.Path(), "Root/A/A1");
+  b.SetSiblingIndex(0);
+  EXPECT_EQ(&root.Child(0), &b);
+  EXPECT_NE(a.GetInstanceID(), b.GetInstanceID());
+}
+
+}  // namespace
