@@ -3,3 +3,4 @@
 #include "engine/rx/Subject.h"
 #include "engine/rx/Subscription.h"
 #include "engine/rx/TimeOperators.h"
+#include "engine/rx/Unit.h"

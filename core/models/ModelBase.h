@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/models/IModel.h"
+#include "engine/rx/Rx.h"
+#include "engine/scene/Component.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brelvin {
+
+template <typename T>
+class SerializableArray;
+
+// A piece of sheet state that lives on a scene object and announces each change by name. Its references to
+// other models are set when the sheet is laid out; it wires its subscriptions in OnValidate, which runs when
+// the component starts.
+class ModelBase : public engine::Component, public IModel {
+ public:
+  ModelBase() = default;
+
+  engine::rx::Observable<std::string> PropertyObservable() const override { return _propertyObservable; }
+  PropertyChangedEvent& PropertyChanged() override { return _propertyChanged; }
+
+  // Notifies the handlers, then the stream, whatever the notification flag says.
+  void RaisePropertyChanged(const std::string& propertyName);
+
+  // Assigns and raises only on a real change (and only while notifications are enabled).
+  template <typename T>
+  bool SetProperty(T& field, const T& value, const std::string& propertyName) {
+    if (field == value) return false;
+    field = value;
+    if (_notificationsEnabled) RaisePropertyChanged(propertyName);
+    return true;
+  }
+
+  void DisableNotifications() { _notificationsEnabled = false; }
+  void EnableNotifications() { _notificationsEnabled = true; }
+  bool NotificationsEnabled() const { return _notificationsEnabled; }
+
+  // Back to the state of a new game. Raises nothing by itself; overrides raise through their setters.
+  void ResetData() { OnResetData(); }
+
+  // Wires the model now instead of waiting for its start; used where a tree is built and used in one go.
+  void Validate() { OnValidate(); }
+
+ protected:
+  virtual void OnResetData() {}
+  // The wiring hook: overrides call this base (which raises "OnValidate") and rebuild their subscriptions.
+  virtual void OnValidate();
+  void Start() override { OnValidate(); }
+
+  // One stream carrying the names raised by any element of the array as it is now.
+  template <typename T>
+  static engine::rx::Observable<std::string> OnAnyChildPropertyChanged(const SerializableArray<T*>& array) {
+    std::vector<engine::rx::Observable<std::string>> streams;
+    streams.reserve(array.Count());
+    for (T* element : array)
+      if (element) streams.push_back(element->PropertyObservable());
+    return engine::rx::Merge<std::string>(streams);
+  }
+
+ private:
+  PropertyChangedEvent _propertyChanged;
+  engine::rx::Subject<std::string> _propertyObservable;
+  bool _notificationsEnabled = true;
+};
+
+}  // namespace brelvin

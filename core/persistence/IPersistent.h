@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/persistence/IData.h"
+#include "core/persistence/RecordRegistry.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeinfo>
+
+namespace brelvin {
+
+// A model whose state is saved. An absent or empty id means it is neither saved nor loaded.
+class IPersistent {
+ public:
+  virtual ~IPersistent() = default;
+  virtual std::optional<std::string> PersistentId() const = 0;
+  virtual std::shared_ptr<IData> SaveTo() const = 0;
+  virtual void LoadFrom(const IData& data) = 0;
+};
+
+// Converts a record to the type a model expects; a record of another type is a RecordTypeError.
+template <typename T>
+const T& RecordCast(const IData& data) {
+  if (const auto* typed = dynamic_cast<const T*>(&data)) return *typed;
+  throw RecordTypeError(RecordRegistry::Instance().NameOf(typeid(data)), RecordRegistry::Instance().NameOf(typeid(T)),
+                        data.Id);
+}
+
+// A persistent model with its own record type: LoadFrom(IData) converts and forwards.
+template <typename T>
+class IPersistentOf : public IPersistent {
+ public:
+  void LoadFrom(const IData& data) override { LoadFromRecord(RecordCast<T>(data)); }
+  virtual void LoadFromRecord(const T& data) = 0;
+};
+
+namespace PersistentExtension {
+template <typename T>
+void Load(IPersistentOf<T>& persistent, const IData& data) {
+  persistent.LoadFromRecord(RecordCast<T>(data));
+}
+}  // namespace PersistentExtension
+
+}  // namespace brelvin

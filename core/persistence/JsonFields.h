@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/persistence/DateTime.h"
+#include "core/persistence/RecordRegistry.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Typed, range-checked access to the members of a record object. The JSON library would turn 3.9 into 3
+// and 1e20 into garbage without a word; a save file with such numbers is refused instead.
+namespace brelvin::json {
+
+int ReadInt(const Json& object, std::string_view key);
+bool ReadBool(const Json& object, std::string_view key);
+std::optional<bool> ReadNullableBool(const Json& object, std::string_view key);
+std::optional<std::string> ReadString(const Json& object, std::string_view key);
+std::string ReadId(const Json& object);  // "Id", which must be a string
+std::vector<int> ReadIntArray(const Json& object, std::string_view key);
+std::vector<bool> ReadBoolArray(const Json& object, std::string_view key);
+DateTime ReadDate(const Json& object, std::string_view key);
+const Json& ReadObject(const Json& object, std::string_view key);
+const Json& ReadArray(const Json& object, std::string_view key);
+
+void WriteString(Json& object, std::string_view key, const std::optional<std::string>& value);
+void WriteDate(Json& object, std::string_view key, DateTime value);
+void WriteNullableBool(Json& object, std::string_view key, std::optional<bool> value);
+
+}  // namespace brelvin::json
