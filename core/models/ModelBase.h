@@ -17,7 +17,7 @@ class SerializableArray;
 // A piece of sheet state that lives on a scene object and announces each change by name. Its references to
 // other models are set when the sheet is laid out; it wires its subscriptions in OnValidate, which runs when
 // the component starts.
-class ModelBase : public engine::Component, public IModel {
+class ModelBase : public engine::Component, public virtual IModel {
  public:
   ModelBase() = default;
 

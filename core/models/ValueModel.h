@@ -6,7 +6,7 @@ namespace brelvin {
 
 // An immutable value handed to a view that expects a model; it never announces anything.
 template <typename T>
-class ValueModel : public IModel {
+class ValueModel : public virtual IModel {
  public:
   explicit ValueModel(T value) : _value(std::move(value)) {}
   const T& Value() const { return _value; }

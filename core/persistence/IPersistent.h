@@ -17,6 +17,10 @@ class IPersistent {
   virtual std::optional<std::string> PersistentId() const = 0;
   virtual std::shared_ptr<IData> SaveTo() const = 0;
   virtual void LoadFrom(const IData& data) = 0;
+  // Throws when `data` cannot be loaded into this model (RecordTypeError for a record of another type).
+  // A loader checks every record this way before it loads any, so a file that does not fit the sheet changes
+  // nothing and can be set aside whole.
+  virtual void CheckRecord(const IData& /*data*/) const {}
 };
 
 // Converts a record to the type a model expects; a record of another type is a RecordTypeError.
@@ -33,6 +37,9 @@ class IPersistentOf : public IPersistent {
  public:
   void LoadFrom(const IData& data) override { LoadFromRecord(RecordCast<T>(data)); }
   virtual void LoadFromRecord(const T& data) = 0;
+  void CheckRecord(const IData& data) const override { CheckRecordOf(RecordCast<T>(data)); }
+  // Overridden by models whose records can be well-formed and still not fit the sheet.
+  virtual void CheckRecordOf(const T& /*data*/) const {}
 };
 
 namespace PersistentExtension {

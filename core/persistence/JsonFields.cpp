@@ -59,9 +59,11 @@ std::optional<std::string> ReadString(const Json& object, std::string_view key) 
 }
 
 std::string ReadId(const Json& object) {
-  const Json& v = Member(object, "Id");
-  if (!v.is_string() || v.get_ref<const std::string&>().empty()) throw SaveFormatError("a record has no id");
-  return v.get<std::string>();
+  if (!object.is_object()) throw SaveFormatError("a record is not a JSON object");
+  const auto it = object.find("Id");
+  if (it == object.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+    throw SaveFormatError("a record has no id");
+  return it->get<std::string>();
 }
 
 std::vector<int> ReadIntArray(const Json& object, std::string_view key) {

@@ -1,0 +1,209 @@
+#include "core/persistence/PersistenceService.h"
+
+#include "core/persistence/AtomicFileWriter.h"
+#include "core/persistence/FileOps.h"
+#include "core/persistence/GameSave.h"
+#include "core/persistence/IPersistent.h"
+#include "core/persistence/RecordRegistry.h"
+#include "core/persistence/SaveLoadError.h"
+
+#include <fmt/core.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+namespace brelvin {
+namespace {
+
+#ifdef BRELVIN_VERSION
+constexpr const char* kAppVersion = BRELVIN_VERSION;
+#else
+constexpr const char* kAppVersion = "0.0.0";
+#endif
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SaveFormatError(std::string("it cannot be opened: ") + std::strerror(errno));
+  std::string text;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > GameSave::MaxBytes)
+      throw SaveFormatError("it is larger than " + std::to_string(GameSave::MaxBytes) +
+                            " bytes, more than a save can be");
+  }
+  if (in.bad()) throw SaveFormatError("it cannot be read");
+  return text;
+}
+
+std::string UtcStamp() {
+  const auto now = std::chrono::system_clock::now();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+  std::tm utc{};
+  gmtime_r(&secs, &utc);
+  return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1,
+                     utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
+}
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+void CheckAgainstModels(const PersistenceService::DataMap& records, std::span<IPersistent* const> models) {
+  for (IPersistent* model : models) {
+    if (!model) continue;
+    const auto id = model->PersistentId();
+    if (!id || id->empty()) continue;
+    if (const auto it = records.find(*id); it != records.end()) model->CheckRecord(*it->second);
+  }
+}
+
+}  // namespace
+
+PersistenceService::PersistenceService() : _version(kAppVersion), _ops(&FileOps::System()) {}
+
+PersistenceService::PersistenceService(std::filesystem::path dataFolder, FileOps* ops)
+    : _dataFolder(std::move(dataFolder)), _version(kAppVersion), _ops(ops ? ops : &FileOps::System()) {}
+
+std::filesystem::path PersistenceService::BackupPath() const {
+  return _dataFolder / (std::string(FileName) + ".bak");
+}
+
+PersistenceService::DataMap PersistenceService::DataDictionary() const {
+  std::lock_guard lock(_mutex);
+  return _dataDictionary;
+}
+
+std::shared_ptr<IData> PersistenceService::Find(const std::string& id) const {
+  std::lock_guard lock(_mutex);
+  const auto it = _dataDictionary.find(id);
+  return it == _dataDictionary.end() ? nullptr : it->second;
+}
+
+void PersistenceService::AddOrUpdate(std::shared_ptr<IData> data) {
+  if (!data) throw std::invalid_argument("AddOrUpdate: no record");
+  if (data->Id.empty()) throw std::invalid_argument("AddOrUpdate: a record without an id cannot be saved");
+  std::lock_guard lock(_mutex);
+  auto& slot = _dataDictionary[data->Id];
+  slot = std::move(data);
+}
+
+void PersistenceService::RequireFolder() const {
+  if (_dataFolder.empty()) throw std::logic_error("the persistence service has no data folder");
+}
+
+void PersistenceService::Save() {
+  RequireFolder();
+  GameSave save;
+  save.Version = _version;
+  {
+    std::lock_guard lock(_mutex);
+    save.Data.reserve(_dataDictionary.size());
+    for (const auto& [id, record] : _dataDictionary) save.Data.push_back(record);
+  }
+  const std::string text = save.Serialize();
+  AtomicFileWriter::Write(*_ops, _dataFolder, FileName, text, !_currentFileUnreadable);
+  _currentFileUnreadable = false;
+}
+
+PersistenceService::DataMap PersistenceService::ParseSave(std::string_view text) {
+  GameSave save = GameSave::Parse(text);
+  DataMap records;
+  for (auto& record : save.Data) {
+    if (record->Id.empty()) throw SaveFormatError("a record has no id");
+    std::string id = record->Id;
+    if (!records.emplace(std::move(id), std::move(record)).second)
+      throw SaveFormatError("two records have the id \"" + id + "\"");
+  }
+  return records;
+}
+
+PersistenceService::DataMap PersistenceService::ReadAndParse(const std::filesystem::path& path,
+                                                             std::span<IPersistent* const> models,
+                                                             Check check) const {
+  DataMap records = ParseSave(ReadWholeFile(path));
+  if (check) check(records, models);
+  return records;
+}
+
+std::filesystem::path PersistenceService::Quarantine(const std::filesystem::path& path,
+                                                     std::string& failure) {
+  const std::string base = path.string() + ".corrupt-" + UtcStamp();
+  std::filesystem::path aside = base;
+  for (int n = 1; Exists(aside); ++n) aside = base + "-" + std::to_string(n);
+  if (_ops->Rename(path.c_str(), aside.c_str()) != 0) {
+    failure = std::strerror(errno);
+    _currentFileUnreadable = true;  // it stays where it is: never let it become the backup
+    return {};
+  }
+  return aside;
+}
+
+void PersistenceService::Load() {
+  LoadChecked({}, nullptr);
+}
+
+void PersistenceService::LoadChecked(std::span<IPersistent* const> models, Check check) {
+  RequireFolder();
+  const std::filesystem::path main = SavePath();
+  const std::filesystem::path backup = BackupPath();
+  std::string what;
+  if (Exists(main)) {
+    try {
+      DataMap records = ReadAndParse(main, models, check);
+      std::lock_guard lock(_mutex);
+      _dataDictionary.swap(records);
+      _currentFileUnreadable = false;
+      return;
+    } catch (const std::exception& e) {
+      std::string failure;
+      const auto aside = Quarantine(main, failure);
+      what = main.string() + " could not be read (" + e.what() + "); " +
+             (aside.empty() ? "it could not be kept aside (" + failure + ")"
+                            : "it was kept as " + aside.string());
+    }
+  } else {
+    if (!Exists(backup)) return;  // nothing was ever saved here
+    what = main.string() + " is missing";
+  }
+
+  if (!Exists(backup)) throw SaveLoadError(what + "; there is no " + backup.string());
+  std::optional<DataMap> recovered;
+  try {
+    recovered = ReadAndParse(backup, models, check);
+  } catch (const std::exception& e) {
+    throw SaveLoadError(what + "; " + backup.string() + " could not be read either (" + e.what() + ")");
+  }
+  {
+    std::lock_guard lock(_mutex);
+    _dataDictionary.swap(*recovered);
+  }
+  throw SaveRecoveredError(what + "; the game was loaded from " + backup.string());
+}
+
+void PersistenceService::LoadInto(std::span<IPersistent* const> models) {
+  std::optional<SaveRecoveredError> recovered;
+  try {
+    LoadChecked(models, &CheckAgainstModels);
+  } catch (const SaveRecoveredError& e) {
+    recovered = e;
+  }
+  const DataMap records = DataDictionary();
+  for (IPersistent* model : models) {
+    if (!model) continue;
+    const auto id = model->PersistentId();
+    if (!id || id->empty()) continue;
+    if (const auto it = records.find(*id); it != records.end()) model->LoadFrom(*it->second);
+  }
+  if (recovered) throw *recovered;
+}
+
+}  // namespace brelvin

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/persistence/IData.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace brelvin {
+
+class FileOps;
+class IPersistent;
+
+// Keeps the save records by id and writes them all into "save.json" in the data folder, or reads them back.
+//
+// Writing is atomic (see AtomicFileWriter): a kill at any moment leaves the last complete save, and the one
+// before it stays as "save.json.bak". A "save.json" that cannot be read is moved aside, byte for byte, as
+// "save.json.corrupt-<UTC time>" before anything can overwrite it, and the records are then taken from
+// "save.json.bak" when that one reads.
+class PersistenceService {
+ public:
+  static constexpr const char* FileName = "save.json";
+  // Ordered by id, so that two saves of the same sheet are the same bytes.
+  using DataMap = std::map<std::string, std::shared_ptr<IData>>;
+
+  // Without a data folder, Save and Load throw std::logic_error until SetDataFolder is called.
+  PersistenceService();
+  // `ops` is the seam tests use to make the file calls fail; the real calls by default.
+  explicit PersistenceService(std::filesystem::path dataFolder, FileOps* ops = nullptr);
+  PersistenceService(const PersistenceService&) = delete;
+  PersistenceService& operator=(const PersistenceService&) = delete;
+
+  void SetDataFolder(std::filesystem::path dataFolder) { _dataFolder = std::move(dataFolder); }
+  const std::filesystem::path& DataFolder() const { return _dataFolder; }
+  // The version written into the save; the app's version by default.
+  void SetVersion(std::string version) { _version = std::move(version); }
+  const std::string& Version() const { return _version; }
+
+  std::filesystem::path SavePath() const { return _dataFolder / FileName; }
+  std::filesystem::path BackupPath() const;
+
+  // A copy of the records as they are now.
+  DataMap DataDictionary() const;
+  std::shared_ptr<IData> Find(const std::string& id) const;
+  // Adds the record under its id or replaces the one there. A record without an id is refused
+  // (std::invalid_argument): written, it would make the whole file unloadable.
+  void AddOrUpdate(std::shared_ptr<IData> data);
+
+  // Writes every record. Throws SaveWriteError (with the cause) when the file could not be written; the
+  // previous file and the records are then as they were.
+  void Save();
+
+  // Replaces the records by those of the file; nothing happens when there is no file. Throws SaveLoadError
+  // when neither the file nor its backup reads (the records are then as they were), SaveRecoveredError when
+  // the records now come from the backup.
+  void Load();
+
+  // Load, then hand every model whose id has a record its record, in the models' order. Every record is
+  // checked against its model (IPersistent::CheckRecord) before any model is touched, so a file that does
+  // not fit the sheet is handled like one that does not parse: set aside, backup tried, models unchanged.
+  // After a SaveRecoveredError the backup's records are applied before the error is thrown on.
+  void LoadInto(std::span<IPersistent* const> models);
+
+  // The records of a save file's text, keyed by id: the parse every load goes through. Throws
+  // SaveFormatError, also for a record without an id and for two records with one id.
+  static DataMap ParseSave(std::string_view text);
+
+ private:
+  using Check = void (*)(const DataMap&, std::span<IPersistent* const>);
+  void LoadChecked(std::span<IPersistent* const> models, Check check);
+  DataMap ReadAndParse(const std::filesystem::path& path, std::span<IPersistent* const> models,
+                       Check check) const;
+  std::filesystem::path Quarantine(const std::filesystem::path& path, std::string& failure);
+  void RequireFolder() const;
+
+  std::filesystem::path _dataFolder;
+  std::string _version;
+  FileOps* _ops;
+  mutable std::mutex _mutex;
+  DataMap _dataDictionary;
+  // The current "save.json" was found unreadable and could not be moved aside: it must not become the backup.
+  bool _currentFileUnreadable = false;
+};
+
+}  // namespace brelvin

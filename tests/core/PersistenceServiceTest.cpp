@@ -1,0 +1,438 @@
+#include "SaveTestSupport.h"
+
+#include "core/models/CheckableModel.h"
+#include "core/persistence/GameSave.h"
+#include "core/persistence/IPersistent.h"
+#include "core/persistence/JsonFields.h"
+#include "core/persistence/PersistenceService.h"
+#include "core/persistence/SaveLoadError.h"
+#include "engine/scene/Scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using brelvin::CheckableData;
+using brelvin::CheckableModel;
+using brelvin::CheckableValue;
+using brelvin::PersistenceService;
+using brelvin::SaveLoadError;
+using brelvin::SaveRecoveredError;
+using save_test::Box;
+using save_test::ReadFile;
+using save_test::WriteFile;
+using testing::HasSubstr;
+using IPersistentList = std::vector<brelvin::IPersistent*>;
+
+// A record type of another module, to stand for a game record reaching a box.
+struct OtherData : brelvin::IData {
+  int X = 0;
+};
+void WriteOther(const OtherData& d, brelvin::Json& j) {
+  j["Id"] = d.Id;
+  j["X"] = d.X;
+}
+void ReadOther(const brelvin::Json& j, OtherData& d) {
+  d.Id = brelvin::json::ReadId(j);
+  d.X = brelvin::json::ReadInt(j, "X");
+}
+
+class Persistence : public save_test::SaveFolder {
+ protected:
+  void SetUp() override {
+    SaveFolder::SetUp();
+    brelvin::RecordRegistry::Instance().Register<OtherData>("OtherData", "BrelvinTest", &WriteOther,
+                                                            &ReadOther);
+  }
+  std::unique_ptr<PersistenceService> Service() {
+    auto s = std::make_unique<PersistenceService>(folder);
+    s->SetVersion("1.2.3");
+    return s;
+  }
+  // The ids and box values of a service's records.
+  static std::map<std::string, int> Values(const PersistenceService& s) {
+    std::map<std::string, int> out;
+    for (const auto& [id, r] : s.DataDictionary()) {
+      if (const auto* box = dynamic_cast<const CheckableData*>(r.get()))
+        out[id] = box->CheckableValue.Value;
+      else
+        out[id] = -1000;
+    }
+    return out;
+  }
+};
+
+constexpr const char* kSmallSave =
+    R"({"_type":"GameSave, BrelvinCore","Version":"1.2.3","Data":[{"_type":"CheckableData, BrelvinCore",)"
+    R"("Id":"CheckableModel-Bis1","CheckableValue":{"_type":"CheckableValue, BrelvinCore","Value":-3,)"
+    R"("IsChecked":true,"IsTemporary":false,"IsLocked":true}},{"_type":"OtherData, BrelvinTest","Id":"Other-1",)"
+    R"("X":7}]})";
+
+TEST_F(Persistence, WritesTheExactLayout) {
+  auto sp = Service();
+  auto& s = *sp;
+  s.AddOrUpdate(Box("CheckableModel-Bis1", -3, true, false, true));
+  auto other = std::make_shared<OtherData>();
+  other->Id = "Other-1";
+  other->X = 7;
+  s.AddOrUpdate(other);
+  s.Save();
+  EXPECT_EQ(ReadFile(s.SavePath()), kSmallSave);
+}
+
+TEST_F(Persistence, AnEmptyServiceWritesAnEmptyDataArray) {
+  auto sp = Service();
+  auto& s = *sp;
+  s.Save();
+  EXPECT_EQ(ReadFile(s.SavePath()), R"({"_type":"GameSave, BrelvinCore","Version":"1.2.3","Data":[]})");
+}
+
+TEST_F(Persistence, SavedRecordsLoadBackEqualAndASecondSaveIsTheSameBytes) {
+  auto sp = Service();
+  auto& s = *sp;
+  for (int i = 0; i < 40; ++i)
+    s.AddOrUpdate(Box("CheckableModel-B" + std::to_string(i), i * 3 - 50, i % 2, i % 3, i % 5));
+  s.AddOrUpdate(Box("CheckableModel-B7", 99));  // replaces
+  s.Save();
+  const std::string first = ReadFile(s.SavePath());
+
+  auto loadedp = Service();
+  auto& loaded = *loadedp;
+  loaded.Load();
+  ASSERT_EQ(loaded.DataDictionary().size(), 40u);
+  for (const auto& [id, r] : s.DataDictionary()) {
+    const auto& a = dynamic_cast<const CheckableData&>(*r);
+    const auto& b = dynamic_cast<const CheckableData&>(*loaded.Find(id));
+    EXPECT_EQ(a.CheckableValue, b.CheckableValue) << id;
+  }
+  EXPECT_EQ(dynamic_cast<const CheckableData&>(*loaded.Find("CheckableModel-B7")).CheckableValue.Value, 99);
+  loaded.Save();
+  EXPECT_EQ(ReadFile(s.SavePath()), first);
+}
+
+TEST_F(Persistence, NoFileLoadsNothingAndKeepsTheRecords) {
+  auto sp = Service();
+  auto& s = *sp;
+  s.AddOrUpdate(Box("CheckableModel-A", 1));
+  EXPECT_NO_THROW(s.Load());
+  EXPECT_EQ(Values(s), (std::map<std::string, int>{{"CheckableModel-A", 1}}));
+  EXPECT_THAT(save_test::FileNames(folder), testing::IsEmpty());
+}
+
+TEST_F(Persistence, ARecordWithoutIdIsRefusedBeforeItCanSpoilTheFile) {
+  auto sp = Service();
+  auto& s = *sp;
+  EXPECT_THROW(s.AddOrUpdate(Box("", 1)), std::invalid_argument);
+  EXPECT_THROW(s.AddOrUpdate(nullptr), std::invalid_argument);
+  EXPECT_TRUE(s.DataDictionary().empty());
+}
+
+TEST_F(Persistence, AnIdThatIsNotUtf8DoesNotStopTheGameFromSaving) {
+  auto sp = Service();
+  auto& s = *sp;
+  s.AddOrUpdate(Box("CheckableModel-\xFF", 1));
+  s.AddOrUpdate(Box("CheckableModel-A", 2));
+  ASSERT_NO_THROW(s.Save());
+  auto loadedp = Service();
+  auto& loaded = *loadedp;
+  ASSERT_NO_THROW(loaded.Load());
+  EXPECT_EQ(Values(loaded),
+            (std::map<std::string, int>{{"CheckableModel-A", 2}, {"CheckableModel-\xEF\xBF\xBD", 1}}));
+}
+
+TEST_F(Persistence, ServiceWithoutFolderRefusesToSaveOrLoad) {
+  PersistenceService s;
+  EXPECT_THROW(s.Save(), std::logic_error);
+  EXPECT_THROW(s.Load(), std::logic_error);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Bad input. Each row: the file's bytes, the text its error must hold. The service held a record before;
+// it must hold exactly that afterwards, and the file must be kept aside byte for byte.
+
+std::string SaveWith(const std::string& records) {
+  return R"({"_type":"GameSave, BrelvinCore","Version":"1","Data":[)" + records + "]}";
+}
+std::string BoxRecord(const std::string& id, const std::string& value) {
+  return R"({"_type":"CheckableData, BrelvinCore","Id":")" + id +
+         R"(","CheckableValue":{"_type":"CheckableValue, BrelvinCore","Value":)" + value +
+         R"(,"IsChecked":true,"IsTemporary":false,"IsLocked":false}})";
+}
+
+struct BadFile {
+  const char* name;
+  std::function<std::string()> bytes;
+  const char* error;
+  bool throughModels = false;  // the failure shows only against the sheet's models
+};
+
+std::vector<BadFile> BadFiles() {
+  const std::string good = SaveWith(BoxRecord("CheckableModel-A", "4"));
+  return {
+      {"Truncated", [good] { return good.substr(0, good.size() - 9); }, "not valid JSON"},
+      {"Empty", [] { return std::string(); }, "not valid JSON"},
+      {"NotJson", [] { return std::string("Hello, this is not a save"); }, "not valid JSON"},
+      {"InvalidUtf8", [] { return SaveWith(BoxRecord("CheckableModel-\xC3\x28", "4")); }, "UTF-8"},
+      {"TopLevelArray", [] { return std::string("[1,2,3]"); }, "not a JSON object"},
+      {"TopLevelOfAnotherType",
+       [] { return std::string(R"({"_type":"CheckableData, BrelvinCore","Version":"1","Data":[]})"); },
+       "has the type"},
+      {"MissingTopType", [] { return std::string(R"({"Version":"1","Data":[]})"); }, "has no \"_type\""},
+      {"UnknownRecordType", [] { return SaveWith(R"({"_type":"HouseData, Brelvin","Id":"x"})"); },
+       "unknown record type \"HouseData, Brelvin\""},
+      {"MissingRecordType", [] { return SaveWith(R"({"Id":"CheckableModel-A","CheckableValue":{}})"); },
+       "a record has no \"_type\""},
+      {"BoxStateOfAnotherType",
+       [] {
+         return SaveWith(
+             R"({"_type":"CheckableData, BrelvinCore","Id":"CheckableModel-A","CheckableValue":)"
+             R"({"_type":"OtherData, BrelvinTest","Value":1,"IsChecked":true,"IsTemporary":false,)"
+             R"("IsLocked":false}})");
+       },
+       "box state has the type"},
+      {"WrongRecordTypeForItsModel",
+       [] { return SaveWith(R"({"_type":"OtherData, BrelvinTest","Id":"CheckableModel-A","X":1})"); },
+       "is a OtherData, not a CheckableData", true},
+      {"AbsentId",
+       [] {
+         return SaveWith(
+             R"({"_type":"CheckableData, BrelvinCore","CheckableValue":{"_type":"CheckableValue, )"
+             R"(BrelvinCore","Value":1,"IsChecked":true,"IsTemporary":false,"IsLocked":false}})");
+       },
+       "a record has no id"},
+      {"NullId", [] { return SaveWith(R"({"_type":"OtherData, BrelvinTest","Id":null,"X":1})"); },
+       "a record has no id"},
+      {"RepeatedId",
+       [] { return SaveWith(BoxRecord("CheckableModel-A", "1") + "," + BoxRecord("CheckableModel-A", "2")); },
+       "two records have the id \"CheckableModel-A\""},
+      {"Fraction", [] { return SaveWith(BoxRecord("CheckableModel-A", "3.9")); }, "not a 32-bit integer"},
+      {"Huge", [] { return SaveWith(BoxRecord("CheckableModel-A", "1e20")); }, "not a 32-bit integer"},
+      {"TwoToThe31", [] { return SaveWith(BoxRecord("CheckableModel-A", "2147483648")); },
+       "not a 32-bit integer"},
+      {"BeyondDouble", [] { return SaveWith(BoxRecord("CheckableModel-A", "1e400")); }, "not valid JSON"},
+      {"DeepNesting",
+       [] {
+         return R"({"_type":"GameSave, BrelvinCore","Version":)" + std::string(200000, '[') +
+                std::string(200000, ']') + R"(,"Data":[]})";
+       },
+       "nests deeper than 64"},
+      {"SeveralMegabytes",
+       [] {
+         // Six megabytes of text in a member nobody reads, then a record that is wrong at the very end.
+         return R"({"_type":"GameSave, BrelvinCore","Version":")" + std::string(6 << 20, 'v') +
+                R"(","Data":[)" + BoxRecord("CheckableModel-A", "1") +
+                R"(,{"_type":"Nope, Brelvin","Id":"n"}]})";
+       },
+       "unknown record type"},
+      {"LargerThanASaveCanBe", [] { return std::string(17 << 20, ' '); }, "more than a save can be"},
+  };
+}
+
+void PrintTo(const BadFile& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class BadInput : public Persistence, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadInput, IsRefusedKeptAsideAndChangesNothing) {
+  const BadFile& row = GetParam();
+  const std::string bytes = row.bytes();
+  WriteFile(File("save.json"), bytes);
+
+  engine::Scene scene;
+  auto& box = scene.CreateObject("A").AddComponent<CheckableModel>();
+  box.Configure(5, false, false, true);
+  IPersistentList models{&box};
+
+  auto sp = Service();
+  auto& s = *sp;
+  s.AddOrUpdate(Box("CheckableModel-Before", 11));
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    if (row.throughModels)
+      s.LoadInto(models);
+    else
+      s.Load();
+    FAIL() << "loaded";
+  } catch (const SaveRecoveredError& e) {
+    FAIL() << "recovered from a backup that does not exist: " << e.what();
+  } catch (const SaveLoadError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(row.error));
+    EXPECT_THAT(e.what(), HasSubstr("kept as"));
+    EXPECT_THAT(e.what(), HasSubstr("there is no " + s.BackupPath().string()));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(Values(s), (std::map<std::string, int>{{"CheckableModel-Before", 11}}));
+  EXPECT_EQ(box.CheckableValue().Value, 5);
+  EXPECT_FALSE(std::filesystem::exists(File("save.json")));
+  const auto aside = Quarantined();
+  ASSERT_TRUE(aside.has_value());
+  EXPECT_TRUE(ReadFile(*aside) == bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInput, testing::ValuesIn(BadFiles()),
+                         [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------------------
+// The backup.
+
+TEST_F(Persistence, EachSaveKeepsThePreviousFileAsTheBackup) {
+  auto sp = Service();
+  auto& s = *sp;
+  s.AddOrUpdate(Box("CheckableModel-A", 1));
+  s.Save();
+  EXPECT_FALSE(std::filesystem::exists(s.BackupPath()));
+  const std::string first = ReadFile(s.SavePath());
+  s.AddOrUpdate(Box("CheckableModel-A", 2));
+  s.Save();
+  EXPECT_EQ(ReadFile(s.BackupPath()), first);
+  EXPECT_THAT(save_test::FileNames(folder), testing::ElementsAre("save.json", "save.json.bak"));
+}
+
+TEST_F(Persistence, AnUnreadableFileFallsBackToTheBackupAndNamesBothFiles) {
+  {
+    auto sp = Service();
+    auto& s = *sp;
+    s.AddOrUpdate(Box("CheckableModel-A", 1));
+    s.Save();
+    s.AddOrUpdate(Box("CheckableModel-A", 2));
+    s.Save();
+  }
+  const std::string good = ReadFile(File("save.json.bak"));
+  WriteFile(File("save.json"), "{\"_type\":\"GameSave, Brelv");
+
+  auto sp = Service();
+  auto& s = *sp;
+  s.AddOrUpdate(Box("CheckableModel-Z", 9));
+  try {
+    s.Load();
+    FAIL() << "no error";
+  } catch (const SaveRecoveredError& e) {
+    const auto aside = Quarantined();
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_THAT(e.what(), HasSubstr("kept as " + aside->string()));
+    EXPECT_THAT(e.what(), HasSubstr("loaded from " + s.BackupPath().string()));
+    EXPECT_EQ(ReadFile(*aside), "{\"_type\":\"GameSave, Brelv");
+  }
+  EXPECT_EQ(Values(s), (std::map<std::string, int>{{"CheckableModel-A", 1}}));
+
+  // The next save must not put anything unreadable in place of the good backup.
+  s.Save();
+  EXPECT_EQ(ReadFile(s.BackupPath()), good);
+  auto againp = Service();
+  auto& again = *againp;
+  EXPECT_NO_THROW(again.Load());
+  EXPECT_EQ(Values(again), (std::map<std::string, int>{{"CheckableModel-A", 1}}));
+}
+
+TEST_F(Persistence, WhenTheBackupIsUnreadableTooNothingChanges) {
+  WriteFile(File("save.json"), "garbage");
+  WriteFile(File("save.json.bak"), "[]");
+  auto sp = Service();
+  auto& s = *sp;
+  s.AddOrUpdate(Box("CheckableModel-Z", 9));
+  try {
+    s.Load();
+    FAIL() << "no error";
+  } catch (const SaveRecoveredError&) {
+    FAIL() << "recovered from an unreadable backup";
+  } catch (const SaveLoadError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("kept as"));
+    EXPECT_THAT(e.what(), HasSubstr(s.BackupPath().string() + " could not be read either"));
+  }
+  EXPECT_EQ(Values(s), (std::map<std::string, int>{{"CheckableModel-Z", 9}}));
+  EXPECT_EQ(ReadFile(File("save.json.bak")), "[]");
+}
+
+TEST_F(Persistence, AMissingFileWithABackupLoadsTheBackup) {
+  {
+    auto sp = Service();
+    auto& s = *sp;
+    s.AddOrUpdate(Box("CheckableModel-A", 3));
+    s.Save();
+  }
+  std::filesystem::rename(File("save.json"), File("save.json.bak"));
+  auto sp = Service();
+  auto& s = *sp;
+  EXPECT_THROW(s.Load(), SaveRecoveredError);
+  EXPECT_EQ(Values(s), (std::map<std::string, int>{{"CheckableModel-A", 3}}));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Loading into models.
+
+class ModelLoad : public Persistence {
+ protected:
+  CheckableModel& MakeBox(const std::string& name, int value, bool persist = true) {
+    auto& box = scene.CreateObject(name).AddComponent<CheckableModel>();
+    box.Configure(value, false, false, persist);
+    return box;
+  }
+  engine::Scene scene;
+};
+
+TEST_F(ModelLoad, ModelsWithARecordLoadItOthersKeepTheirState) {
+  auto sp = Service();
+  auto& s = *sp;
+  s.AddOrUpdate(Box("CheckableModel-A", 10, true));
+  s.AddOrUpdate(Box("CheckableModel-Scratch", 20, true));
+  s.Save();
+
+  auto& a = MakeBox("A", 1);
+  auto& b = MakeBox("B", 2);                     // no record
+  auto& scratch = MakeBox("Scratch", 3, false);  // not persistent: never loaded
+  IPersistentList models{&a, &b, &scratch};
+  auto loadedp = Service();
+  auto& loaded = *loadedp;
+  loaded.LoadInto(models);
+  EXPECT_EQ(a.CheckableValue(), (CheckableValue{10, true, false, false}));
+  EXPECT_EQ(b.CheckableValue().Value, 2);
+  EXPECT_EQ(scratch.CheckableValue().Value, 3);
+}
+
+TEST_F(ModelLoad, RecordsFromTheBackupReachTheModelsAndTheFailureIsStillReported) {
+  {
+    auto sp = Service();
+    auto& s = *sp;
+    s.AddOrUpdate(Box("CheckableModel-A", 10));
+    s.Save();
+    s.Save();
+  }
+  WriteFile(File("save.json"), "{");
+  auto& a = MakeBox("A", 1);
+  IPersistentList models{&a};
+  auto sp = Service();
+  auto& s = *sp;
+  EXPECT_THROW(s.LoadInto(models), SaveRecoveredError);
+  EXPECT_EQ(a.CheckableValue().Value, 10);
+}
+
+TEST_F(ModelLoad, ABackupThatDoesNotFitTheModelsIsNotUsedEither) {
+  WriteFile(File("save.json"),
+            SaveWith(R"({"_type":"OtherData, BrelvinTest","Id":"CheckableModel-A","X":1})"));
+  WriteFile(File("save.json.bak"),
+            SaveWith(R"({"_type":"OtherData, BrelvinTest","Id":"CheckableModel-A","X":2})"));
+  auto& a = MakeBox("A", 1);
+  IPersistentList models{&a};
+  auto sp = Service();
+  auto& s = *sp;
+  try {
+    s.LoadInto(models);
+    FAIL() << "loaded";
+  } catch (const SaveRecoveredError&) {
+    FAIL() << "recovered";
+  } catch (const SaveLoadError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("could not be read either (record 'CheckableModel-A' is a OtherData"));
+  }
+  EXPECT_EQ(a.CheckableValue().Value, 1);
+  EXPECT_TRUE(s.DataDictionary().empty());
+}
+
+}  // namespace
