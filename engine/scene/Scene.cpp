@@ -150,10 +150,12 @@ void Object::SetParent(Object* parent) {
   if (parent && parent->_walkDepth > 0)
     throw std::logic_error("SetParent of '" + _name + "' refused: the new parent's child list is being walked");
   const bool wasActive = ActiveInHierarchy();
+  Object* oldParent = _parent;
   auto self = DetachFromParent();
   _parent = parent;
   (parent ? parent->_children : _scene->_roots).push_back(std::move(self));
   _scene->MarkDirty();
+  _rect->OnHierarchyChanged(oldParent);
   const bool isActive = ActiveInHierarchy();
   if (wasActive != isActive) PropagateActivation(isActive);
 }
@@ -175,6 +177,7 @@ void Object::SetSiblingIndex(int index) {
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(self));
   _scene->MarkDirty();
+  _rect->OnSiblingOrderChanged();
 }
 
 void Object::SetAsLastSibling() {

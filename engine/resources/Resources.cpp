@@ -1,0 +1,173 @@
+#include "engine/resources/Resources.h"
+
+#include "engine/log/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+namespace fs = std::filesystem;
+
+struct State {
+  std::string root;
+  bool rootSet = false;
+  std::map<std::string, Sprite, std::less<>> sprites;  // resolved, or empty for a path known to be missing
+  std::set<std::string, std::less<>> warnedTexts;
+  std::map<std::string, Resources::PrefabFactory, std::less<>> prefabs;
+  int nextSpriteId = 1;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+const std::string& Root() {
+  auto& s = state();
+  if (!s.rootSet) {
+    s.root = Resources::DefaultAssetsRoot();
+    s.rootSet = true;
+  }
+  return s.root;
+}
+
+bool HasExtension(std::string_view path) {
+  const auto slash = path.find_last_of('/');
+  const auto dot = path.find_last_of('.');
+  return dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+}
+
+// A resource path stays inside the assets folder: an absolute path or a ".." step is refused.
+bool IsSafe(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  std::string_view rest = path;
+  while (!rest.empty()) {
+    const auto slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    if (part == "..") return false;
+    if (slash == std::string_view::npos) break;
+    rest = rest.substr(slash + 1);
+  }
+  return true;
+}
+
+std::optional<std::string> FindFile(std::string_view path, std::initializer_list<const char*> extensions) {
+  if (!IsSafe(path)) return std::nullopt;
+  const fs::path base = fs::path(Root()) / std::string(path);
+  std::error_code ec;
+  for (const char* ext : extensions) {
+    fs::path candidate = base;
+    candidate += ext;
+    if (fs::is_regular_file(candidate, ec)) return candidate.string();
+  }
+  if (HasExtension(path) && fs::is_regular_file(base, ec)) return base.string();
+  return std::nullopt;
+}
+}  // namespace
+
+void Resources::SetAssetsRoot(std::string path) {
+  auto& s = state();
+  s.root = std::move(path);
+  s.rootSet = true;
+  ClearCache();
+}
+
+const std::string& Resources::AssetsRoot() {
+  return Root();
+}
+
+std::string Resources::DefaultAssetsRoot() {
+  if (const char* env = std::getenv("BRELVIN_ASSETS"); env && *env) return env;
+#ifdef BRELVIN_ASSETS_DIR
+  return BRELVIN_ASSETS_DIR;
+#else
+  return "assets";
+#endif
+}
+
+Sprite Resources::LoadSprite(std::string_view path) {
+  auto& s = state();
+  if (auto it = s.sprites.find(path); it != s.sprites.end()) return it->second;
+  Sprite sprite;
+  if (auto file = FindFile(path, {".svg", ".png"})) {
+    auto asset = std::make_shared<Sprite::Asset>();
+    asset->path = std::string(path);
+    asset->file = std::move(*file);
+    asset->id = s.nextSpriteId++;
+    sprite = Sprite(std::move(asset));
+  } else {
+    Log::Warning("Sprite not found: \"{}\" (looked for {}.svg and .png under {})", path, path, Root());
+  }
+  s.sprites.emplace(std::string(path), sprite);
+  return sprite;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  auto file = FindFile(path, {".json", ".txt"});
+  if (!file) {
+    auto& s = state();
+    if (s.warnedTexts.emplace(std::string(path)).second)
+      Log::Warning("Text resource not found: \"{}\" (under {})", path, Root());
+    return std::nullopt;
+  }
+  std::ifstream in(*file, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (!in.good() && !in.eof()) {
+    Log::Warning("Text resource could not be read: {}", *file);
+    return std::nullopt;
+  }
+  return content.str();
+}
+
+bool Resources::TextExists(std::string_view path) {
+  return FindFile(path, {".json", ".txt"}).has_value();
+}
+
+void Resources::RegisterPrefab(std::string path, PrefabFactory factory) {
+  state().prefabs.insert_or_assign(std::move(path), std::move(factory));
+}
+
+bool Resources::HasPrefab(std::string_view path) {
+  return state().prefabs.contains(path);
+}
+
+namespace {
+Object& Build(std::string_view path, Scene& scene, Object* parent) {
+  auto& prefabs = state().prefabs;
+  auto it = prefabs.find(path);
+  if (it == prefabs.end())
+    throw ResourceNotFound("no prefab is registered under \"" + std::string(path) + "\"");
+  // A copy: the factory may register or clear prefabs while it builds.
+  const Resources::PrefabFactory factory = it->second;
+  return factory(scene, parent);
+}
+}  // namespace
+
+Object& Resources::Instantiate(std::string_view path, Object& parent) {
+  return Build(path, parent.GetScene(), &parent);
+}
+
+Object& Resources::Instantiate(std::string_view path, Scene& scene) {
+  return Build(path, scene, nullptr);
+}
+
+void Resources::ClearPrefabs() {
+  state().prefabs.clear();
+}
+
+void Resources::ClearCache() {
+  auto& s = state();
+  s.sprites.clear();
+  s.warnedTexts.clear();
+}
+
+}  // namespace engine

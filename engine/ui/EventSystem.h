@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/scene/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Key.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/PointerEventData.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class Scene;
+
+// Turns raw pointer and key happenings into UI events on the scene's objects.
+//
+// Hit test: the topmost raycast target under the pointer in draw order (roots in order, a parent before its
+// children, later siblings over earlier ones); inactive objects, disabled graphics, graphics with
+// RaycastTarget false, subtrees whose canvas group blocks raycasts and points outside an enclosing RectMask
+// are skipped.
+//
+// Dispatch (each to the hit object or its nearest ancestor with a receiver for it):
+// - Down: pointer down; the press goes to the down receiver, else to the click receiver; the drag receiver
+//   gets InitializePotentialDrag. Keyboard focus leaves the selected object unless the press lands in it.
+// - Move: exit/enter as the hovered object changes (enter carries buttonHeld, so a drag into an object while
+//   pressed is seen as such); once the pointer has moved DragThreshold pixels from the press, BeginDrag then
+//   Drag on the drag receiver (and the press object, if it is not the drag receiver, gets its pointer up and
+//   loses the click).
+// - Up: pointer up to the pressed object wherever the pointer is; click if released over it and no drag
+//   took over; EndDrag; touches also exit what they were over.
+// - Cancel: as Up without the click.
+//
+// What the platform and the frame loop may rely on: one EventSystem per scene, a plain object owned by the
+// App (Current() is the latest one alive); call ProcessPointer/ProcessKey/ProcessTextInput from the input
+// phase of the frame, on the main thread; they update Input first. WantsTextInput() tells when to start the
+// platform's text input (an input field has the focus).
+class EventSystem {
+ public:
+  explicit EventSystem(Scene& scene);
+  ~EventSystem();
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
+  static EventSystem* Current();
+  Scene& GetScene() const { return *_scene; }
+
+  void ProcessPointer(const PointerEvent& event);
+  void ProcessKey(Key key, bool down);
+  void ProcessTextInput(std::string_view utf8);
+
+  // The topmost raycast target at `screen`, or nullptr.
+  Object* Raycast(Vec2 screen) const;
+  // True when the pointer (by id) is over some raycast target.
+  bool IsPointerOverObject(int pointerId = PointerEvent::kMousePointer) const;
+  // The live state of a pointer that the system has seen (nullptr otherwise).
+  const PointerEventData* PointerData(int pointerId) const;
+
+  float DragThreshold() const { return _dragThreshold; }
+  void SetDragThreshold(float pixels) { _dragThreshold = pixels; }
+
+  Object* SelectedObject() const { return _selected.Get(); }
+  void SetSelectedObject(Object* object);
+  bool WantsTextInput() const;
+
+  // Releases every pressed pointer without clicks (the app lost focus).
+  void CancelAll();
+
+ private:
+  struct PointerState {
+    PointerEventData data;
+    std::vector<Ref<Object>> hovered;
+    Ref<Object> lastPress;
+    bool pressed = false;
+    bool seen = false;
+  };
+  PointerState& StateFor(const PointerEvent& event);
+  void HandleEnterExit(PointerState& state, Object* over);
+  void HandleDown(PointerState& state, Object* over);
+  void HandleMove(PointerState& state);
+  void HandleUp(PointerState& state, Object* over, bool cancelled);
+
+  Scene* _scene;
+  float _dragThreshold = 10;
+  std::vector<std::unique_ptr<PointerState>> _pointers;
+  Ref<Object> _selected;
+};
+
+}  // namespace engine

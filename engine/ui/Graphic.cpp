@@ -1,0 +1,52 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void Graphic::MarkDirty() {
+  GetScene().MarkDirty();
+}
+
+void Graphic::SetColor(Color color) {
+  if (_color == color) return;
+  _color = color;
+  MarkDirty();
+}
+
+void Graphic::SetAlpha(float alpha) {
+  Color c = _color;
+  c.a = alpha;
+  SetColor(c);
+}
+
+void Graphic::SetTint(Color tint) {
+  if (_tint == tint) return;
+  _tint = tint;
+  MarkDirty();
+}
+
+Color Graphic::DrawColor() const {
+  return {_color.r * _tint.r, _color.g * _tint.g, _color.b * _tint.b, _color.a * _tint.a};
+}
+
+bool Graphic::Raycast(Vec2 screen) const {
+  return Rect().ContainsScreenPoint(screen);
+}
+
+void Graphic::Awake() {
+  Rect().RegisterGraphic(this);
+}
+void Graphic::OnEnable() {
+  MarkDirty();
+}
+void Graphic::OnDisable() {
+  MarkDirty();
+}
+void Graphic::OnDestroy() {
+  if (Rect().GetGraphic() == this) Rect().RegisterGraphic(nullptr);
+}
+
+}  // namespace engine

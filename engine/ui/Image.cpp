@@ -1,0 +1,54 @@
+#include "engine/ui/Image.h"
+
+#include "engine/resources/Resources.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Image::SetSprite(Sprite sprite) {
+  if (_sprite == sprite && !_missing) return;
+  _sprite = std::move(sprite);
+  _missing = false;
+  MarkDirty();
+}
+
+void Image::SetSprite(std::string_view path) {
+  if (path.empty()) {
+    SetSprite(Sprite{});
+    return;
+  }
+  Sprite sprite = Resources::LoadSprite(path);
+  const bool missing = !sprite.IsValid();
+  if (_sprite == sprite && _missing == missing) return;
+  _sprite = std::move(sprite);
+  _missing = missing;
+  MarkDirty();
+}
+
+void Image::SetPreserveAspect(bool value) {
+  if (_preserveAspect == value) return;
+  _preserveAspect = value;
+  MarkDirty();
+}
+
+void Image::SetType(Type type) {
+  if (_type == type) return;
+  _type = type;
+  MarkDirty();
+}
+
+void Image::SetFillAmount(float amount) {
+  amount = std::clamp(amount, 0.0f, 1.0f);
+  if (_fillAmount == amount) return;
+  _fillAmount = amount;
+  MarkDirty();
+}
+
+void Image::SetFillOrigin(FillOrigin origin) {
+  if (_fillOrigin == origin) return;
+  _fillOrigin = origin;
+  MarkDirty();
+}
+
+}  // namespace engine
