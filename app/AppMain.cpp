@@ -1,0 +1,105 @@
+#include "app/AppMain.h"
+
+#include "app/FirstLightScene.h"
+#include "app/GameScene.h"
+#include "app/Options.h"
+#include "engine/App.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/log/Log.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/sdl/SdlPlatform.h"
+
+#include <fmt/core.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace brelvin {
+namespace {
+
+std::unique_ptr<engine::Backend> MakeBackend(const Options& o) {
+  if (o.headless) {
+    engine::HeadlessOptions h;
+    h.screen = o.size;
+    h.dataDir = o.dataDir;
+    h.language = o.language;
+    h.watchSignals = true;
+    return std::make_unique<engine::HeadlessPlatform>(h);
+  }
+  engine::SdlOptions s;
+  s.window = o.size;
+  s.dataDir = o.dataDir;
+  s.language = o.language;
+  return std::make_unique<engine::SdlPlatform>(s);
+}
+
+int Run(const Options& o) {
+  engine::Resources::SetAssetsRoot(engine::Resources::DefaultAssetsRoot());
+  std::unique_ptr<engine::Backend> backend;
+  try {
+    backend = MakeBackend(o);
+  } catch (const std::exception& e) {
+    engine::Log::Error("Cannot start: {}", e.what());
+    return 1;
+  }
+  auto scene = std::make_unique<engine::Scene>();
+  std::unique_ptr<engine::App> app;
+  try {
+    app = std::make_unique<engine::App>(*backend, *scene);
+  } catch (const engine::render::FontMissingError& e) {
+    engine::Log::Error("{}", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    engine::Log::Error("Cannot start: {}", e.what());
+    return 1;
+  }
+  BuildFirstLightScene(*scene, backend->Language());
+  try {
+    BuildGameModels(*scene, *backend, DefaultLayoutDir());
+  } catch (const std::exception& e) {
+    engine::Log::Error("Cannot build the score sheet: {}", e.what());
+    return 1;
+  }
+  app->Run(o.frames);
+
+  int status = 0;
+  if (o.screenshot) {
+    const auto shot = app->Capture();
+    if (shot.Empty() || !shot.SavePng(*o.screenshot)) {
+      engine::Log::Error("Cannot write the screenshot {}", o.screenshot->string());
+      status = 1;
+    }
+  }
+  if (o.stats) {
+    const auto& s = app->Stats();
+    fmt::print("frames run: {}\nframes presented: {}\nslowest frame: {:.3f} ms\n", s.framesRun,
+               s.framesPresented, s.slowestFrame * 1000.0);
+    std::fflush(stdout);
+  }
+  // The scene goes first: its components may still reach the loop and the platform as they are destroyed.
+  scene.reset();
+  return status;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  const ParsedOptions parsed = ParseOptions(args);
+  if (!parsed.options) {
+    fmt::print(stderr, "brelvin: {}\n\n{}", parsed.error, Usage());
+    return 2;
+  }
+  if (parsed.options->help) {
+    fmt::print("{}", Usage());
+    return 0;
+  }
+  return Run(*parsed.options);
+}
+
+}  // namespace brelvin

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/platform/Platform.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brelvin {
+
+// What the command line asks for.
+struct Options {
+  bool headless = false;
+  engine::ScreenSize size{450, 800};
+  std::uint64_t frames = 0;  // 0: until the user quits
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::string> language;
+  bool stats = false;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  std::optional<Options> options;
+  std::string error;  // set when options is empty
+};
+
+// Accepts "--name value" and "--name=value". Anything unknown or malformed is an error naming it.
+ParsedOptions ParseOptions(const std::vector<std::string_view>& args);
+std::string Usage();
+
+}  // namespace brelvin

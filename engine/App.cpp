@@ -1,0 +1,147 @@
+#include "engine/App.h"
+
+#include "engine/async/Scheduler.h"
+#include "engine/log/Log.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/LayoutPass.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+namespace engine {
+namespace {
+
+// A failure in one phase is logged and the frame goes on: one faulty component must not stop the app.
+template <typename F>
+void Guarded(const char* phase, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error("{} failed: {}", phase, e.what());
+  }
+}
+
+}  // namespace
+
+App::App(Backend& backend, Scene& scene)
+    : _backend(backend),
+      _scene(scene),
+      _events(std::make_unique<EventSystem>(scene)),
+      _renderer(std::make_unique<render::SceneRenderer>(backend.Renderer())),
+      _rendererGeneration(backend.RendererGeneration()),
+      _lastTime(backend.Now()) {
+  _input.reserve(64);
+  // Presses in progress when the app goes to the background would otherwise never be released.
+  _pauseSubscription = backend.PauseObservable().Subscribe([this](bool paused) {
+    if (paused) _events->CancelAll();
+  });
+}
+
+App::~App() = default;
+
+void App::DispatchInput() {
+  Input::BeginFrame();
+  _input.clear();
+  _backend.PollInput(_input);
+  for (const InputEvent& e : _input) {
+    Guarded("Input", [&] {
+      switch (e.kind) {
+        case InputEvent::Kind::Pointer:
+          _events->ProcessPointer(e.pointer);
+          break;
+        case InputEvent::Kind::Key:
+          _events->ProcessKey(e.key, e.down);
+          break;
+        case InputEvent::Kind::Text:
+          _events->ProcessTextInput(e.text.data());
+          break;
+      }
+    });
+  }
+}
+
+void App::SizeRootCanvases() {
+  const ScreenSize s = _backend.GetScreenSize();
+  const Vec2 size{static_cast<float>(s.width), static_cast<float>(s.height)};
+  for (const auto& root : _scene.Roots()) {
+    Canvas* canvas = root->Rect().GetCanvas();
+    if (canvas && canvas->ScreenSize() != size) canvas->SetScreenSize(size);
+  }
+}
+
+void App::RenderIfDue() {
+  if (_backend.RendererGeneration() != _rendererGeneration) {
+    _rendererGeneration = _backend.RendererGeneration();
+    _renderer->ResetCaches();
+  }
+  if (_backend.TakeRedrawRequest()) _scene.MarkDirty();
+  const auto interval = static_cast<std::uint64_t>(std::max(1, _backend.RenderInterval()));
+  if (!_scene.IsDirty() || _frameIndex % interval != 0) return;
+  // Cleared first: what the drawing itself changes (a text measured late) asks for the next frame.
+  _scene.ClearDirty();
+  _renderer->Render(_scene, _backend.GetScreenSize());
+  _backend.Present();
+  ++_stats.framesPresented;
+}
+
+bool App::RunFrame() {
+  if (_backend.QuitRequested()) return false;
+  _backend.WaitForNextFrame();
+  const auto started = std::chrono::steady_clock::now();
+  const double now = _backend.Now();
+  const double dt = std::clamp(now - _lastTime, 0.0, kMaxFrameTime);
+  _lastTime = now;
+  auto& scheduler = async::Scheduler::Main();
+  // The game clock takes the frame time as a float; the rounding is carried to the next frame, so over many
+  // frames game time stays on the platform's clock instead of drifting away from it.
+  const double wanted = dt + _timeCarry;
+  const float step = static_cast<float>(wanted);
+  _timeCarry = wanted - static_cast<double>(step);
+  scheduler.BeginFrame(step);
+
+  SizeRootCanvases();
+  DispatchInput();
+  _fixedAccumulator += dt;
+  // A microsecond of slack so that 0.02 s steps summed in floating point land on the frame that owns them.
+  while (_fixedAccumulator + 1e-6 >= kFixedStep) {
+    _fixedAccumulator -= kFixedStep;
+    Guarded("FixedUpdate", [&] { _scene.FixedUpdate(kFixedStep); });
+  }
+  Guarded("Update", [&] { _scene.Update(step); });
+  Guarded("Continuations", [&] { scheduler.RunContinuations(); });
+  Guarded("LateUpdate", [&] { _scene.LateUpdate(step); });
+  Guarded("Layout", [&] { LayoutPass::Run(_scene); });
+  Guarded("Render", [&] { RenderIfDue(); });
+  Guarded("Destroy", [&] { _scene.FlushDestroyed(); });
+  Guarded("End of frame", [&] { scheduler.RunEndOfFrame(); });
+  _backend.SetTextInputActive(_events->WantsTextInput());
+  _backend.EndFrame();
+
+  ++_frameIndex;
+  ++_stats.framesRun;
+  const double work = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  _stats.slowestFrame = std::max(_stats.slowestFrame, work);
+  return !_backend.QuitRequested();
+}
+
+void App::Run(std::uint64_t maxFrames) {
+  for (std::uint64_t ran = 0; !_backend.QuitRequested() && (maxFrames == 0 || ran < maxFrames); ++ran)
+    RunFrame();
+  Quit();
+}
+
+void App::Quit() {
+  _backend.NotifyQuit();
+}
+
+render::Bitmap App::Capture() {
+  return _renderer->RenderToBitmap(_scene, _backend.GetScreenSize());
+}
+
+}  // namespace engine

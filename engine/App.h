@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/platform/Backend.h"
+#include "engine/platform/InputEvent.h"
+#include "engine/render/Bitmap.h"
+#include "engine/rx/Subscription.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class EventSystem;
+class Scene;
+namespace render {
+class SceneRenderer;
+}
+
+struct FrameStats {
+  std::uint64_t framesRun = 0;
+  std::uint64_t framesPresented = 0;
+  // Seconds of work in the slowest frame, waiting for the next frame left out.
+  double slowestFrame = 0;
+};
+
+// The frame loop. One frame: wait for it to be due → input → fixed steps (0.02 s each) → Update → timer,
+// delay and stream continuations → LateUpdate → layout pass → render (every N-th frame, and only when
+// something visible changed) → deferred destroys and end-of-frame waits.
+//
+// The loop ends when the platform is asked to quit (window closed, SIGINT/SIGTERM, RequestQuit, or the frame
+// budget of Run spent); the quit notification then goes out exactly once.
+class App {
+ public:
+  static constexpr float kFixedStep = 0.02f;
+  // Longer frames (a stall, a debugger) are counted as this long, so the game clock never leaps.
+  static constexpr double kMaxFrameTime = 0.25;
+
+  // Builds the event system and the renderer; a missing font throws render::FontMissingError.
+  App(Backend& backend, Scene& scene);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Runs one frame; false once the app has been asked to quit.
+  bool RunFrame();
+  // Runs frames until quit is asked for or `maxFrames` have run (0: no limit), then quits.
+  void Run(std::uint64_t maxFrames = 0);
+  // Sends the quit notification (only the first call does anything).
+  void Quit();
+
+  const FrameStats& Stats() const { return _stats; }
+  Backend& GetBackend() const { return _backend; }
+  Scene& GetScene() const { return _scene; }
+  EventSystem& Events() const { return *_events; }
+  render::SceneRenderer& Renderer() const { return *_renderer; }
+  // The scene as it stands, drawn off-screen at the screen's size.
+  render::Bitmap Capture();
+
+ private:
+  void DispatchInput();
+  void SizeRootCanvases();
+  void RenderIfDue();
+
+  Backend& _backend;
+  Scene& _scene;
+  std::unique_ptr<EventSystem> _events;
+  std::unique_ptr<render::SceneRenderer> _renderer;
+  std::uint64_t _rendererGeneration = 0;
+  std::vector<InputEvent> _input;
+  double _lastTime = 0;
+  double _fixedAccumulator = 0;
+  double _timeCarry = 0;
+  std::uint64_t _frameIndex = 0;
+  FrameStats _stats;
+  rx::Subscription _pauseSubscription;
+};
+
+}  // namespace engine

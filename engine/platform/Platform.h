@@ -1,0 +1,132 @@
+#pragma once
+
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
+#include "engine/scene/Math.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// What the share sheet is handed: one file and, each only when present, a text, a title and a subject.
+struct ShareRequest {
+  std::filesystem::path file;
+  std::optional<std::string> text;
+  std::optional<std::string> title;
+  std::optional<std::string> subject;
+  friend bool operator==(const ShareRequest&, const ShareRequest&) = default;
+};
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(ScreenSize, ScreenSize) = default;
+};
+
+// The services of the device the app runs on. One instance is current for the process (the SDL backend in
+// the app, the headless backend in tests); game code reaches it through Platform::Current().
+class Platform {
+ public:
+  Platform();
+  virtual ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // The current platform. Backends make themselves current while they live; a test may swap in its own.
+  static Platform& Current();
+  static bool HasCurrent();
+  // Makes `platform` current and returns the one it replaces (nullptr to clear).
+  static Platform* SetCurrent(Platform* platform);
+
+  // --- files
+  // The app's persistent data folder; it exists once the backend is built.
+  const std::filesystem::path& DataPath() const { return _dataPath; }
+  // Whole-file helpers. Reading gives nothing when the file cannot be read; writing replaces the file and
+  // reports whether every byte reached it.
+  static bool FileExists(const std::filesystem::path& path);
+  static std::optional<std::string> ReadAllBytes(const std::filesystem::path& path);
+  static bool WriteAllBytes(const std::filesystem::path& path, std::string_view bytes);
+
+  // --- identity
+  static std::string_view Version();
+  // Lower-case two-letter language of the device ("fr", "en"); English when the device names none.
+  const std::string& Language() const { return _language; }
+  // The device's locale for dates and times ("fr_FR", "en_US", or only the language when no region is known).
+  const std::string& Locale() const { return _locale; }
+
+  // --- lifecycle
+  // True when the app goes to the background, false when it comes back.
+  rx::Observable<bool> PauseObservable() const { return _pause.AsObservable(); }
+  rx::Observable<rx::Unit> QuitObservable() const { return _quit.AsObservable(); }
+  bool IsPaused() const { return _paused; }
+  // Asks the frame loop to stop after the current frame, as a user closing the app would.
+  virtual void RequestQuit();
+  bool QuitRequested() const { return _quitRequested; }
+  // Raised by the backends. A pause notification is sent only when the state really changes; the quit
+  // notification goes out once in the life of the platform, whatever asks for it.
+  void NotifyPause(bool paused);
+  void NotifyQuit();
+  bool HasQuit() const { return _quitNotified; }
+
+  // --- outside world
+  // Hands a link to the browser or the app that handles it. Only absolute links with a scheme are passed on.
+  virtual void OpenURL(std::string_view url) = 0;
+  // Hands a file to whatever shares files on this device.
+  virtual void Share(const ShareRequest& request) = 0;
+
+  // --- screen and frame pacing
+  virtual ScreenSize GetScreenSize() const = 0;
+  // The part of the screen not covered by notches or system bars, in screen pixels, origin at the bottom
+  // left.
+  virtual Rect SafeArea() const;
+  // Frames per second of the game loop; 0 or less lets the backend choose (60).
+  int TargetFrameRate() const { return _targetFrameRate; }
+  void SetTargetFrameRate(int framesPerSecond);
+  bool VSync() const { return _vsync; }
+  void SetVSync(bool on);
+  // The screen is redrawn on every N-th frame of the game loop; 0 and 1 both mean every frame.
+  int RenderInterval() const { return _renderInterval; }
+  void SetRenderInterval(int interval) { _renderInterval = interval < 0 ? 0 : interval; }
+
+  // Monotonic seconds: real time on a device, the virtual clock headless.
+  virtual double Now() const = 0;
+
+  static bool IsOpenableUrl(std::string_view url);
+
+ protected:
+  void SetDataPath(std::filesystem::path path) { _dataPath = std::move(path); }
+  // Works out language and locale from the device's preferred locales, unless `overrideLanguage` is given.
+  void ResolveLanguage(const std::optional<std::string>& overrideLanguage);
+  void SetLanguage(std::string language, std::string locale);
+  virtual void OnVSyncChanged(bool /*on*/) {}
+
+ private:
+  std::filesystem::path _dataPath;
+  std::string _language = "en";
+  std::string _locale = "en";
+  rx::Subject<bool> _pause;
+  rx::Subject<rx::Unit> _quit;
+  bool _paused = false;
+  bool _quitRequested = false;
+  bool _quitNotified = false;
+  int _targetFrameRate = 60;
+  bool _vsync = true;
+  int _renderInterval = 1;
+  Platform* _previous = nullptr;
+};
+
+// Picks language and locale out of a list of preferred locales as SDL reports them ("fr_FR", "en", "C").
+// Exposed for tests: the device's own list cannot be changed from inside a test.
+struct LanguageChoice {
+  std::string language;
+  std::string locale;
+};
+LanguageChoice ChooseLanguage(const std::vector<std::pair<std::string, std::string>>& preferred);
+
+}  // namespace engine

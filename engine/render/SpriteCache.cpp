@@ -1,0 +1,117 @@
+#include "engine/render/SpriteCache.h"
+
+#include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/resources/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace engine::render {
+namespace {
+
+bool IsSvg(const std::string& file) {
+  if (file.size() < 4) return false;
+  std::string ext = file.substr(file.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".svg";
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budget) : _renderer(renderer), _budget(budget) {
+  _entries.reserve(budget * 2);
+}
+
+SpriteCache::~SpriteCache() {
+  Clear();
+}
+
+void SpriteCache::Clear() {
+  for (auto& [key, entry] : _entries)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  _entries.clear();
+}
+
+const SpriteCache::Entry* SpriteCache::Get(const Sprite& sprite, int width, int height) {
+  if (!sprite.IsValid() || width <= 0 || height <= 0) return nullptr;
+  const int id = sprite.Id();
+  if (_failed.count(id)) return nullptr;
+  const bool svg = IsSvg(sprite.File());
+  // A PNG has one texture whatever the size; an SVG one per size, within reason.
+  const Key key = svg ? Key{id, std::min(width, kMaxSide), std::min(height, kMaxSide)} : Key{id, 0, 0};
+  if (auto it = _entries.find(key); it != _entries.end()) {
+    it->second.lastUsed = _frame;
+    return &it->second;
+  }
+  return Load(sprite, key.width, key.height, svg);
+}
+
+SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int height, bool svg) {
+  const int id = sprite.Id();
+  SDL_Surface* surface = nullptr;
+  if (svg) {
+    auto source = _svgSources.find(id);
+    if (source == _svgSources.end()) {
+      auto bytes = Platform::ReadAllBytes(sprite.File());
+      if (!bytes) {
+        Log::Warning("Cannot read the sprite {} ({})", sprite.Path(), sprite.File());
+        _failed.insert(id);
+        return nullptr;
+      }
+      source = _svgSources.emplace(id, std::move(*bytes)).first;
+    }
+    // SDL_image leaks what it parsed from a file that holds no drawing; such a file is refused before it.
+    if (source->second.find("<svg") == std::string::npos) {
+      Log::Warning("Cannot draw the sprite {} ({}): not an SVG drawing", sprite.Path(), sprite.File());
+      _failed.insert(id);
+      return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(source->second.data(), static_cast<int>(source->second.size()));
+    surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+  } else {
+    surface = IMG_Load(sprite.File().c_str());
+  }
+  if (!surface) {
+    Log::Warning("Cannot draw the sprite {} ({}): {}", sprite.Path(), sprite.File(), IMG_GetError());
+    _failed.insert(id);
+    return nullptr;
+  }
+  ++_rasterisations;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+  const int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!texture) {
+    Log::Warning("Cannot make a texture of the sprite {}: {}", sprite.Path(), SDL_GetError());
+    _failed.insert(id);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  auto [it, inserted] = _entries.emplace(Key{id, width, height}, Entry{texture, w, h, _frame});
+  (void)inserted;
+  return &it->second;
+}
+
+void SpriteCache::EndFrame() {
+  if (_entries.size() > _budget) {
+    // Evict the oldest entries not used this frame until the budget holds.
+    _scratch.clear();
+    for (const auto& [key, entry] : _entries)
+      if (entry.lastUsed != _frame) _scratch.emplace_back(entry.lastUsed, key);
+    const std::size_t excess = std::min(_entries.size() - _budget, _scratch.size());
+    std::nth_element(_scratch.begin(), _scratch.begin() + static_cast<std::ptrdiff_t>(excess), _scratch.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < excess; ++i) {
+      auto it = _entries.find(_scratch[i].second);
+      SDL_DestroyTexture(it->second.texture);
+      _entries.erase(it);
+    }
+  }
+  ++_frame;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class Sprite;
+}
+
+namespace engine::render {
+
+// Textures of sprites rasterised at the pixel size they are drawn at: an SVG is rasterised again for each
+// size (so it stays sharp at any scale), a PNG is loaded once and scaled by the renderer. Entries not used
+// for a while are dropped once the cache grows past its budget.
+class SpriteCache {
+ public:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0;  // of the texture, which for an SVG keeps the drawing's aspect inside the size asked
+    int height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+
+  explicit SpriteCache(SDL_Renderer* renderer, std::size_t budget = 512);
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  // The texture for `sprite` drawn `width`×`height` pixels; nullptr when the file cannot be rasterised
+  // (warned once per sprite).
+  const Entry* Get(const Sprite& sprite, int width, int height);
+  // Drops least recently used textures past the budget. Call once per rendered frame.
+  void EndFrame();
+  void Clear();
+  std::size_t Size() const { return _entries.size(); }
+  std::uint64_t Rasterisations() const { return _rasterisations; }
+
+  static constexpr int kMaxSide = 4096;
+
+ private:
+  struct Key {
+    int sprite;
+    int width;
+    int height;
+    friend bool operator==(Key, Key) = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(Key k) const noexcept {
+      return std::hash<std::uint64_t>{}(
+          (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.sprite)) << 32) ^
+          (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.width)) << 16) ^
+          static_cast<std::uint32_t>(k.height));
+    }
+  };
+  Entry* Load(const Sprite& sprite, int width, int height, bool svg);
+
+  SDL_Renderer* _renderer;
+  std::size_t _budget;
+  std::uint64_t _frame = 1;
+  std::uint64_t _rasterisations = 0;
+  std::unordered_map<Key, Entry, KeyHash> _entries;
+  std::unordered_map<int, std::string> _svgSources;  // file contents, read once per sprite
+  std::unordered_set<int> _failed;
+  std::vector<std::pair<std::uint64_t, Key>> _scratch;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,171 @@
+#include "engine/render/TextCache.h"
+
+#include "engine/log/Log.h"
+#include "engine/render/FontLibrary.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace engine::render {
+
+std::size_t TextCache::Hash::operator()(const KeyView& k) const noexcept {
+  std::size_t h = std::hash<std::string_view>{}(k.text);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  mix(static_cast<std::size_t>(k.style.pixelSize));
+  mix(static_cast<std::size_t>(k.style.bold));
+  mix(static_cast<std::size_t>(k.style.wrapWidth));
+  mix(static_cast<std::size_t>(k.style.align));
+  mix(std::hash<float>{}(k.style.lineSpacing));
+  mix(k.rgb);
+  return h;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t budget)
+    : _renderer(renderer), _fonts(fonts), _budget(budget) {
+  _entries.reserve(budget * 2);
+}
+
+TextCache::~TextCache() {
+  Clear();
+}
+
+void TextCache::Clear() {
+  for (auto& [key, entry] : _entries)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  _entries.clear();
+}
+
+int TextCache::Width(TTF_Font* font, std::string_view text) {
+  if (text.empty()) return 0;
+  _scratch.assign(text);
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, _scratch.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+void TextCache::BreakLines(TTF_Font* font, std::string_view text, int wrapWidth, std::vector<Line>& out) {
+  out.clear();
+  std::size_t paragraph = 0;
+  while (paragraph <= text.size()) {
+    std::size_t stop = text.find('\n', paragraph);
+    if (stop == std::string_view::npos) stop = text.size();
+    if (wrapWidth <= 0) {
+      out.push_back({paragraph, stop, Width(font, text.substr(paragraph, stop - paragraph))});
+    } else {
+      // Greedy: add words while the line fits; a word wider than the line gets a line of its own.
+      std::size_t lineBegin = paragraph;
+      std::size_t lineEnd = paragraph;
+      int lineWidth = 0;
+      std::size_t pos = paragraph;
+      for (;;) {
+        std::size_t wordEnd = text.find(' ', pos);
+        if (wordEnd == std::string_view::npos || wordEnd > stop) wordEnd = stop;
+        int w = Width(font, text.substr(lineBegin, wordEnd - lineBegin));
+        if (w > wrapWidth && lineEnd > lineBegin) {
+          out.push_back({lineBegin, lineEnd, lineWidth});
+          lineBegin = pos;
+          w = Width(font, text.substr(lineBegin, wordEnd - lineBegin));
+        }
+        lineEnd = wordEnd;
+        lineWidth = w;
+        if (wordEnd >= stop) break;
+        pos = wordEnd + 1;
+      }
+      out.push_back({lineBegin, lineEnd, lineWidth});
+    }
+    if (stop == text.size()) break;
+    paragraph = stop + 1;
+  }
+}
+
+Vec2 TextCache::Measure(std::string_view text, const TextStyle& style) {
+  TTF_Font* font = _fonts.Get(style.pixelSize, style.bold);
+  if (!font || text.empty()) return {0, 0};
+  BreakLines(font, text, style.wrapWidth, _lines);
+  int width = 0;
+  for (const auto& l : _lines) width = std::max(width, l.width);
+  const float skip = static_cast<float>(TTF_FontLineSkip(font)) * style.lineSpacing;
+  const float height =
+      static_cast<float>(TTF_FontHeight(font)) + skip * static_cast<float>(_lines.size() - 1);
+  return {static_cast<float>(width), height};
+}
+
+SDL_Surface* TextCache::Rasterise(std::string_view text, const TextStyle& style, std::uint32_t rgb) {
+  TTF_Font* font = _fonts.Get(style.pixelSize, style.bold);
+  if (!font) return nullptr;
+  BreakLines(font, text, style.wrapWidth, _lines);
+  int width = 0;
+  for (const auto& l : _lines) width = std::max(width, l.width);
+  if (width <= 0) return nullptr;
+  const int skip = static_cast<int>(std::lround(TTF_FontLineSkip(font) * style.lineSpacing));
+  const int height = TTF_FontHeight(font) + skip * static_cast<int>(_lines.size() - 1);
+  if (height <= 0) return nullptr;
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!target) return nullptr;
+  SDL_FillRect(target, nullptr, 0);
+  const SDL_Color color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
+                        255};
+  int y = 0;
+  for (const auto& l : _lines) {
+    if (l.end > l.begin) {
+      _scratch.assign(text.substr(l.begin, l.end - l.begin));
+      if (SDL_Surface* line = TTF_RenderUTF8_Blended(font, _scratch.c_str(), color)) {
+        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+        int x = 0;
+        if (style.align == HorizontalAlignment::Center) x = (width - line->w) / 2;
+        if (style.align == HorizontalAlignment::Right) x = width - line->w;
+        SDL_Rect dst{x, y, line->w, line->h};
+        SDL_BlitSurface(line, nullptr, target, &dst);
+        SDL_FreeSurface(line);
+      }
+    }
+    y += skip;
+  }
+  return target;
+}
+
+const TextCache::Entry* TextCache::Get(std::string_view text, const TextStyle& style, std::uint32_t rgb) {
+  if (text.empty() || style.pixelSize <= 0) return nullptr;
+  if (auto it = _entries.find(KeyView{text, style, rgb}); it != _entries.end()) {
+    it->second.lastUsed = _frame;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  Entry entry;
+  entry.lastUsed = _frame;
+  if (SDL_Surface* surface = Rasterise(text, style, rgb)) {
+    ++_renders;
+    entry.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    entry.width = surface->w;
+    entry.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  }
+  // Texts that draw nothing are remembered too, so they are not laid out again every frame.
+  auto [it, inserted] = _entries.emplace(Key{std::string(text), style, rgb}, entry);
+  (void)inserted;
+  return it->second.texture ? &it->second : nullptr;
+}
+
+void TextCache::EndFrame() {
+  if (_entries.size() > _budget) {
+    _evict.clear();
+    for (const auto& [key, entry] : _entries)
+      if (entry.lastUsed != _frame) _evict.emplace_back(entry.lastUsed, &key);
+    const std::size_t excess = std::min(_entries.size() - _budget, _evict.size());
+    std::nth_element(_evict.begin(), _evict.begin() + static_cast<std::ptrdiff_t>(excess), _evict.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < excess; ++i) {
+      const Key& k = *_evict[i].second;
+      auto it = _entries.find(KeyView{k.text, k.style, k.rgb});
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      _entries.erase(it);
+    }
+  }
+  ++_frame;
+}
+
+}  // namespace engine::render

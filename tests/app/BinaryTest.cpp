@@ -1,0 +1,194 @@
+#include "engine/render/Bitmap.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int status = -1;  // exit status, or -1 when killed or timed out
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs a program with its arguments as they are (no shell), with extra environment variables, and waits for
+// it at most `timeout`.
+Outcome RunProgram(std::vector<std::string> argv, std::vector<std::string> extraEnv = {},
+                   int signalAfterMs = 0, int signal = 0,
+                   std::chrono::seconds timeout = std::chrono::seconds(120)) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brelvin-run-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto outFile = dir / "out", errFile = dir / "err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The extra variables replace those of the same name.
+  std::vector<std::string> env = extraEnv;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    const auto name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const auto& x : extraEnv) replaced = replaced || x.starts_with(name);
+    if (!replaced) env.emplace_back(entry);
+  }
+  std::vector<char*> args, envp;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  Outcome outcome;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    outcome.err = "cannot start " + argv[0];
+    return outcome;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + timeout;
+  bool signalled = signalAfterMs <= 0;
+  int status = 0;
+  for (;;) {
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (!signalled && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(signalAfterMs)) {
+      kill(pid, signal);
+      signalled = true;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      outcome.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!outcome.timedOut && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+  outcome.out = Slurp(outFile);
+  outcome.err = Slurp(errFile);
+  std::filesystem::remove_all(dir);
+  return outcome;
+}
+
+std::string Describe(const Outcome& o) {
+  return "status " + std::to_string(o.status) + (o.timedOut ? " (timed out)" : "") + "\nstdout:\n" + o.out +
+         "\nstderr:\n" + o.err;
+}
+
+class Binary : public testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir = std::filesystem::temp_directory_path() / ("brelvin-binary-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir); }
+  std::filesystem::path dataDir;
+};
+
+// In a sanitizer build the X11, D-Bus and Mesa libraries leave allocations behind at exit that are not ours
+// (and that the leak checker cannot even attribute, their frames having no frame pointers). Leak checking is
+// switched off for this one child; the headless runs below keep it on.
+std::string WithoutLeakChecks() {
+  const char* current = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (current && *current ? std::string(current) + ":" : "") +
+         "detect_leaks=0";
+}
+
+TEST_F(Binary, OpensAWindowUnderAnXServerRunsAFewFramesAndExitsCleanly) {
+  const auto shot = dataDir / "window.png";
+  const Outcome o =
+      RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x900x24", BRELVIN_BINARY, "--frames", "20",
+                  "--data-dir", dataDir.string(), "--stats", "--screenshot", shot.string()},
+                 {WithoutLeakChecks()});
+  ASSERT_EQ(o.status, 0) << Describe(o);
+  EXPECT_THAT(o.out, testing::HasSubstr("frames run: 20"));
+  EXPECT_THAT(o.out, testing::ContainsRegex("frames presented: [1-9]"));
+  EXPECT_TRUE(std::filesystem::is_directory(dataDir)) << "the data folder asked for is made";
+  const auto image = engine::render::Bitmap::Load(shot);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->Width(), 450);
+  EXPECT_EQ(image->Height(), 800);
+}
+
+TEST_F(Binary, HeadlessRunWritesAScreenshotOfTheFirstLightScene) {
+  const auto shot = dataDir / "x.png";
+  std::filesystem::create_directories(dataDir);
+  const Outcome o =
+      RunProgram({BRELVIN_BINARY, "--headless", "--frames", "3", "--screenshot", shot.string()});
+  ASSERT_EQ(o.status, 0) << Describe(o);
+  const auto image = engine::render::Bitmap::Load(shot);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->Width(), 450);
+  EXPECT_EQ(image->Height(), 800);
+}
+
+TEST_F(Binary, SigintAndSigtermQuitLikeClosingTheWindow) {
+  for (const int sig : {SIGINT, SIGTERM}) {
+    // No frame limit: only the signal ends the run, and it ends it through the normal quit path.
+    const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--stats"}, {}, 1500, sig);
+    EXPECT_EQ(o.status, 0) << "signal " << sig << "\n" << Describe(o);
+    EXPECT_THAT(o.out, testing::HasSubstr("frames run: "));
+  }
+}
+
+TEST_F(Binary, AMissingFontStopsStartUpNamingThePackageToInstall) {
+  // A fontconfig that knows no fonts at all stands for a machine without fonts-dejavu-core.
+  std::filesystem::create_directories(dataDir);
+  const auto conf = dataDir / "fonts.conf";
+  std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << (dataDir / "cache").string()
+                      << "</cachedir></fontconfig>\n";
+  const Outcome o =
+      RunProgram({BRELVIN_BINARY, "--headless", "--frames", "1"}, {"FONTCONFIG_FILE=" + conf.string()});
+  EXPECT_EQ(o.status, 1) << Describe(o);
+  EXPECT_THAT(o.out + o.err, testing::HasSubstr("fonts-dejavu-core"));
+}
+
+TEST_F(Binary, AnUnknownOptionPrintsTheUsageAndExitsWithTwo) {
+  const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--no-such-option"});
+  EXPECT_EQ(o.status, 2) << Describe(o);
+  EXPECT_THAT(o.err, testing::HasSubstr("unknown option --no-such-option"));
+  EXPECT_THAT(o.err, testing::HasSubstr("Usage: brelvin"));
+}
+
+TEST_F(Binary, HelpPrintsTheUsageAndExitsWithZero) {
+  const Outcome o = RunProgram({BRELVIN_BINARY, "--help"});
+  EXPECT_EQ(o.status, 0) << Describe(o);
+  EXPECT_THAT(o.out, testing::HasSubstr("--screenshot FILE"));
+}
+
+TEST_F(Binary, WithoutADisplayTheWindowedAppSaysSoAndFails) {
+  // No X server: the window cannot open; the app says what to do instead of crashing.
+  const Outcome o = RunProgram({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
+                                BRELVIN_BINARY, "--frames", "1"});
+  EXPECT_EQ(o.status, 1) << Describe(o);
+  EXPECT_THAT(o.out + o.err, testing::HasSubstr("--headless"));
+}
+
+}  // namespace

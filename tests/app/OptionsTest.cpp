@@ -1,0 +1,74 @@
+#include "app/Options.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using brelvin::ParseOptions;
+
+TEST(Options, EveryOptionIsReadInBothSpellings) {
+  const auto parsed = ParseOptions({"--headless", "--size", "1080x1920", "--frames=3", "--screenshot",
+                                    "x.png", "--data-dir=/tmp/d", "--lang", "fr", "--stats"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  const auto& o = *parsed.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.size, (engine::ScreenSize{1080, 1920}));
+  EXPECT_EQ(o.frames, 3u);
+  EXPECT_EQ(o.screenshot, std::filesystem::path("x.png"));
+  EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
+  EXPECT_EQ(o.language, "fr");
+  EXPECT_TRUE(o.stats);
+  EXPECT_FALSE(o.help);
+}
+
+TEST(Options, DefaultsAreAPortraitWindowUntilTheUserQuits) {
+  const auto parsed = ParseOptions({});
+  ASSERT_TRUE(parsed.options);
+  EXPECT_FALSE(parsed.options->headless);
+  EXPECT_EQ(parsed.options->size, (engine::ScreenSize{450, 800}));
+  EXPECT_EQ(parsed.options->frames, 0u);
+  EXPECT_FALSE(parsed.options->language.has_value());
+}
+
+TEST(Options, BadCommandLinesAreRefusedWithTheReason) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--fullscreen"}, "unknown option --fullscreen"},
+      {{"headless"}, "unknown option headless"},
+      {{"--size"}, "--size"},
+      {{"--size", "450"}, "--size"},
+      {{"--size", "0x800"}, "--size"},
+      {{"--size", "-450x800"}, "--size"},
+      {{"--size", "450x800x2"}, "--size"},
+      {{"--size", "99999x800"}, "--size"},
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "-1"}, "--frames"},
+      {{"--frames", "ten"}, "--frames"},
+      {{"--frames"}, "--frames"},
+      {{"--lang", "de"}, "--lang needs fr or en"},
+      {{"--screenshot"}, "--screenshot"},
+      {{"--data-dir="}, "--data-dir"},
+      {{"--headless=yes"}, "takes no value"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseOptions(c.args);
+    EXPECT_FALSE(parsed.options.has_value()) << c.reason;
+    EXPECT_THAT(parsed.error, testing::HasSubstr(c.reason));
+  }
+}
+
+TEST(Options, UsageListsEveryOption) {
+  const std::string usage = brelvin::Usage();
+  for (const char* option : {"--headless", "--size WxH", "--frames N", "--screenshot FILE", "--data-dir DIR",
+                             "--lang fr|en", "--stats", "--help"})
+    EXPECT_THAT(usage, testing::HasSubstr(option));
+}
+
+}  // namespace

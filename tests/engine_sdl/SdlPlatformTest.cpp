@@ -1,0 +1,237 @@
+#include "engine/sdl/SdlPlatform.h"
+#include "tests/support/LogCapture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// SDL's video layer loads libraries (EGL, D-Bus) that keep allocations past exit and cannot even be named in
+// a report once unloaded. Leak checking is off for this test program alone; every other one keeps it.
+extern "C" const char* __lsan_default_options() {
+  return "detect_leaks=0";
+}
+
+namespace {
+
+using engine::InputEvent;
+using engine::Key;
+using engine::PointerPhase;
+using testing::ElementsAre;
+
+// The desktop backend on SDL's off-screen video driver: a real SDL window and event queue without a display.
+// The desktop helpers are replaced by scripts on PATH that write down the arguments they were given.
+class SdlBackend : public testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::filesystem::temp_directory_path() / ("brelvin-sdl-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "bin");
+    const char* path = std::getenv("PATH");
+    savedPath = path ? path : "";
+    setenv("PATH", ((root / "bin").string() + ":" + savedPath).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    engine::SdlOptions o;
+    o.dataDir = root / "data";
+    o.language = "en";
+    platform = std::make_unique<engine::SdlPlatform>(o);
+  }
+  void TearDown() override {
+    platform.reset();
+    setenv("PATH", savedPath.c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
+    std::filesystem::remove_all(root);
+  }
+
+  // A helper that records its arguments, one a line, into <root>/<name>.args and exits with `status`.
+  void FakeHelper(const std::string& name, int status) {
+    const auto file = root / "bin" / name;
+    std::ofstream(file) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+                        << (root / name).string() << ".args'\nexit " << status << "\n";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+  }
+  std::vector<std::string> ArgsOf(const std::string& name) {
+    std::ifstream in(root / (name + ".args"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // Lets the helpers (and the ones they hand over to) run to their end, as frames would.
+  void Settle() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    platform->EndFrame();
+    while (platform->RunningHelpers() > 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      platform->EndFrame();
+    }
+  }
+
+  std::vector<InputEvent> Poll() {
+    std::vector<InputEvent> events;
+    platform->PollInput(events);
+    return events;
+  }
+  void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  void PushWindowEvent(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    e.window.windowID = SDL_GetWindowID(platform->Window());
+    Push(e);
+  }
+
+  std::filesystem::path root;
+  std::string savedPath;
+  std::unique_ptr<engine::SdlPlatform> platform;
+};
+
+TEST_F(SdlBackend, OpensAPortraitWindowAndMakesTheDataFolder) {
+  EXPECT_EQ(platform->GetScreenSize(), (engine::ScreenSize{450, 800}));
+  EXPECT_TRUE(std::filesystem::is_directory(root / "data"));
+  EXPECT_EQ(platform->DataPath(), root / "data");
+  EXPECT_EQ(&engine::Platform::Current(), platform.get());
+}
+
+TEST_F(SdlBackend, PointerPositionsAreFlippedToABottomLeftOrigin) {
+  Poll();  // whatever the window sent when it opened
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 10;
+  down.button.y = 20;
+  Push(down);
+  SDL_Event synthetic = down;  // a touch seen again as a mouse press: dropped, the finger event carries it
+  synthetic.button.which = SDL_TOUCH_MOUSEID;
+  Push(synthetic);
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 77;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  Push(finger);
+  SDL_Event right{};
+  right.type = SDL_MOUSEBUTTONUP;
+  right.button.button = SDL_BUTTON_RIGHT;
+  right.button.x = 449;
+  right.button.y = 799;
+  Push(right);
+
+  std::vector<InputEvent> pointers;
+  for (const auto& e : Poll())
+    if (e.kind == InputEvent::Kind::Pointer && e.pointer.phase != PointerPhase::Move) pointers.push_back(e);
+  ASSERT_EQ(pointers.size(), 3u);
+  EXPECT_EQ(pointers[0].pointer.pointerId, engine::PointerEvent::kMousePointer);
+  EXPECT_EQ(pointers[0].pointer.phase, PointerPhase::Down);
+  EXPECT_EQ(pointers[0].pointer.position, (engine::Vec2{10, 779}));
+  EXPECT_FALSE(pointers[0].pointer.isTouch);
+  EXPECT_EQ(pointers[1].pointer.pointerId, 0) << "the first finger down";
+  EXPECT_TRUE(pointers[1].pointer.isTouch);
+  EXPECT_EQ(pointers[1].pointer.position, (engine::Vec2{225, 599}));
+  EXPECT_EQ(pointers[2].pointer.button, engine::PointerButton::Right);
+  EXPECT_EQ(pointers[2].pointer.phase, PointerPhase::Up);
+  EXPECT_EQ(pointers[2].pointer.position, (engine::Vec2{449, 0}));
+}
+
+TEST_F(SdlBackend, BackAndEscapeAreOneKeyAndOtherKeysAreNotSent) {
+  Poll();
+  for (const SDL_Keycode sym : {SDLK_AC_BACK, SDLK_ESCAPE, SDLK_a, SDLK_BACKSPACE}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    Push(e);
+  }
+  std::vector<Key> keys;
+  for (const auto& e : Poll())
+    if (e.kind == InputEvent::Kind::Key) keys.push_back(e.key);
+  EXPECT_THAT(keys, ElementsAre(Key::Escape, Key::Escape, Key::Backspace));
+}
+
+TEST_F(SdlBackend, MinimisingHidingOrLosingFocusIsGoingToTheBackground) {
+  Poll();
+  platform->TakeRedrawRequest();
+  PushWindowEvent(SDL_WINDOWEVENT_MOVED);
+  Poll();
+  EXPECT_FALSE(platform->TakeRedrawRequest()) << "moving the window loses nothing";
+  std::vector<bool> pauses;
+  auto sub = platform->PauseObservable().Subscribe([&](bool p) { pauses.push_back(p); });
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // still in the background: no second notification
+  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);    // restored but unfocused: still in the background
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+  PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+  Poll();
+  EXPECT_THAT(pauses, ElementsAre(true, false, true, false));
+  EXPECT_TRUE(platform->TakeRedrawRequest()) << "coming back draws the window again";
+  EXPECT_FALSE(platform->QuitRequested());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  Poll();
+  EXPECT_TRUE(platform->QuitRequested()) << "closing the window (or SIGINT/SIGTERM) quits";
+}
+
+TEST_F(SdlBackend, LinksGoToXdgOpenAsOneArgument) {
+  FakeHelper("xdg-open", 0);
+  platform->OpenURL("https://example.org/a b;$(rm -rf x)");
+  Settle();
+  EXPECT_THAT(ArgsOf("xdg-open"), ElementsAre("https://example.org/a b;$(rm -rf x)"));
+}
+
+TEST_F(SdlBackend, AFailingOpenerIsAWarning) {
+  testing_support::LogCapture log;
+  FakeHelper("xdg-open", 4);
+  platform->OpenURL("https://example.org");
+  Settle();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "xdg-open ended with status 4"));
+}
+
+TEST_F(SdlBackend, SharingMailsTheFileAndFallsBackToOpeningIt) {
+  const auto file = root / "data" / "snapshot.jpg";
+  std::ofstream(file) << "jpeg";
+  engine::ShareRequest r;
+  r.file = file;
+  r.text = "My town: 123 points";
+  r.title = "Share";
+  r.subject = "Brelvin";
+
+  FakeHelper("xdg-email", 0);
+  FakeHelper("xdg-open", 0);
+  platform->Share(r);
+  Settle();
+  EXPECT_THAT(ArgsOf("xdg-email"), ElementsAre("--utf8", "--subject", "Brelvin", "--body",
+                                               "My town: 123 points", "--attach", file.string()));
+  EXPECT_TRUE(ArgsOf("xdg-open").empty());
+
+  // No mail client: the mail helper fails and the file is opened instead.
+  FakeHelper("xdg-email", 3);
+  platform->Share(r);
+  Settle();
+  EXPECT_THAT(ArgsOf("xdg-open"), ElementsAre(file.string()));
+}
+
+TEST_F(SdlBackend, SharingAFileThatIsNotThereIsAWarning) {
+  testing_support::LogCapture log;
+  FakeHelper("xdg-email", 0);
+  engine::ShareRequest r;
+  r.file = root / "data" / "missing.jpg";
+  platform->Share(r);
+  Settle();
+  EXPECT_TRUE(ArgsOf("xdg-email").empty());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "missing.jpg"));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "tests/support/HeadlessApp.h"
+
+#include "engine/async/Scheduler.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/LayoutPass.h"
+#include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace testing_support {
+
+void HeadlessApp::ResetProcessState() {
+  engine::async::Scheduler::Main().Reset();
+  engine::Input::Reset();
+  engine::LayoutPass::Reset();
+  engine::Resources::ClearPrefabs();
+  engine::Resources::ClearCache();
+  engine::Resources::SetAssetsRoot(engine::Resources::DefaultAssetsRoot());
+}
+
+HeadlessApp::HeadlessApp() : HeadlessApp(Options{}) {}
+
+HeadlessApp::HeadlessApp(Options options) {
+  ResetProcessState();
+  engine::HeadlessOptions h;
+  h.screen = options.screen;
+  h.dataDir = options.dataDir;
+  h.language = options.language;
+  h.frameStep = options.frameStep;
+  _platform = std::make_unique<engine::HeadlessPlatform>(h);
+  _scene = std::make_unique<engine::Scene>();
+  _app = std::make_unique<engine::App>(*_platform, *_scene);
+}
+
+HeadlessApp::~HeadlessApp() {
+  // The scene goes before the loop and the platform: its components may still talk to them as they go.
+  _scene.reset();
+  _app.reset();
+  _platform.reset();
+  ResetProcessState();
+}
+
+engine::Object& HeadlessApp::Find(std::string_view path) {
+  engine::Object* o = _scene->Find(path);
+  if (!o) {
+    ADD_FAILURE() << "no object at " << path;
+    throw std::runtime_error("no object at " + std::string(path));
+  }
+  return *o;
+}
+
+engine::Vec2 HeadlessApp::CenterOf(std::string_view path) {
+  engine::Object& o = Find(path);
+  engine::LayoutPass::Run(*_scene);
+  return o.Rect().WorldRect().center();
+}
+
+void HeadlessApp::Frame() {
+  _app->RunFrame();
+}
+
+void HeadlessApp::Frames(int count) {
+  for (int i = 0; i < count; ++i) Frame();
+}
+
+void HeadlessApp::Advance(double seconds) {
+  const double step = _platform->FrameStep();
+  const double target = engine::async::Scheduler::Main().Time() + seconds;
+  // The game clock follows the platform's to within float rounding; a microsecond of slack absorbs it.
+  while (engine::async::Scheduler::Main().Time() + step <= target + 1e-6) Frame();
+  const double rest = target - engine::async::Scheduler::Main().Time();
+  if (rest > 1e-6) {
+    _platform->SetFrameStep(rest);
+    Frame();
+    _platform->SetFrameStep(step);
+  }
+}
+
+double HeadlessApp::Time() const {
+  return engine::async::Scheduler::Main().Time();
+}
+
+void HeadlessApp::PressAt(engine::Vec2 screen) {
+  _pointer = screen;
+  _platform->PointerDown(screen);
+  Frame();
+}
+
+void HeadlessApp::ReleaseAt(engine::Vec2 screen) {
+  _pointer = screen;
+  _platform->PointerUp(screen);
+  Frame();
+}
+
+void HeadlessApp::MoveTo(engine::Vec2 screen) {
+  _pointer = screen;
+  _platform->PointerMove(screen);
+  Frame();
+}
+
+void HeadlessApp::Press(std::string_view path) {
+  PressAt(CenterOf(path));
+}
+void HeadlessApp::Release(std::string_view path) {
+  ReleaseAt(CenterOf(path));
+}
+
+void HeadlessApp::Click(std::string_view path) {
+  const engine::Vec2 at = CenterOf(path);
+  PressAt(at);
+  ReleaseAt(at);
+}
+
+void HeadlessApp::DragFromTo(engine::Vec2 from, engine::Vec2 to, int steps) {
+  PressAt(from);
+  if (steps < 1) steps = 1;
+  for (int i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    MoveTo(from + (to - from) * t);
+  }
+  ReleaseAt(to);
+}
+
+void HeadlessApp::Drag(std::string_view path, engine::Vec2 delta, int steps) {
+  const engine::Vec2 from = CenterOf(path);
+  DragFromTo(from, from + delta, steps);
+}
+
+void HeadlessApp::Back() {
+  _platform->KeyDown(engine::Key::Escape);
+  Frame();
+  _platform->KeyUp(engine::Key::Escape);
+  Frame();
+}
+
+void HeadlessApp::Pause(bool paused) {
+  _platform->NotifyPause(paused);
+}
+
+engine::render::Bitmap HeadlessApp::Render() {
+  return _app->Capture();
+}
+
+std::filesystem::path HeadlessApp::RenderToPng(const std::filesystem::path& file) {
+  const auto bitmap = Render();
+  EXPECT_FALSE(bitmap.Empty()) << "nothing rendered";
+  EXPECT_TRUE(bitmap.SavePng(file)) << "cannot write " << file;
+  return file;
+}
+
+std::filesystem::path HeadlessApp::ArtifactPath(std::string_view name) {
+  const char* dir = std::getenv("BRELVIN_TEST_ARTIFACTS");
+  std::filesystem::path folder = dir && *dir
+                                     ? std::filesystem::path(dir)
+                                     : std::filesystem::temp_directory_path() / "brelvin-test-artifacts";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return folder / std::string(name);
+}
+
+}  // namespace testing_support
