@@ -1,0 +1,25 @@
+#include "app/GameScene.h"
+
+#include "app/SheetSaver.h"
+#include "engine/platform/Platform.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+#include "game/sheet/PlayerModel.h"
+#include "game/sheet/PlayerSheetFactory.h"
+
+namespace brelvin {
+
+std::filesystem::path DefaultLayoutDir() { return std::filesystem::path(engine::Resources::AssetsRoot()) / "layout"; }
+
+GameModels BuildGameModels(engine::Scene& scene, engine::Platform& platform, const std::filesystem::path& layoutDir) {
+  const SheetLayout layout = LoadSheetLayout(layoutDir);
+  engine::Object& game = scene.CreateObject("Game");
+  PlayerModel& player = BuildPlayerSheet(game, layout);
+  player.SetDataFolder(platform.DataPath());
+  player.LoadAllData();
+  // Added after the load, so restoring the sheet does not itself count as a change to save.
+  auto& saver = player.GetObject().AddComponent<SheetSaver>(player, platform);
+  return {&player, &saver};
+}
+
+}  // namespace brelvin

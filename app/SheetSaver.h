@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/rx/Subscription.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Platform;
+}
+
+namespace brelvin {
+
+class PlayerModel;
+
+// Keeps the player's sheet on disk: when the app goes to the background, when it quits, and once the sheet
+// has been quiet for a while after a change, so that a crash or a killed app costs at most a few seconds of
+// play. Sits on the player's object.
+class SheetSaver : public engine::Component {
+ public:
+  static constexpr double kQuietSeconds = 2.0;
+
+  SheetSaver(PlayerModel& player, engine::Platform& platform);
+
+  // Saves at once. A failure is logged as an error and the game stays in memory; the previous file is kept.
+  void SaveNow();
+  int SaveCount() const { return _saves; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::Ref<PlayerModel> _player;
+  engine::Platform* _platform;
+  engine::rx::Subscription _pause;
+  engine::rx::Subscription _quit;
+  engine::rx::Subscription _changes;
+  int _saves = 0;
+};
+
+}  // namespace brelvin

@@ -1,0 +1,15 @@
+#include "game/GameRecords.h"
+
+#include "core/persistence/CoreRecords.h"
+#include "game/scoring/ScoringRecords.h"
+#include "game/sheet/SheetRecords.h"
+
+namespace brelvin {
+
+void RegisterGameRecords() {
+  RegisterCoreRecords();
+  RegisterSheetRecords();
+  RegisterScoringRecords();
+}
+
+}  // namespace brelvin

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/models/ModelBase.h"
+#include "core/persistence/PersistenceService.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace brelvin {
+
+class GameModel;
+class IPersistent;
+class LocationsModel;
+class PlansModel;
+class PoolScoreModel;
+class RefusalModel;
+class TempAgencyModel;
+class TricksBonusesModel;
+
+// The root of one player's sheet. Every other model of the sheet (houses, fences, estate parts, boxes,
+// scores) lives below its object; the sheet-wide operations find them there. It owns the save file's service.
+class PlayerModel : public ModelBase {
+ public:
+  // Registers every save record, so the sheet can be saved and loaded at once.
+  PlayerModel();
+  explicit PlayerModel(std::filesystem::path dataFolder);
+
+  // Layout only: the models the turn flow reaches directly.
+  LocationsModel* Locations = nullptr;
+  PlansModel* Plans = nullptr;
+  RefusalModel* Refusal = nullptr;
+  TempAgencyModel* TempAgency = nullptr;
+  PoolScoreModel* Pool = nullptr;
+  GameModel* GameInfo = nullptr;
+  TricksBonusesModel* TricksBonuses = nullptr;
+
+  // Where "save.json" lives; the app gives its data folder before the first load or save.
+  void SetDataFolder(std::filesystem::path dataFolder) {
+    _persistenceService.SetDataFolder(std::move(dataFolder));
+  }
+  PersistenceService& Persistence() { return _persistenceService; }
+  const PersistenceService& Persistence() const { return _persistenceService; }
+
+  // Every persistent model below the player, in tree order, hidden objects included.
+  std::vector<IPersistent*> CollectPersistentModels() const;
+
+  // Fills every persistent model from the save file. Never throws: a failure is logged as a warning and the
+  // models keep what they have. A file that does not fit the sheet is set aside and its backup tried, so a
+  // bad file never leaves the sheet half loaded. Afterwards, what an unfinished turn left temporary is
+  // removed.
+  void LoadAllData();
+  // Writes every persistent model's record into the save file and logs the time it took. A write failure
+  // propagates; the previous file then stays in place.
+  void SaveAll();
+  // Every model below the player back to a new game.
+  void ResetAllData();
+  // Every score holder on the shown part of the sheet recomputes its score, in tree order.
+  void ComputeAllScores();
+  // The scores that compare players: the temp-agency ranking.
+  void ComputeEndGame(const std::vector<PlayerModel*>& allPlayers);
+
+ private:
+  PersistenceService _persistenceService;
+};
+
+}  // namespace brelvin

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/async/Scheduler.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "game/sheet/FenceModel.h"
+#include "game/sheet/GameConfigurationModel.h"
+#include "game/sheet/HousingEstatePartModel.h"
+#include "game/sheet/LocationModel.h"
+#include "game/sheet/LocationRowModel.h"
+#include "game/sheet/LocationsModel.h"
+#include "game/sheet/PlayerModel.h"
+#include "game/sheet/PlayerSheetFactory.h"
+#include "game/sheet/TruckModel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sheet_test {
+
+inline std::filesystem::path LayoutDir() {
+  return std::filesystem::path(engine::Resources::DefaultAssetsRoot()) / "layout";
+}
+
+// The layout is read once: every test builds its sheet from the same data the app uses.
+inline const brelvin::SheetLayout& Layout() {
+  static const brelvin::SheetLayout layout = brelvin::LoadSheetLayout(LayoutDir());
+  return layout;
+}
+
+// Advances the game clock in frames of `step` seconds and runs what fell due.
+inline void Advance(double seconds, double step = 0.01) {
+  auto& scheduler = engine::async::Scheduler::Main();
+  for (double t = 0; t < seconds - 1e-9; t += step) {
+    scheduler.BeginFrame(static_cast<float>(step));
+    scheduler.RunContinuations();
+  }
+}
+
+// Records every name a model raises.
+struct Names {
+  std::vector<std::string> items;
+  engine::rx::Subscription sub;
+  explicit Names(const brelvin::IModel& model)
+      : sub(model.PropertyObservable().Subscribe([this](const std::string& n) { items.push_back(n); })) {}
+  int Count(const std::string& name) const {
+    int n = 0;
+    for (const auto& i : items) n += i == name;
+    return n;
+  }
+  void Clear() { items.clear(); }
+};
+
+// A whole player sheet of models, built from the app's layout data, with the clock reset around each test.
+class SheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::async::Scheduler::Main().Reset();
+    root = &scene.CreateObject("Root");
+    player = &brelvin::BuildPlayerSheet(*root, Layout());
+    Settle();
+  }
+  void TearDown() override { engine::async::Scheduler::Main().Reset(); }
+
+  // Lets the streets' throttled passes that the build or a test armed run out.
+  static void Settle() { Advance(1.0, 0.05); }
+
+  brelvin::LocationsModel& Locations() const { return *player->Locations; }
+  brelvin::LocationRowModel& Street(int row) const {
+    return *player->Locations->Rows[static_cast<std::size_t>(row)];
+  }
+  brelvin::LocationModel& House(int row, int index) const { return *Street(row).GetLocation(index); }
+  brelvin::FenceModel& Fence(int row, int index) const { return *House(row, index).Fence(); }
+  brelvin::HousingEstatePartModel& Part(int row, int index) const {
+    return *House(row, index).HousingEstatePart();
+  }
+  brelvin::GameConfigurationModel& Configuration() const {
+    return *player->GetObject()
+                .Find(Layout().ConfigurationObjectName)
+                ->GetComponent<brelvin::GameConfigurationModel>();
+  }
+
+  // Writes numbers into a street from its left end; -1 leaves a house empty.
+  void Write(int row, std::initializer_list<int> numbers) const {
+    int i = 0;
+    for (int n : numbers) House(row, i++).SetStreetNumber(n);
+  }
+
+  engine::Scene scene;
+  engine::Object* root = nullptr;
+  brelvin::PlayerModel* player = nullptr;
+};
+
+}  // namespace sheet_test
