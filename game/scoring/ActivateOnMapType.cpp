@@ -1,0 +1,27 @@
+#include "game/scoring/ActivateOnMapType.h"
+
+#include "core/models/IActivable.h"
+#include "engine/log/Log.h"
+#include "game/sheet/GameConfigurationModel.h"
+#include "game/sheet/MapConfigurationModel.h"
+
+#include <string>
+
+namespace brelvin {
+
+void ActivateOnMapType::Wire() {
+  if (!dynamic_cast<IActivable*>(Activable)) engine::Log::Error("The Activable must be of type IActivable");
+  _sub.Dispose();
+  if (!Configuration) return;
+  _sub = Configuration->PropertyObservable().Subscribe([this](const std::string&) { Apply(); });
+  Apply();
+}
+
+void ActivateOnMapType::Apply() {
+  auto* activable = dynamic_cast<IActivable*>(Activable);
+  if (!activable || !Configuration) return;
+  const MapConfigurationModel* map = Configuration->SelectedMap();
+  activable->SetIsActive(map && map->Type() == Type);
+}
+
+}  // namespace brelvin

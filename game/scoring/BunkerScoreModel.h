@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/models/CheckableModelArray.h"
+#include "core/models/ModelBase.h"
+#include "game/scoring/IScoreHolder.h"
+
+namespace brelvin {
+
+class GameConfigurationModel;
+class SingleScoreModel;
+
+// The doomsday bunker boxes: every ticked box is worth its printed value, whatever the order of ticking. The
+// score follows every change of a box at once and counts only on maps that score bunkers.
+class BunkerScoreModel : public ModelBase, public IScoreHolder {
+ public:
+  // Layout data.
+  GameConfigurationModel* Configuration = nullptr;
+  SingleScoreModel* Score = nullptr;
+  CheckableModelArray BunkerChecks;
+
+  void ComputeScore() override;
+
+ protected:
+  void OnValidate() override;
+
+ private:
+  void FollowConfiguration();
+  engine::rx::Subscription _sub;
+  engine::rx::Subscription _configurationChanged;
+};
+
+}  // namespace brelvin

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/models/ModelBase.h"
+#include "game/scoring/IScoreHolder.h"
+
+#include <cstdint>
+
+namespace brelvin {
+
+class LocationRowModel;
+class ScoreModelBase;
+
+// One street's winter garland: its longest run of neighbouring numbers that follow each other (equal or one
+// more), worth its length from two houses up.
+class GarlandRowModel : public ModelBase, public IScoreHolder {
+ public:
+  // Layout data.
+  ScoreModelBase* Score = nullptr;
+  LocationRowModel* Row = nullptr;
+
+  std::int32_t LongestGarland() const;
+  void ComputeScore() override;
+};
+
+}  // namespace brelvin

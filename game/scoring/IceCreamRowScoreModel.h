@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/models/ModelBase.h"
+#include "game/scoring/IScoreHolder.h"
+
+namespace brelvin {
+
+class CreamConeBonusModel;
+class LocationRowModel;
+class ScoreModelBase;
+
+// One street's ice cream: the scoops of the houses the truck collected, plus one point per collected scoop
+// house when the street is fully resolved and its cream-cone bonus is won.
+class IceCreamRowScoreModel : public ModelBase, public IScoreHolder {
+ public:
+  // Layout data.
+  LocationRowModel* Row = nullptr;
+  ScoreModelBase* Score = nullptr;
+  CreamConeBonusModel* CreamConeBonus = nullptr;
+
+  void ComputeScore() override;
+};
+
+}  // namespace brelvin

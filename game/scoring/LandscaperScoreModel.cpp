@@ -1,0 +1,14 @@
+#include "game/scoring/LandscaperScoreModel.h"
+
+#include "game/scoring/SingleScoreModel.h"
+
+namespace brelvin {
+
+void LandscaperScoreModel::ComputeScore() {
+  std::int32_t total = 0;
+  for (const LandscaperModel* row : Rows)
+    if (row) total += row->StreetValue();
+  if (Score) Score->SetScore(total);
+}
+
+}  // namespace brelvin

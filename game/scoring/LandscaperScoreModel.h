@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/models/ModelBase.h"
+#include "game/scoring/IScoreHolder.h"
+#include "game/scoring/LandscaperModel.h"
+
+namespace brelvin {
+
+class SingleScoreModel;
+
+// The parks total: the three streets' values added.
+class LandscaperScoreModel : public ModelBase, public IScoreHolder {
+ public:
+  // Layout data: the three streets' park slots, top to bottom, and the total.
+  LandscaperModelArray Rows;
+  SingleScoreModel* Score = nullptr;
+
+  void ComputeScore() override;
+};
+
+}  // namespace brelvin

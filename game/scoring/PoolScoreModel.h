@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/models/CheckableModelArray.h"
+#include "core/models/ModelBase.h"
+#include "game/scoring/IScoreHolder.h"
+#include "game/sheet/LocationRowModelArray.h"
+
+namespace brelvin {
+
+class SingleScoreModel;
+class TricksBonusesModel;
+
+// The pool ladder, ticked as far as the built pools (plus the extra pools of the chosen trick bonuses).
+class PoolScoreModel : public ModelBase, public IScoreHolder {
+ public:
+  // Layout data. TricksBonuses is on every sheet (it grants nothing off the Halloween map).
+  CheckableModelArray PoolChecks;
+  SingleScoreModel* Score = nullptr;
+  LocationRowModelArray Rows;
+  TricksBonusesModel* TricksBonuses = nullptr;
+
+  // The pools counted now: valid pools on the streets plus the trick bonuses' pools. Throws std::logic_error
+  // without TricksBonuses.
+  int PoolCount() const;
+  void ComputeScore() override;
+};
+
+}  // namespace brelvin

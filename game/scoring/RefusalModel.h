@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/interaction/IAddOrRemoveModel.h"
+#include "core/models/CheckableModelArray.h"
+#include "core/models/ModelBase.h"
+#include "game/scoring/IScoreHolder.h"
+
+#include <cstdint>
+
+namespace brelvin {
+
+class SingleScoreModel;
+
+// The refusal boxes: one is ticked each time no card can be used; more than two end the game.
+class RefusalModel : public ModelBase, public IScoreHolder, public IAddOrRemoveModel {
+ public:
+  // Taken by OnValidate from this object.
+  SingleScoreModel* Score = nullptr;
+  // Layout data.
+  CheckableModelArray RefusalChecks;
+
+  std::int32_t RefusalCount() const;
+  // The refusal the card step forces: ticks the first unticked box, a locked one included.
+  void SetCheckedNextAvailable();
+  // Raise "Add" / "Remove" after the change, so the score board recomputes.
+  void Add() override;
+  void Remove() override;
+  void ComputeScore() override;
+
+ protected:
+  void OnValidate() override;
+};
+
+}  // namespace brelvin

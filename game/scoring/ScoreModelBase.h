@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/interaction/IValueSelectorModel.h"
+#include "core/models/IActivable.h"
+#include "core/models/ModelBase.h"
+#include "core/models/SerializableArray.h"
+
+#include <cstdint>
+
+namespace brelvin {
+
+// One signed number of the sheet (a plan, a street's parks, the refusals, the total). A sum that lists it
+// adds Multiplier x Score while it is active; an inactive score keeps its value and only leaves the sums.
+class ScoreModelBase : public ModelBase, public IValueSelectorModel, public IActivable {
+ public:
+  // Layout data: the weight of this score in every sum that lists it.
+  std::int32_t Multiplier = 1;
+
+  std::int32_t Score() const { return _score; }
+  // Raises "Score" on a real change, also while notifications are disabled: sums and views must never miss
+  // a score.
+  void SetScore(std::int32_t value);
+
+  bool IsActive() const { return _isActive; }
+  void SetIsActive(bool isActive) override { SetProperty(_isActive, isActive, "IsActive"); }
+
+  // The number selector of the free score sheet writes the player's pick here.
+  std::int32_t Value() const { return _score; }
+  void SetValue(std::int32_t value) override { SetScore(value); }
+
+ protected:
+  void OnResetData() override { SetScore(0); }
+
+ private:
+  std::int32_t _score = 0;
+  bool _isActive = true;
+};
+
+using ScoreModelArray = SerializableArray<ScoreModelBase*>;
+
+}  // namespace brelvin
