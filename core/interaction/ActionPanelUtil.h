@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/layout/ScreenUtil.h"
+#include "core/layout/TrackPosition.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace brelvin {
+
+struct ActionPanelUtil {
+  // Instantiates "Prefabs/<templateName>" below `parent` and pins it next to `positionRect` with a
+  // TrackPosition. An anchor above `limitScreenRatio` of the screen's height gets its panel mirrored to
+  // the other side, 2 x distanceFromCenter lower. `replacePanelPosition` does not change the placement.
+  // Throws when the template is unknown or its root lacks the controller T.
+  template <typename T>
+  static T& CreatePanelFromWorldPosition(std::string_view templateName, engine::Object* parent,
+                                         engine::RectTransform& positionRect, engine::Vec3 delta,
+                                         float limitScreenRatio, bool /*replacePanelPosition*/, bool keepOnScreen,
+                                         float distanceFromCenter) {
+    const engine::Vec3 p = positionRect.Position();
+    const float h = ScreenUtil::Size().y;
+    const std::string path = "Prefabs/" + std::string(templateName);
+    engine::Object& instance = parent ? engine::Resources::Instantiate(path, *parent)
+                                      : engine::Resources::Instantiate(path, positionRect.GetScene());
+    T* controller = instance.GetComponent<T>();
+    if (!controller) {
+      instance.GetScene().Destroy(instance);
+      throw std::logic_error("the template " + path + " has no panel controller of the kind asked for");
+    }
+    auto& tracker = instance.AddComponent<TrackPosition>();
+    tracker.KeepOnScreen = keepOnScreen;
+    tracker.Delta = p.y > h * limitScreenRatio ? engine::Vec2{delta.x, delta.y - 2 * distanceFromCenter}
+                                               : engine::Vec2{delta.x, delta.y};
+    tracker.SetTarget(&instance.Rect());
+    tracker.SetAnchor(&positionRect);
+    return *controller;
+  }
+};
+
+}  // namespace brelvin

@@ -1,0 +1,31 @@
+#include "core/interaction/SelectableItem.h"
+
+#include "core/interaction/GlobalPointerUpEvent.h"
+#include "engine/ui/RectTransform.h"
+
+namespace brelvin {
+
+engine::RectTransform* SelectableItem::SelectionIndicatorRect() const {
+  if (auto* rect = _selectionIndicatorRect.Get()) return rect;
+  return &Rect();
+}
+
+engine::RectTransform* SelectableItem::SelectionPanelRect() const {
+  if (auto* rect = _selectionPanelRect.Get()) return rect;
+  return &Rect();
+}
+
+void SelectableItem::Select(const engine::PointerEventData& eventData) {
+  if (Selected.HasHandlers()) Selected.Raise(*this);
+  _selectedSubject.OnNext(SelectionEventData(this, eventData));
+}
+
+void SelectableItem::OnPointerDown(engine::PointerEventData& eventData) { Select(eventData); }
+
+void SelectableItem::OnPointerEnter(engine::PointerEventData& eventData) {
+  if (HandleMouseEnter && eventData.buttonHeld && eventData.button == engine::PointerButton::Left) Select(eventData);
+}
+
+void SelectableItem::OnPointerUp(engine::PointerEventData& eventData) { GlobalPointerUpEvent::Add(&eventData); }
+
+}  // namespace brelvin

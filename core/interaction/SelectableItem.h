@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/interaction/ISelectable.h"
+#include "engine/rx/Rx.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace brelvin {
+
+// The ready-made selectable element: a press (or, with HandleMouseEnter, a drag into it while the primary
+// button is held, so a touch sliding from one element to the next selects the next) is one selection
+// event; its release goes to the global pointer-up stream.
+class SelectableItem : public engine::Component,
+                       public ISelectable,
+                       public engine::IPointerDownHandler,
+                       public engine::IPointerUpHandler,
+                       public engine::IPointerEnterHandler {
+ public:
+  engine::rx::Event<SelectableItem&> Selected;
+  bool HandleMouseEnter = true;
+
+  // The frame's rectangle and the panels' anchor; this object's own rectangle unless laid out otherwise.
+  engine::RectTransform* SelectionIndicatorRect() const override;
+  engine::RectTransform* SelectionPanelRect() const override;
+  void SetSelectionIndicatorRect(engine::RectTransform* rect) { _selectionIndicatorRect = rect; }
+  void SetSelectionPanelRect(engine::RectTransform* rect) { _selectionPanelRect = rect; }
+
+  engine::rx::Observable<SelectionEventData> SelectedObservable() const override { return _selectedSubject; }
+
+  void OnPointerDown(engine::PointerEventData& eventData) override;
+  void OnPointerUp(engine::PointerEventData& eventData) override;
+  void OnPointerEnter(engine::PointerEventData& eventData) override;
+
+ private:
+  void Select(const engine::PointerEventData& eventData);
+
+  engine::Ref<engine::RectTransform> _selectionIndicatorRect;
+  engine::Ref<engine::RectTransform> _selectionPanelRect;
+  engine::rx::Subject<SelectionEventData> _selectedSubject;
+};
+
+}  // namespace brelvin

@@ -1,0 +1,127 @@
+#include "core/interaction/ControllerBase.h"
+#include "core/interaction/ModelControllerBase.h"
+#include "core/models/ModelBase.h"
+#include "engine/async/Scheduler.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brelvin {
+namespace {
+
+class CounterModel : public ModelBase {
+ public:
+  int Count() const { return _count; }
+  void SetCount(int v) { SetProperty(_count, v, std::string("Count")); }
+
+ private:
+  int _count = 0;
+};
+
+// Records how it is asked to redraw.
+class RecordingView : public ModelControllerBase<CounterModel> {
+ public:
+  std::vector<std::string> draws;
+  std::vector<std::string> names;
+
+ protected:
+  void Refresh(bool setup) override { draws.push_back(setup ? "setup" : "change"); }
+  void Refresh() override { draws.push_back(Model() ? "start" : "start without model"); }
+  void OnModelPropertyChanged(const std::string& name) override {
+    names.push_back(name);
+    ModelControllerBase<CounterModel>::OnModelPropertyChanged(name);
+  }
+};
+
+class ControllerBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::async::Scheduler::Main().Reset();
+    model = &scene.CreateObject("Model").AddComponent<CounterModel>();
+    Frame();  // the model starts (and announces "OnValidate") before any view is there
+    viewObject = &scene.CreateObject("View");
+    viewObject->SetActive(false);
+    view = &viewObject->AddComponent<RecordingView>();
+  }
+  void TearDown() override { engine::async::Scheduler::Main().Reset(); }
+  void Frame() { scene.Update(0.016f); }
+
+  engine::Scene scene;
+  CounterModel* model = nullptr;
+  engine::Object* viewObject = nullptr;
+  RecordingView* view = nullptr;
+};
+
+TEST_F(ControllerBaseTest, ALaidOutViewIsDrawnWhenEnabledThenAgainWhenItStarts) {
+  view->SetModel(model);
+  EXPECT_TRUE(view->draws.empty()) << "an inactive view only stores its model";
+  viewObject->SetActive(true);
+  Frame();
+  EXPECT_EQ(view->draws, (std::vector<std::string>{"setup", "start"}));
+  model->SetCount(3);
+  EXPECT_EQ(view->draws.back(), "change");
+  EXPECT_EQ(view->draws.size(), 3u) << "one change, one redraw, even after subscribing twice";
+}
+
+TEST_F(ControllerBaseTest, SettingAModelOnAnEnabledViewDrawsAtOnceAndSettingItAgainRedraws) {
+  viewObject->SetActive(true);
+  Frame();
+  view->draws.clear();
+  view->SetModel(model);
+  EXPECT_EQ(view->draws, (std::vector<std::string>{"setup"}));
+  view->SetModel(model);
+  EXPECT_EQ(view->draws, (std::vector<std::string>{"setup", "setup"}));
+  model->SetCount(1);
+  EXPECT_EQ(view->names, (std::vector<std::string>{"Count"}));
+}
+
+TEST_F(ControllerBaseTest, AnAbsentModelUnsubscribesAndDrawsNothing) {
+  viewObject->SetActive(true);
+  view->SetModel(model);
+  view->draws.clear();
+  view->SetModel(nullptr);
+  EXPECT_TRUE(view->draws.empty());
+  model->SetCount(5);
+  EXPECT_TRUE(view->names.empty());
+  EXPECT_EQ(view->BaseModel(), nullptr);
+}
+
+TEST_F(ControllerBaseTest, ADisabledViewHearsNothingAndRedrawsInFullWhenEnabled) {
+  viewObject->SetActive(true);
+  view->SetModel(model);
+  view->SetEnabled(false);
+  view->draws.clear();
+  model->SetCount(2);
+  EXPECT_TRUE(view->draws.empty());
+  view->SetEnabled(true);
+  EXPECT_EQ(view->draws, (std::vector<std::string>{"setup"}));
+  model->SetCount(4);
+  EXPECT_EQ(view->draws, (std::vector<std::string>{"setup", "change"}));
+}
+
+TEST_F(ControllerBaseTest, ADestroyedViewLetsGoOfItsModel) {
+  viewObject->SetActive(true);
+  view->SetModel(model);
+  scene.Destroy(*viewObject);
+  scene.FlushDestroyed();
+  model->SetCount(9);  // nothing is left listening: the sanitizer would see a freed view otherwise
+  SUCCEED();
+}
+
+TEST_F(ControllerBaseTest, AModelDestroyedUnderTheViewReadsAsAbsent) {
+  viewObject->SetActive(true);
+  view->SetModel(model);
+  scene.Destroy(model->GetObject());
+  scene.FlushDestroyed();
+  EXPECT_EQ(view->Model(), nullptr);
+  view->draws.clear();
+  view->SetEnabled(false);
+  view->SetEnabled(true);
+  EXPECT_EQ(view->draws, (std::vector<std::string>{"setup"})) << "still drawn, without a model";
+}
+
+}  // namespace
+}  // namespace brelvin
