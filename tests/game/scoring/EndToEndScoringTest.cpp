@@ -19,10 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
 using brelvin::MapType;
 using brelvin::PlanCardValue;
 
@@ -34,7 +39,8 @@ class FinishedSheet : public scoring_test::ScoringTest {
     model.SetIsApproved(approved);
   }
   void Parks(int row, int times) const {
-    for (int i = 0; i < times; ++i) Model<brelvin::LandscaperModel>("Parks/Parks " + std::to_string(row)).Add();
+    for (int i = 0; i < times; ++i)
+      Model<brelvin::LandscaperModel>("Parks/Parks " + std::to_string(row)).Add();
   }
   void Agent(int size, int times) const {
     for (int i = 0; i < times; ++i)
@@ -59,36 +65,46 @@ class FinishedSheet : public scoring_test::ScoringTest {
     player->ComputeEndGame({player});
     ScoreAll();
   }
+
+  // The Halloween sheet of its test below (defined next to it).
+  void PlayHalloweenSheet() const;
+
+  // The standard sheet of the test below, filled and scored (also saved and restored further down).
+  void PlayStandardSheet() const {
+    // Top street 1..10, fences after positions 2 and 5: estates of 3, 3 and 4. Pools built at 2 and 6.
+    Fill(0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {2, 5});
+    Pool(0, 2);
+    Pool(0, 6);
+    // Middle street 1..11, fences after 0 and 5: estates of 1, 5 and 5. Pool built at 3.
+    Fill(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {0, 5});
+    Pool(1, 3);
+    // Bottom street with a bis 7 at position 8, fences after 1, 5 and 8: estates of 2, 4, 3 and 3. Pool
+    // at 10.
+    Fill(2, {0, 1, 2, 3, 4, 5, 6, 7, 7, 8, 9, 10}, {1, 5, 8});
+    House(2, 8).SetIsBis(true);
+    Pool(2, 10);
+
+    Plan(0, 8, 4, {3, 3, 3});
+    Plan(1, 13, 7, {1, 4, 5});
+    Plan(2, 6, 3, {2, 5});
+    Agent(3, 2);  // 3, 4, [5], 6
+    Agent(4, 6);  // 4, 5, 6, 7, [8]: the locked top stays
+    Agent(5, 1);  // 5, [6], 7, 8, 10
+    Parks(0, 2);  // 0, 2, [4], 10
+    Parks(1, 4);  // 0, 2, 4, 6, [14]
+    Parks(2, 1);  // 0, [2], 4, 6, 8, 18
+    Temps(5, 1);  // keeps the score box worth 4
+    Refusals(2);  // 0, 0, [-3], -5
+    EndTheGame();
+  }
 };
 
 TEST_F(FinishedSheet, StandardMap) {
-  // Top street 1..10, fences after positions 2 and 5: estates of 3, 3 and 4. Pools built at 2 and 6.
-  Fill(0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {2, 5});
-  Pool(0, 2);
-  Pool(0, 6);
-  // Middle street 1..11, fences after 0 and 5: estates of 1, 5 and 5. Pool built at 3.
-  Fill(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {0, 5});
-  Pool(1, 3);
-  // Bottom street with a bis 7 at position 8, fences after 1, 5 and 8: estates of 2, 4, 3 and 3. Pool at 10.
-  Fill(2, {0, 1, 2, 3, 4, 5, 6, 7, 7, 8, 9, 10}, {1, 5, 8});
-  House(2, 8).SetIsBis(true);
-  Pool(2, 10);
+  PlayStandardSheet();
 
-  Plan(0, 8, 4, {3, 3, 3});
-  Plan(1, 13, 7, {1, 4, 5});
-  Plan(2, 6, 3, {2, 5});
-  Agent(3, 2);  // 3, 4, [5], 6
-  Agent(4, 6);  // 4, 5, 6, 7, [8]: the locked top stays
-  Agent(5, 1);  // 5, [6], 7, 8, 10
-  Parks(0, 2);  // 0, 2, [4], 10
-  Parks(1, 4);  // 0, 2, 4, 6, [14]
-  Parks(2, 1);  // 0, [2], 4, 6, 8, 18
-  Temps(5, 1);  // keeps the score box worth 4
-  Refusals(2);  // 0, 0, [-3], -5
-  EndTheGame();
-
-  // Plans, in card order: 3-3-3 takes the top street's two 3s and the bottom street's first 3 (8); 1-4-5 takes
-  // the middle 1, the top 4 and the middle's first 5 (13); 2-5 takes the bottom 2 and the other middle 5 (6).
+  // Plans, in card order: 3-3-3 takes the top street's two 3s and the bottom street's first 3 (8); 1-4-5
+  // takes the middle 1, the top 4 and the middle's first 5 (13); 2-5 takes the bottom 2 and the other middle
+  // 5 (6).
   EXPECT_EQ(Of("Plans"), 8 + 13 + 6);
   // Estates by size, plans' ones included: 1 x1, 2 x1, 3 x4, 4 x2, 5 x2.
   // 1x1 + 1x2 + 4x5 + 2x8 + 2x6 = 1 + 2 + 20 + 16 + 12.
@@ -130,7 +146,7 @@ TEST_F(FinishedSheet, EggHuntMapWithARoundaboutAndAPlanApprovedBeforehand) {
   Box("Bunkers/Bunker 0").Check();
   EndTheGame();
 
-  EXPECT_EQ(Of("Plans"), 3);                 // only 2-5, at its lower value
+  EXPECT_EQ(Of("Plans"), 3);  // only 2-5, at its lower value
   EXPECT_EQ(RealEstateTotal(), 2 * 2 + 1 * 5);
   EXPECT_EQ(Of("RoundaboutScore"), -3);
   EXPECT_EQ(Of("Parks"), 6);
@@ -147,7 +163,7 @@ TEST_F(FinishedSheet, EggHuntMapWithARoundaboutAndAPlanApprovedBeforehand) {
 
 TEST_F(FinishedSheet, DoomsdayMapEndedByThreeRefusals) {
   SelectMap(MapType::Doomsday);
-  Fill(1, {1, 2, 3}, {2});  // one estate of 3
+  Fill(1, {1, 2, 3}, {2});          // one estate of 3
   Box("Bunkers/Bunker 1").Check();  // 4
   Box("Bunkers/Bunker 3").Check();  // 6
   Box("Bunkers/Bunker 5").Check();  // 10
@@ -174,16 +190,19 @@ TEST_F(FinishedSheet, ZombieMapWhereAnInfestationSplitsAnEstate) {
   EndTheGame();
 
   EXPECT_EQ(Of("RealEstate/RealEstate 3"), 0);
-  EXPECT_EQ(Of("RealEstate/RealEstate 2"), 2);
+  EXPECT_EQ(Of("RealEstate/RealEstate 2"), 2);  // one estate of 2 at the size's first value, 2
+  // Nothing else scores: no plan is met (2-5 lacks its 5), no park, pool, bis or refusal, no score box kept.
+  EXPECT_EQ(Of("Plans"), 0);
   EXPECT_EQ(Total().Score(), 2);
 }
 
 TEST_F(FinishedSheet, IceCreamMapWithBothTruckDirections) {
   SelectMap(MapType::IceCreamTruck);
   // Top street, truck driving right; scoops at 0 (1), 2 (2), 4 (1), 5 (3), 7 (2), 9 (1). Filled in the order
-  // 0, 2, 5, 7, 9: the truck passes 4 without stopping, so it collects 1 + 2 + 3 + 2 + 1 = 9 and the street is
-  // resolved; with its cone bonus won it adds one point per collected scoop house: 5.
-  for (auto [index, number] : {std::pair{0, 1}, {2, 3}, {5, 6}, {7, 8}, {9, 10}}) House(0, index).SetStreetNumber(number);
+  // 0, 2, 5, 7, 9: the truck passes 4 without stopping, so it collects 1 + 2 + 3 + 2 + 1 = 9 and the street
+  // is resolved; with its cone bonus won it adds one point per collected scoop house: 5.
+  for (auto [index, number] : {std::pair{0, 1}, {2, 3}, {5, 6}, {7, 8}, {9, 10}})
+    House(0, index).SetStreetNumber(number);
   Pool(0, 2);  // one pool: 3
   Model<brelvin::CreamConeBonusModel>("IceCream/IceCream 0/CreamCone 0").SetSelectedIndex(2);
   // Middle street, truck reversed; scoops at 1 (2), 3 (1), 4 (3), 6 (1), 8 (2), 10 (1). Filled at 8, then 4:
@@ -203,12 +222,12 @@ TEST_F(FinishedSheet, IceCreamMapWithBothTruckDirections) {
   EXPECT_EQ(Total().Score(), 22);
 }
 
-TEST_F(FinishedSheet, HalloweenMapWithTricksAndTreats) {
+void FinishedSheet::PlayHalloweenSheet() const {
   SelectMap(MapType::Halloween);
   Model<brelvin::TricksBonusModel>("TricksBonuses/Trick 0").SetSelectedIndex(2);  // one extra pool
   Model<brelvin::TricksBonusModel>("TricksBonuses/Trick 1").SetSelectedIndex(1);  // struck out
   Model<brelvin::TricksBonusModel>("TricksBonuses/Trick 2").SetSelectedIndex(2);  // two penalty-free bis
-  auto& treats = Model<brelvin::TreatsBonusesModel>("Treats");                  // 6, 4, 2
+  auto& treats = Model<brelvin::TreatsBonusesModel>("Treats");                    // 6, 4, 2
   treats.SetEntryState(2, 1);
   treats.SetEntryState(0, 2);
   // Middle street 1 1b 2 2b 3 3b, fenced after 5: an estate of 6; the bis at 3 is penalty-free.
@@ -220,9 +239,13 @@ TEST_F(FinishedSheet, HalloweenMapWithTricksAndTreats) {
   Pool(2, 1);
   Pool(2, 6);
   EndTheGame();
+}
 
-  EXPECT_EQ(Of("Pools"), 9);   // two pools and the trick's one: 0, 3, 6, [9]
-  EXPECT_EQ(Of("Bis"), -3);    // two bis that are not penalty-free: 0, -1, [-3]
+TEST_F(FinishedSheet, HalloweenMapWithTricksAndTreats) {
+  PlayHalloweenSheet();
+
+  EXPECT_EQ(Of("Pools"), 9);  // two pools and the trick's one: 0, 3, 6, [9]
+  EXPECT_EQ(Of("Bis"), -3);   // two bis that are not penalty-free: 0, -1, [-3]
   EXPECT_EQ(player->TricksBonuses->GetBisBonusCount(), 1);
   EXPECT_EQ(Of("Treats"), 6);
   EXPECT_EQ(Of("RealEstate/RealEstate 6"), 6);
@@ -248,6 +271,70 @@ TEST_F(FinishedSheet, WinterMapWithGarlands) {
   EXPECT_EQ(Of("Plans"), 6);
   // 5 + 2 + 0 - 1 + 7 + 6
   EXPECT_EQ(Total().Score(), 19);
+}
+
+// A finished sheet saved as the app goes to the background and loaded at the next start: every score comes
+// back, the completed plans keep their points, and the next recomputation changes nothing.
+class FinishedSheetAfterRestart : public FinishedSheet {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "brelvin-finished-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    FinishedSheet::SetUp();
+    player->SetDataFolder(folder);
+  }
+  void TearDown() override {
+    FinishedSheet::TearDown();
+    fs::remove_all(folder);
+  }
+
+  // Every score of a sheet, by the name of its object (the layout names each one once).
+  static std::map<std::string, int> Scores(const brelvin::PlayerModel& sheet) {
+    std::map<std::string, int> scores;
+    for (const auto* score : sheet.GetObject().GetComponentsInChildren<brelvin::ScoreModelBase>(true))
+      scores[score->Name()] = score->Score();
+    return scores;
+  }
+
+  void ExpectTheSameScoresAfterARestart() {
+    const auto before = Scores(*player);
+    ASSERT_GT(before.size(), 20u);
+    player->SaveAll();
+
+    auto& second = brelvin::BuildPlayerSheet(scene.CreateObject("Restarted"), sheet_test::Layout());
+    second.SetDataFolder(folder);
+    second.LoadAllData();
+    Settle();
+    // The saved scores are back before anything is recomputed.
+    for (const auto* score : second.GetObject().GetComponentsInChildren<brelvin::SingleScoreModel>(true))
+      if (score->MustPersist()) {
+        EXPECT_EQ(score->Score(), before.at(score->Name())) << score->Name() << " as loaded";
+      }
+    for (std::size_t i = 0; i < player->Plans->Cards.Count(); ++i)
+      EXPECT_EQ(second.Plans->Cards[i]->ScoreStatus(), player->Plans->Cards[i]->ScoreStatus())
+          << "plan " << i;
+
+    // The next turn end recomputes everything to the same figures.
+    second.ComputeAllScores();
+    scoring_test::Advance(0.5, 0.05);
+    const auto after = Scores(second);
+    for (const auto& [name, score] : before) EXPECT_EQ(after.at(name), score) << name << " recomputed";
+  }
+
+  fs::path folder;
+};
+
+TEST_F(FinishedSheetAfterRestart, StandardSheet) {
+  PlayStandardSheet();
+  ASSERT_EQ(Total().Score(), 111);
+  ExpectTheSameScoresAfterARestart();
+}
+
+TEST_F(FinishedSheetAfterRestart, HalloweenSheet) {
+  PlayHalloweenSheet();
+  ASSERT_EQ(Total().Score(), 18);
+  ExpectTheSameScoresAfterARestart();
 }
 
 }  // namespace

@@ -29,10 +29,13 @@ using scoring_test::Names;
 class VariantTracks : public scoring_test::ScoringTest {
  protected:
   brelvin::RealEstateCheckModel& EstateBox(int size, int box) const {
-    return Model<brelvin::RealEstateCheckModel>("RealEstate/RealEstate " + std::to_string(size) + "/RealEstate " +
-                                                std::to_string(size) + " Box " + std::to_string(box));
+    return Model<brelvin::RealEstateCheckModel>("RealEstate/RealEstate " + std::to_string(size) +
+                                                "/RealEstate " + std::to_string(size) + " Box " +
+                                                std::to_string(box));
   }
-  brelvin::BulletModel& Bullet(int i) const { return Model<brelvin::BulletModel>("Bullets/Bullet " + std::to_string(i)); }
+  brelvin::BulletModel& Bullet(int i) const {
+    return Model<brelvin::BulletModel>("Bullets/Bullet " + std::to_string(i));
+  }
   brelvin::TricksBonusModel& Trick(int i) const {
     return Model<brelvin::TricksBonusModel>("TricksBonuses/Trick " + std::to_string(i));
   }
@@ -47,8 +50,8 @@ class VariantTracks : public scoring_test::ScoringTest {
 
 TEST_F(VariantTracks, EggsScoreByBands) {
   auto& eggs = Model<brelvin::EasterEggHuntScoreModel>("EggHunt");
-  const std::pair<int, int> cases[] = {{0, 0}, {5, 0}, {6, 5}, {9, 5}, {10, 10}, {13, 10}, {14, 20}, {17, 20}, {18, 35},
-                                       {40, 35}};
+  const std::pair<int, int> cases[] = {{0, 0},   {5, 0},   {6, 5},   {9, 5},   {10, 10},
+                                       {13, 10}, {14, 20}, {17, 20}, {18, 35}, {40, 35}};
   for (auto [count, points] : cases) EXPECT_EQ(eggs.PointsFor(count), points) << count << " eggs";
 }
 
@@ -175,9 +178,25 @@ TEST_F(VariantTracks, AStreetScoresItsCollectedScoopsAndItsConeBonusOnceResolved
   EXPECT_EQ(Score("IceCream/IceCream 0").Score(), 6);
 }
 
+TEST_F(VariantTracks, AStreetWithoutScoopHousesScoresNothingEvenWithItsBonusWon) {
+  auto& row = Model<brelvin::IceCreamRowScoreModel>("IceCream/IceCream 2");
+  for (brelvin::LocationModel* house : Street(2).Locations) house->SetIceCreamScoopCount(0);
+  Fill(2, {1, 2, 3, 4});
+  row.CreamConeBonus->SetIsChecked(true);
+  row.ComputeScore();
+  EXPECT_EQ(Score("IceCream/IceCream 2").Score(), 0);
+
+  // One scoop house back, collected: its scoops and the bonus point.
+  House(2, 3).SetIceCreamScoopCount(2);
+  House(2, 3).SetIceCreamCollected(true);
+  row.ComputeScore();
+  EXPECT_EQ(Score("IceCream/IceCream 2").Score(), 2 + 1);
+}
+
 TEST_F(VariantTracks, TheConeBonusSelectorHasThreeStates) {
   auto& cone = Model<brelvin::CreamConeBonusModel>("IceCream/IceCream 1/CreamCone 1");
-  const std::pair<int, std::optional<bool>> cases[] = {{2, true}, {1, false}, {0, std::nullopt}, {7, std::nullopt}};
+  const std::pair<int, std::optional<bool>> cases[] = {
+      {2, true}, {1, false}, {0, std::nullopt}, {7, std::nullopt}};
   for (auto [index, state] : cases) {
     cone.SetSelectedIndex(index);
     EXPECT_EQ(cone.IsChecked(), state) << index;
@@ -253,10 +272,12 @@ TEST_F(VariantTracks, AGarlandIsTheLongestRunOfFollowingNumbers) {
     std::vector<int> numbers;
     int score;
   };
-  const Case cases[] = {{{3, 4, 4, 5, -1, 7, 8}, 4}, {{5, 7}, 0}, {{1, 3, 5, 7}, 0}, {{}, 0}, {{2, 3}, 2},
-                        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10}};
+  const Case cases[] = {
+      {{3, 4, 4, 5, -1, 7, 8}, 4},          {{5, 7}, 0}, {{1, 3, 5, 7}, 0}, {{}, 0}, {{2, 3}, 2},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10}};
   for (const Case& c : cases) {
-    for (int i = 0; i < 10; ++i) House(0, i).SetStreetNumber(i < static_cast<int>(c.numbers.size()) ? c.numbers[i] : -1);
+    for (int i = 0; i < 10; ++i)
+      House(0, i).SetStreetNumber(i < static_cast<int>(c.numbers.size()) ? c.numbers[i] : -1);
     garland.ComputeScore();
     EXPECT_EQ(Score("Garlands/Garland 0").Score(), c.score) << ::testing::PrintToString(c.numbers);
   }
