@@ -2,8 +2,9 @@
 function(brelvin_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC 12 raises false positives on coroutine frames and std::function moves.
-    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-mismatched-new-delete)
+    # GCC 12 raises false positives on coroutine frames and std::function moves, and at -O3 on a string
+    # literal prepended to a std::string (its bug 105651, -Wrestrict).
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-mismatched-new-delete -Wno-restrict)
   endif()
 endfunction()
 

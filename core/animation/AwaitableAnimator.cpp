@@ -23,24 +23,19 @@ void AwaitableAnimator::Play(std::string_view name) {
 engine::async::Task<bool> AwaitableAnimator::PlayAsync(std::string_view name) {
   _animationCompletionSource = engine::async::TaskCompletionSource<bool>();
   auto task = _animationCompletionSource.GetTask();
-  if (auto* animator = EnabledAnimator()) {
-    _switchingState = true;
-    animator->Play(name);
-    _switchingState = false;
-  }
+  if (auto* animator = EnabledAnimator()) animator->Play(name);
   return task;
 }
 
 engine::async::Task<bool> AwaitableAnimator::SetIntAsync(std::string_view name, int value) {
   _animationCompletionSource = engine::async::TaskCompletionSource<bool>();
   auto task = _animationCompletionSource.GetTask();
-  // Leaving a state because of the parameter is the end being awaited, so this one is not shielded.
+  // Leaving a state because of the parameter is a transition: the end being awaited.
   if (auto* animator = EnabledAnimator()) animator->SetInteger(name, value);
   return task;
 }
 
 void AwaitableAnimator::RaiseAnimationEndedEvent() {
-  if (_switchingState) return;
   _animationCompletionSource.TrySetResult(true);
 }
 

@@ -13,7 +13,8 @@ class Animator;
 namespace brelvin {
 
 // Starts a state of the animator on this object and gives a task that completes when that animation reports
-// its end (through an OnExitBehaviour on the state). It holds one live task at a time: a task handed out
+// its end (through an OnExitBehaviour on the state; a state cut short by another Play reports nothing, so
+// the exit of the state being replaced never completes the new task). It holds one live task at a time: a task handed out
 // before a newer PlayAsync or SetIntAsync is never completed by it.
 class AwaitableAnimator : public engine::Component, public IHasAnimation {
  public:
@@ -26,9 +27,6 @@ class AwaitableAnimator : public engine::Component, public IHasAnimation {
   engine::Animator* EnabledAnimator();
 
   engine::async::TaskCompletionSource<bool> _animationCompletionSource;
-  // The animator leaves the previous state at once when another is played; that exit is the end of the
-  // state being replaced, not of the one just asked for, so it must not complete the new task.
-  bool _switchingState = false;
 };
 
 }  // namespace brelvin

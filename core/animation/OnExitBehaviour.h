@@ -5,7 +5,7 @@
 namespace brelvin {
 
 // Attached to the animation states whose end a caller awaits: when the machine leaves such a state, the
-// IHasAnimation component of the animator's object hears of it.
+// IHasAnimation component of the animator's object hears of it, unless the state was cut short.
 class OnExitBehaviour : public engine::IStateExitBehaviour {
  public:
   void OnStateExit(engine::Animator& animator, const engine::AnimatorState& state,

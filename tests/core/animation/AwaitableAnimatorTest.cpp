@@ -92,6 +92,33 @@ TEST_F(AwaitableAnimatorTest, SetIntAsyncCompletesWhenTheParameterMovesTheMachin
   ASSERT_TRUE(task.IsCompleted()) << "the state left because of the parameter has reported its end";
 }
 
+TEST_F(AwaitableAnimatorTest, AStateCutShortIsNotItsEnd) {
+  // Played over without a task of its own (as the popup's appear state is), stopped, or given a new
+  // controller: the awaited state did not run out, so its task stays pending.
+  auto playedOver = awaitable->PlayAsync("Disappear");
+  Frame(0.1f);
+  awaitable->Play("Appear");
+  EXPECT_FALSE(playedOver.IsCompleted());
+  auto stopped = awaitable->PlayAsync("Disappear");
+  Frame(0.1f);
+  animator->Stop();
+  EXPECT_FALSE(stopped.IsCompleted());
+  auto recontrolled = awaitable->PlayAsync("Disappear");
+  animator->SetController(std::make_shared<engine::AnimatorController>());
+  EXPECT_FALSE(recontrolled.IsCompleted());
+  EXPECT_FALSE(playedOver.IsCompleted()) << "an older task is never completed later either";
+}
+
+TEST_F(AwaitableAnimatorTest, AStateThatRunsOutAfterAnotherWasCutShortReportsItsEnd) {
+  awaitable->Play("Appear");
+  Frame(0.1f);
+  auto task = awaitable->PlayAsync("Disappear");
+  EXPECT_FALSE(task.IsCompleted()) << "Appear, cut short by this play, is not the end of Disappear";
+  for (int i = 0; i < 6; ++i) Frame(0.1f);
+  ASSERT_TRUE(task.IsCompleted());
+  EXPECT_TRUE(task.Result());
+}
+
 TEST_F(AwaitableAnimatorTest, PlayEnablesADisabledAnimator) {
   animator->SetEnabled(false);
   awaitable->Play("Disappear");

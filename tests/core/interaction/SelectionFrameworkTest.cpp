@@ -140,6 +140,23 @@ TEST_F(SelectionFrameworkTest, AHandlerThatOpensNoPanelActsAgainAtEachRelease) {
   EXPECT_EQ(ha.opened, 4);
 }
 
+TEST_F(SelectionFrameworkTest, ASelectionMadeAgainListensToTheReleaseOnce) {
+  // The release listener of an earlier selection that opened no panel goes when the element is selected
+  // again; otherwise each release would act once per earlier selection.
+  ha.opensPanel = false;
+  s.app->Press(s.PathOf(a));
+  GlobalPointerUpEvent::Add(nullptr);
+  ASSERT_EQ(ha.opened, 1);
+  s.app->Press(s.PathOf(b));
+  ASSERT_FALSE(ha.IsSelected());
+  s.app->Release(s.PathOf(b));
+  s.app->Press(s.PathOf(a));
+  ASSERT_TRUE(ha.IsSelected());
+  const int before = ha.opened;
+  GlobalPointerUpEvent::Add(nullptr);
+  EXPECT_EQ(ha.opened, before + 1);
+}
+
 TEST_F(SelectionFrameworkTest, ATouchSlidingOntoTheNextElementSelectsIt) {
   s.app->DragFromTo(At(a), At(b), 8);
   EXPECT_FALSE(ha.IsSelected());

@@ -257,6 +257,14 @@ TEST_F(ListSelectorTest, DraggingWritesEachNewPageAndLocksThePointerMeanwhile) {
   EXPECT_NEAR(Item(7).CenterWeight(), 1, 1e-3);
 }
 
+TEST_F(ListSelectorTest, APageBeyondTheListWritesNothing) {
+  list->SetSelectedIndex(19);
+  list->SetSelectedIndex(20);
+  list->SetSelectedIndex(-1);
+  EXPECT_EQ(model.written, (std::vector<int>{19}));
+  EXPECT_EQ(list->SelectedIndex(), 19);
+}
+
 TEST_F(ListSelectorTest, ADestroyedListLetsThePointerGo) {
   list->OnSelectionChangeStart();
   ASSERT_TRUE(PointerLocker::Instance().IsLocked());
