@@ -80,6 +80,8 @@ void App::RenderIfDue() {
     _rendererGeneration = _backend.RendererGeneration();
     _renderer->ResetCaches();
   }
+  // Drawing for a window nobody sees only costs battery; the scene stays dirty for the first frame back.
+  if (!_backend.ScreenVisible()) return;
   if (_backend.TakeRedrawRequest()) _scene.MarkDirty();
   const auto interval = static_cast<std::uint64_t>(std::max(1, _backend.RenderInterval()));
   if (!_scene.IsDirty() || _frameIndex % interval != 0) return;

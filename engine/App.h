@@ -25,8 +25,8 @@ struct FrameStats {
 };
 
 // The frame loop. One frame: wait for it to be due → input → fixed steps (0.02 s each) → Update → timer,
-// delay and stream continuations → LateUpdate → layout pass → render (every N-th frame, and only when
-// something visible changed) → deferred destroys and end-of-frame waits.
+// delay and stream continuations → LateUpdate → layout pass → render (every N-th frame, only when something
+// visible changed, and never while the screen cannot be seen) → deferred destroys and end-of-frame waits.
 //
 // The loop ends when the platform is asked to quit (window closed, SIGINT/SIGTERM, RequestQuit, or the frame
 // budget of Run spent); the quit notification then goes out exactly once.

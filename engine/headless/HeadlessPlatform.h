@@ -82,6 +82,9 @@ class HeadlessPlatform final : public Backend {
   void PollInput(std::vector<InputEvent>& out) override;
   std::uint64_t RendererGeneration() const override { return 1; }
   bool TakeRedrawRequest() override;
+  bool ScreenVisible() const override { return _visible; }
+  // Stands for a minimised or hidden window.
+  void SetScreenVisible(bool visible) { _visible = visible; }
   void Present() override { ++_presents; }
   void WaitForNextFrame() override { _now += _frameStep; }
   bool IsHeadless() const override { return true; }
@@ -98,6 +101,7 @@ class HeadlessPlatform final : public Backend {
   bool _watchSignals;
   bool _ownsDataDir = false;
   bool _redraw = true;
+  bool _visible = true;
   bool _textInput = false;
   int _presents = 0;
   int _quitRequests = 0;

@@ -22,6 +22,9 @@ class Backend : public Platform {
   virtual std::uint64_t RendererGeneration() const = 0;
   // True when the screen's content was lost (exposed, resized) and must be drawn again.
   virtual bool TakeRedrawRequest() = 0;
+  // False while nobody can see what is drawn (a minimised or hidden window): the loop then draws nothing and
+  // keeps what changed for the first frame back.
+  virtual bool ScreenVisible() const { return true; }
   // Shows what was drawn since the last present.
   virtual void Present() = 0;
   // Blocks until the next frame is due under the target frame rate; the headless backend never waits.

@@ -110,7 +110,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.window.width, options.window.height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!_window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
@@ -130,6 +130,12 @@ SdlPlatform::SdlPlatform(SdlOptions options) {
   SDL_GetRendererInfo(_renderer, &info);
   _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   Log::Info("Drawing with the {} renderer", info.name ? info.name : "unknown");
+  // An OpenGL renderer rebuilds the window it is given, which on X11 shows and hides it again. Read as a
+  // trip to the background, that would pause (and save) the app before its first frame; so the window stays
+  // hidden until the renderer is made, and what that sent is dropped before it is shown.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
+  SDL_ShowWindow(_window);
   _nextFrameDue = SDL_GetPerformanceCounter();
 }
 
@@ -162,7 +168,6 @@ Vec2 SdlPlatform::ToWorld(float windowX, float windowY) const {
 void SdlPlatform::PollInput(std::vector<InputEvent>& out) {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
-    InputEvent e;
     switch (ev.type) {
       case SDL_QUIT:
         Platform::RequestQuit();
@@ -265,10 +270,16 @@ void SdlPlatform::HandleWindowEvent(int event) {
 }
 
 void SdlPlatform::UpdateBackground() {
-  const bool wasPaused = IsPaused();
-  NotifyPause(_minimized || _hidden || _focusLost);
-  // Back from the background: what the window showed may be gone.
-  if (wasPaused && !IsPaused()) _redraw = true;
+  const bool background = _minimized || _hidden || _focusLost;
+  if (background == IsPaused()) return;
+  if (background) {
+    Log::Info("The window went to the background");
+  } else {
+    Log::Info("The window is back in the foreground");
+    // What the window showed may be gone.
+    _redraw = true;
+  }
+  NotifyPause(background);
 }
 
 bool SdlPlatform::TakeRedrawRequest() {

@@ -41,6 +41,7 @@ class SdlPlatform final : public Backend {
   SDL_Renderer* Renderer() const override { return _renderer; }
   std::uint64_t RendererGeneration() const override { return _rendererGeneration; }
   bool TakeRedrawRequest() override;
+  bool ScreenVisible() const override { return !_minimized && !_hidden; }
   void Present() override;
   void WaitForNextFrame() override;
   bool IsHeadless() const override { return false; }

@@ -1,4 +1,5 @@
 #include "engine/render/Bitmap.h"
+#include "tests/support/ImageChecks.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -131,6 +132,10 @@ TEST_F(Binary, OpensAWindowUnderAnXServerRunsAFewFramesAndExitsCleanly) {
   EXPECT_THAT(o.out, testing::HasSubstr("frames run: 20"));
   EXPECT_THAT(o.out, testing::ContainsRegex("frames presented: [1-9]"));
   EXPECT_TRUE(std::filesystem::is_directory(dataDir)) << "the data folder asked for is made";
+  // Making the renderer shows and hides the window on X11; that must not count as a trip to the background.
+  EXPECT_THAT(o.out + o.err, testing::Not(testing::HasSubstr("went to the background")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "save.json"))
+      << "quitting ran the quit notification";
   const auto image = engine::render::Bitmap::Load(shot);
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->Width(), 450);
@@ -140,21 +145,42 @@ TEST_F(Binary, OpensAWindowUnderAnXServerRunsAFewFramesAndExitsCleanly) {
 TEST_F(Binary, HeadlessRunWritesAScreenshotOfTheFirstLightScene) {
   const auto shot = dataDir / "x.png";
   std::filesystem::create_directories(dataDir);
-  const Outcome o =
-      RunProgram({BRELVIN_BINARY, "--headless", "--frames", "3", "--screenshot", shot.string()});
+  const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--frames", "3", "--screenshot", shot.string(),
+                                "--data-dir", dataDir.string()});
   ASSERT_EQ(o.status, 0) << Describe(o);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "save.json"))
+      << "the last frame quits as a user would";
   const auto image = engine::render::Bitmap::Load(shot);
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->Width(), 450);
   EXPECT_EQ(image->Height(), 800);
+  const auto stats = testing_support::Measure(*image);
+  EXPECT_GT(stats.lumaVariance, 100.0) << "the screenshot is a picture, not a flat fill";
+  EXPECT_GT(stats.distinctColors, 50);
+}
+
+TEST_F(Binary, TheSizeAskedForIsTheScreensSize) {
+  const auto shot = dataDir / "small.png";
+  std::filesystem::create_directories(dataDir);
+  const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--size=300x520", "--frames", "1",
+                                "--screenshot", shot.string(), "--data-dir", dataDir.string()});
+  ASSERT_EQ(o.status, 0) << Describe(o);
+  const auto image = engine::render::Bitmap::Load(shot);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->Width(), 300);
+  EXPECT_EQ(image->Height(), 520);
 }
 
 TEST_F(Binary, SigintAndSigtermQuitLikeClosingTheWindow) {
   for (const int sig : {SIGINT, SIGTERM}) {
-    // No frame limit: only the signal ends the run, and it ends it through the normal quit path.
-    const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--stats"}, {}, 1500, sig);
+    // No frame limit: only the signal ends the run, and it ends it through the normal quit path, whose
+    // notification saves the sheet.
+    std::filesystem::remove_all(dataDir);
+    const Outcome o =
+        RunProgram({BRELVIN_BINARY, "--headless", "--stats", "--data-dir", dataDir.string()}, {}, 1500, sig);
     EXPECT_EQ(o.status, 0) << "signal " << sig << "\n" << Describe(o);
     EXPECT_THAT(o.out, testing::HasSubstr("frames run: "));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "save.json")) << "signal " << sig;
   }
 }
 

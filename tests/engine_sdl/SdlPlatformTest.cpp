@@ -166,11 +166,19 @@ TEST_F(SdlBackend, MinimisingHidingOrLosingFocusIsGoingToTheBackground) {
   EXPECT_FALSE(platform->TakeRedrawRequest()) << "moving the window loses nothing";
   std::vector<bool> pauses;
   auto sub = platform->PauseObservable().Subscribe([&](bool p) { pauses.push_back(p); });
+  EXPECT_TRUE(platform->ScreenVisible());
   PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // still in the background: no second notification
-  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);    // restored but unfocused: still in the background
+  Poll();
+  EXPECT_FALSE(platform->ScreenVisible()) << "a minimised window is not drawn";
+  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);  // restored but unfocused: still in the background
+  Poll();
+  EXPECT_TRUE(platform->ScreenVisible()) << "an unfocused window can still be seen";
+  EXPECT_TRUE(platform->IsPaused());
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+  Poll();
+  EXPECT_FALSE(platform->ScreenVisible());
   PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
   Poll();
   EXPECT_THAT(pauses, ElementsAre(true, false, true, false));

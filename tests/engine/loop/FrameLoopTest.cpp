@@ -168,6 +168,21 @@ class Blinker : public engine::Component {
   bool _on = false;
 };
 
+TEST_F(FrameLoop, AWindowNobodyCanSeeIsNotDrawnAndIsDrawnOnceItIsBack) {
+  target->AddComponent<Blinker>();
+  app.Frames(2);
+  const int before = app.Platform().PresentCount();
+  app.Platform().SetScreenVisible(false);
+  app.Frames(30);
+  EXPECT_EQ(app.Platform().PresentCount(), before) << "minimised: the game runs, nothing is drawn";
+  target->GetComponent<Blinker>()->SetEnabled(false);
+  app.Platform().SetScreenVisible(true);
+  app.Frame();
+  EXPECT_EQ(app.Platform().PresentCount(), before + 1) << "what changed meanwhile is drawn at once";
+  app.Frames(10);
+  EXPECT_EQ(app.Platform().PresentCount(), before + 1);
+}
+
 TEST_F(FrameLoop, ABusySceneIsPresentedOnEveryNthFrame) {
   target->AddComponent<Blinker>();
   struct Case {
