@@ -84,6 +84,22 @@ void BM_GetAllowedLocations(benchmark::State& state) {
 // A card's number; a temp-agency card's range; the free score sheet.
 BENCHMARK(BM_GetAllowedLocations)->Args({6, 6})->Args({4, 8})->Args({0, 16});
 
+// Late in a game: every house of the three streets numbered but the one in the middle of each street.
+void BM_GetAllowedLocationsLateGame(benchmark::State& state) {
+  PlayedSheet sheet;
+  for (brelvin::LocationRowModel* street : sheet.player->Locations->Rows) {
+    const int middle = static_cast<int>(street->Locations.Count()) / 2;
+    for (brelvin::LocationModel* house : street->Locations)
+      house->SetStreetNumber(house->Index() == middle ? -1 : house->Index() + (house->Index() > middle ? 2 : 0));
+  }
+  RunClock(1.0);
+  for (auto _ : state) {
+    auto allowed = sheet.player->Locations->GetAllowedLocations(6, 6);
+    benchmark::DoNotOptimize(allowed.data());
+  }
+}
+BENCHMARK(BM_GetAllowedLocationsLateGame);
+
 void BM_HouseChangeThroughTheStreetPass(benchmark::State& state) {
   PlayedSheet sheet;
   brelvin::LocationModel& house = *sheet.player->Locations->Rows[1]->GetLocation(5);

@@ -177,6 +177,9 @@ void LocationModel::CheckRecordOf(const LocationData& data) const {
   if (data.RowNumber != _rowNumber || data.Index != _index)
     throw std::invalid_argument(fmt::format("record '{}' is for the house at street {}, position {}", data.Id,
                                             data.RowNumber, data.Index));
+  if (data.StreetNumber < -1 || data.StreetNumber > HighestStreetNumber)
+    throw std::out_of_range(fmt::format("record '{}' holds the house number {}, outside -1 to {}", data.Id,
+                                        data.StreetNumber, HighestStreetNumber));
 }
 
 void LocationModel::LoadFromRecord(const LocationData& data) {

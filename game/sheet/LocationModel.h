@@ -28,6 +28,9 @@ class LocationModel : public ModelBase, public ISelectorModel, public IPersisten
  public:
   // The turn flow's confirmation of this house's number. Not announced, not saved, kept by Reset.
   bool IsValidated = false;
+  // The highest number a house can take: the top of a temp-agency card's range (15 + 2), also the top of
+  // the number rail.
+  static constexpr std::int32_t HighestStreetNumber = 17;
 
   std::int32_t RowNumber() const { return _rowNumber; }
   void SetRowNumber(std::int32_t value) { SetProperty(_rowNumber, value, "RowNumber"); }
@@ -116,7 +119,8 @@ class LocationModel : public ModelBase, public ISelectorModel, public IPersisten
   using IPersistentOf<LocationData>::LoadFrom;
   void LoadFromRecord(const LocationData& data) override;
   // A record for another slot (its street or position differ from this house's) cannot be loaded: it would
-  // move the house out of its place in the street.
+  // move the house out of its place in the street. Nor can a number no card writes (below -1, above
+  // HighestStreetNumber): every rule reads -1 as the only empty mark.
   void CheckRecordOf(const LocationData& data) const override;
 
  protected:

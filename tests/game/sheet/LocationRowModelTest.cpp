@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace {
 
 using sheet_test::Advance;
@@ -65,6 +67,53 @@ TEST_F(StreetTest, TheHouseChangePassRunsOnceAFifthOfASecondAfterTheLastChangeOf
   EXPECT_TRUE(Part(2, 0).CanSelect());  // the whole street is one estate
   Advance(1.0);
   EXPECT_EQ(names.Count("OnLocationsPropertyChanged"), 1);
+}
+
+// One change of any kind that reaches a street's houses runs its pass once, 0.2 s later, and the pass does
+// not arm itself again: what it writes (estate parts, the bunker capacity, its own bulk name) is not a house
+// change. The bunker capacity and the sheet's total follow at the same moment.
+TEST_F(StreetTest, OneChangeRunsThePassOnceAFifthOfASecondLaterAndNothingAfter) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases{
+      {"a number", [this] { House(0, 3).SetStreetNumber(9); }},
+      {"a number that closes an estate", [this] { House(0, 4).SetStreetNumber(10); }},
+      {"a drawn fence", [this] { Fence(0, 4).SetIsSet(true); }},
+      {"a claimed estate", [this] { Part(0, 3).SetIsSet(true); }},
+      {"an opened fence that drops the claim", [this] { Fence(0, 4).SetIsSet(false); }},
+      {"a roundabout", [this] { House(0, 6).SetIsRoundabout(true); }},
+      {"an infested house", [this] { House(0, 8).SetIsInfested(true); }},
+      {"the truck turned round", [this] { Street(0).Truck->SetIsTruckReverse(true); }},
+      {"a new game", [this] { player->ResetAllData(); }},
+  };
+  Fence(0, 2).SetIsSet(true);
+  Settle();
+  for (const Case& c : cases) {
+    Names street(Street(0));
+    Names sheet(Locations());
+    c.change();
+    Advance(0.19);
+    EXPECT_EQ(street.Count("OnLocationsPropertyChanged"), 0) << c.what;
+    Advance(0.02);
+    EXPECT_EQ(street.Count("OnLocationsPropertyChanged"), 1) << c.what;
+    const int bunker = street.Count("BunkerCapacityCount");
+    EXPECT_EQ(sheet.Count("TotalBunkerCapacityCount"), bunker) << c.what;
+    Advance(3.0);
+    EXPECT_EQ(street.Count("OnLocationsPropertyChanged"), 1) << c.what;
+    EXPECT_EQ(street.Count("BunkerCapacityCount"), bunker) << c.what;
+  }
+}
+
+// A change on one street arms that street's pass only.
+TEST_F(StreetTest, AChangeOnOneStreetLeavesTheOtherStreetsAlone) {
+  Names top(Street(0));
+  Names bottom(Street(2));
+  House(1, 4).SetStreetNumber(7);
+  Advance(1.0);
+  EXPECT_EQ(top.Count("OnLocationsPropertyChanged"), 0);
+  EXPECT_EQ(bottom.Count("OnLocationsPropertyChanged"), 0);
 }
 
 TEST_F(StreetTest, EstatePartsBecomeSelectableOnlyInCompleteEstates) {
