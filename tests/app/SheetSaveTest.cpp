@@ -79,8 +79,8 @@ TEST(SheetSave, SavesOnceTheSheetHasBeenQuietForTwoSecondsAndWhenSentToTheBackgr
   House(*game.player, 1, 5).SetStreetNumber(7);  // still busy: the quiet period starts again
   app.Advance(1.9);
   EXPECT_EQ(game.saver->SaveCount(), settled);
-  // The street's own passes after a house change are changes too, so the quiet period ends a little
-  // after 2 s; well within another 1.5 s.
+  // What a house change sets going (the street's pass, then the score tracks' debounced recounts) are
+  // changes too, so the quiet period ends a little after 2 s; well within another 1.5 s.
   app.Advance(1.5);
   EXPECT_EQ(game.saver->SaveCount(), settled + 1);
 
