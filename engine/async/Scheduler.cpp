@@ -23,6 +23,7 @@ void Timer::Cancel() {
 
 void Scheduler::Arm(Timer& timer, double due) {
   timer._due = due;
+  timer._armedPass = _timerPass;
   if (timer._index < 0) {
     timer._index = static_cast<int>(_armed.size());
     _armed.push_back(&timer);
@@ -47,10 +48,13 @@ void Scheduler::BeginFrame(float dt) {
 
 void Scheduler::RunTimers() {
   // Fire the earliest due timer first; a callback may arm or cancel others, so look again after each one.
+  // A timer armed by a callback of this pass waits for the next frame even when it is already due, or a
+  // zero-delay timer that re-arms itself would never let the frame end.
+  const std::uint64_t pass = ++_timerPass;
   for (;;) {
     Timer* earliest = nullptr;
     for (Timer* t : _armed)
-      if (t->_due <= _time && (!earliest || t->_due < earliest->_due)) earliest = t;
+      if (t->_armedPass < pass && t->_due <= _time && (!earliest || t->_due < earliest->_due)) earliest = t;
     if (!earliest) return;
     Cancel(*earliest);
     try {
@@ -61,24 +65,40 @@ void Scheduler::RunTimers() {
   }
 }
 
+bool Scheduler::Wait::OwnerGone() const {
+  Component* c = owner.Get();
+  return !c || c->IsDestroying() || c->DeactivationCount() != deactivations ||
+         !c->GetObject().ActiveInHierarchy();
+}
+
 void Scheduler::RunWaits() {
   _dueWaits.clear();
+  _droppedWaits.clear();
   for (std::size_t i = 0; i < _waits.size();) {
     Wait& w = _waits[i];
-    Component* owner = w.owner.Get();
-    const bool dropped = !owner || owner->IsDestroying() || owner->DeactivationCount() != w.deactivations ||
-                         !owner->GetObject().ActiveInHierarchy();
+    const bool dropped = w.OwnerGone();
     if (dropped || w.due <= _time) {
-      if (!dropped) _dueWaits.push_back(std::move(w));
+      (dropped ? _droppedWaits : _dueWaits).push_back(std::move(w));
       _waits[i] = std::move(_waits.back());
       _waits.pop_back();
     } else {
       ++i;
     }
   }
-  std::stable_sort(_dueWaits.begin(), _dueWaits.end(), [](const Wait& a, const Wait& b) { return a.due < b.due; });
-  for (auto& w : _dueWaits) w.token.Resume();
+  std::stable_sort(_dueWaits.begin(), _dueWaits.end(),
+                   [](const Wait& a, const Wait& b) { return a.due < b.due; });
+  // A routine resumed first may deactivate or destroy the owner of one due after it in the same pass.
+  for (auto& w : _dueWaits) {
+    if (w.OwnerGone())
+      _droppedWaits.push_back(std::move(w));
+    else
+      w.token.Resume();
+  }
   _dueWaits.clear();
+  // A routine whose component went away never resumes: its frame (and what it holds across the wait, a
+  // subscription calling back into the dead component) goes now rather than at shutdown.
+  for (auto& w : _droppedWaits) w.token.Abandon();
+  _droppedWaits.clear();
 }
 
 void Scheduler::RunContinuations() {
@@ -109,6 +129,8 @@ void Scheduler::Reset() {
   for (Timer* t : _armed) t->_index = -1;
   _armed.clear();
   _waits.clear();
+  _dueWaits.clear();
+  _droppedWaits.clear();
   _nextFrame.clear();
   _endOfFrame.clear();
   DestroyAbandonedFrames();

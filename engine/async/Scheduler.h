@@ -30,6 +30,9 @@ struct ResumeToken {
       resumer->handle.resume();
     }
   }
+  // The suspension this token stands for will never be resumed: the frame is destroyed (its locals are
+  // released and whatever only it could have completed is abandoned in turn).
+  void Abandon() const;
 };
 
 class Scheduler;
@@ -56,6 +59,7 @@ class Timer {
   std::function<void()> _callback;
   double _due = 0;
   int _index = -1;  // position in the scheduler's armed list
+  std::uint64_t _armedPass = 0;
 };
 
 // The game clock and the continuations that run on it: timers, delays bound to a component, next-frame and
@@ -90,6 +94,7 @@ class Scheduler {
     std::uint64_t deactivations;
     double due;
     ResumeToken token;
+    bool OwnerGone() const;
   };
   void Arm(Timer& timer, double due);
   void Cancel(Timer& timer);
@@ -102,6 +107,8 @@ class Scheduler {
   std::vector<Timer*> _armed;
   std::vector<Wait> _waits;
   std::vector<Wait> _dueWaits;  // scratch, keeps its capacity between frames
+  std::vector<Wait> _droppedWaits;
+  std::uint64_t _timerPass = 0;
   std::vector<ResumeToken> _nextFrame;
   std::vector<ResumeToken> _nextFrameRunning;
   std::vector<ResumeToken> _endOfFrame;

@@ -8,6 +8,14 @@ detail::PromiseBase* g_frames = nullptr;
 std::size_t g_frameCount = 0;
 }  // namespace
 
+void ResumeToken::Abandon() const {
+  if (resumer && resumer->handle && resumer->epoch == epoch) {
+    ++resumer->epoch;
+    const auto handle = resumer->handle;
+    handle.destroy();
+  }
+}
+
 namespace detail {
 
 PromiseBase::PromiseBase() {
@@ -44,11 +52,14 @@ void ReportUnobservedFailure(const std::exception_ptr& error) {
 
 void DestroyAbandonedFrames() {
   while (g_frames) {
-    auto handle = g_frames->resumer->handle;
+    auto& resumer = *g_frames->resumer;
+    auto handle = resumer.handle;
     if (!handle) {  // cannot happen for a well-formed frame; unlink so the loop ends
       g_frames = g_frames->next;
       continue;
     }
+    // Outdates the frame's own token first: what its destruction abandons may lead back to it.
+    ++resumer.epoch;
     handle.destroy();
   }
 }

@@ -39,8 +39,26 @@ struct Continuation {
 struct StateBase {
   bool done = false;
   bool observed = false;
+  // Set once nothing is left that could complete the task: what awaits it can never resume.
+  bool abandoned = false;
+  // What can still complete the task: its running coroutine frame, or the completion sources that share it.
+  int producers = 0;
   std::exception_ptr error;
   std::vector<Continuation> continuations;
+
+  void AddProducer() { ++producers; }
+  void ReleaseProducer() {
+    if (--producers == 0 && !done) Abandon();
+  }
+  // The routines awaiting a task nobody can complete are destroyed (which may abandon what only they could
+  // have completed, and so on); callbacks are dropped uncalled.
+  void Abandon() {
+    abandoned = true;
+    auto list = std::move(continuations);
+    continuations.clear();
+    for (auto& c : list)
+      if (!c.callback) c.token.Abandon();
+  }
 
   StateBase() = default;
   StateBase(const StateBase&) = delete;
@@ -116,10 +134,18 @@ struct FinalAwaiter {
 
 template <typename T>
 struct PromiseCommon : PromiseBase {
+  PromiseCommon() { state->AddProducer(); }
+  ~PromiseCommon() {
+    // Still set only when the frame is destroyed before it finished (the final step takes it first).
+    if (state) state->ReleaseProducer();
+  }
+  PromiseCommon(const PromiseCommon&) = delete;
+  PromiseCommon& operator=(const PromiseCommon&) = delete;
   std::shared_ptr<State<T>> state = std::make_shared<State<T>>();
   Task<T> get_return_object();
   std::suspend_never initial_suspend() noexcept { return {}; }
-  FinalAwaiter<T> final_suspend() noexcept { return {state}; }
+  // Takes the state out of the frame: destroying a finished frame must not count as abandoning its task.
+  FinalAwaiter<T> final_suspend() noexcept { return {std::move(state)}; }
   void unhandled_exception() noexcept { state->error = std::current_exception(); }
 };
 
@@ -175,6 +201,12 @@ class Task {
     bool await_ready() const { return !state || state->done; }
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) {
+      if (state->abandoned) {
+        // Nothing can complete it any more: this routine would wait forever. The frame (this awaiter
+        // included) goes now; nothing here is touched after that.
+        detail::TokenOf(h).Abandon();
+        return;
+      }
       state->continuations.push_back({detail::TokenOf(h), nullptr});
     }
     decltype(auto) await_resume() const {
@@ -197,10 +229,29 @@ Task<T> detail::PromiseCommon<T>::get_return_object() {
 }
 
 // The producer side of a task completed by hand. Completing runs the awaiting code at once, inside the call.
+//
+// Copies share the task. Once the last copy is gone without completing it, the routines awaiting it are
+// destroyed: nothing could ever resume them, and what they hold across the wait is released.
 template <typename T = void>
 class TaskCompletionSource {
  public:
-  TaskCompletionSource() : _state(std::make_shared<detail::State<T>>()) {}
+  TaskCompletionSource() : _state(std::make_shared<detail::State<T>>()) { _state->AddProducer(); }
+  TaskCompletionSource(const TaskCompletionSource& other) : _state(other._state) { _state->AddProducer(); }
+  // Moving copies: a moved-from source stays usable.
+  TaskCompletionSource(TaskCompletionSource&& other) noexcept : TaskCompletionSource(std::as_const(other)) {}
+  TaskCompletionSource& operator=(const TaskCompletionSource& other) {
+    if (_state != other._state) {
+      other._state->AddProducer();
+      // Released after the switch: what the release destroys sees this source already holding its new task.
+      auto old = std::exchange(_state, other._state);
+      old->ReleaseProducer();
+    }
+    return *this;
+  }
+  TaskCompletionSource& operator=(TaskCompletionSource&& other) noexcept {
+    return *this = std::as_const(other);
+  }
+  ~TaskCompletionSource() { _state->ReleaseProducer(); }
 
   Task<T> GetTask() const { return Task<T>(_state); }
   bool IsCompleted() const { return _state->done; }

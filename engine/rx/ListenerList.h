@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -22,12 +24,11 @@ class ListenerList : public std::enable_shared_from_this<ListenerList<Args...>> 
   }
 
   void Remove(std::uint64_t id) {
+    // The listener may be the one running: its captures are released by the compaction after the
+    // delivery, never under its own feet.
     for (auto& e : _entries)
       if (e->id == id) {
         e->alive = false;
-        // The listener may be the one running: its captures are released by the compaction after the
-        // delivery, never under its own feet.
-        if (_depth == 0) e->fn = nullptr;
         break;
       }
     if (_depth == 0) Compact();
@@ -71,8 +72,17 @@ class ListenerList : public std::enable_shared_from_this<ListenerList<Args...>> 
     Fn fn;
     bool alive;
   };
+  // Releasing a listener's captures can run arbitrary code (a captured subscription to this very list
+  // removes itself), so the dead entries leave the list first and are freed once it is consistent again.
   void Compact() {
-    std::erase_if(_entries, [](const auto& e) { return !e->alive; });
+    const auto isAlive = [](const auto& e) { return e->alive; };
+    auto firstDead = std::find_if_not(_entries.begin(), _entries.end(), isAlive);
+    if (firstDead == _entries.end()) return;
+    firstDead = std::stable_partition(firstDead, _entries.end(), isAlive);
+    std::vector<std::unique_ptr<Entry>> dead(std::make_move_iterator(firstDead),
+                                             std::make_move_iterator(_entries.end()));
+    _entries.erase(firstDead, _entries.end());
+    dead.clear();
   }
 
   std::vector<std::unique_ptr<Entry>> _entries;

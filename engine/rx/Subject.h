@@ -55,8 +55,10 @@ class BehaviorSubject {
   BehaviorSubject& operator=(const BehaviorSubject&) = delete;
 
   void OnNext(const T& value) {
-    _state->value = value;
-    _state->listeners->Deliver(_state->value);
+    // A listener may free this subject: the state it is delivering stays alive until the delivery ends.
+    const std::shared_ptr<State> state = _state;
+    state->value = value;
+    state->listeners->Deliver(state->value);
   }
   const T& Value() const { return _state->value; }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 
 namespace engine {
@@ -23,6 +24,16 @@ class ChildWalk {
  private:
   int& _depth;
 };
+// A hook that throws is logged and the engine goes on: one faulty component must neither stop the others
+// of the pass nor leave the lifecycle half done (a flush that stops early never frees the rest).
+template <typename F>
+void RunHook(const Component& c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error("{} of a component on '{}' failed: {}", hook, c.GetObject().Name(), e.what());
+  }
+}
 }  // namespace
 
 int Scene::NextInstanceId() { return g_nextInstanceId++; }
@@ -53,12 +64,12 @@ void Component::RunAwakeAndEnable() {
   if (_destroying) return;
   if (!_awoken) {
     _awoken = true;
-    Awake();
+    RunHook(*this, "Awake", [this] { Awake(); });
   }
   // Awake may have disabled the component or deactivated its object.
   if (_enabled && !_enableInEffect && !_destroying && _object->ActiveInHierarchy()) {
     _enableInEffect = true;
-    OnEnable();
+    RunHook(*this, "OnEnable", [this] { OnEnable(); });
   }
 }
 
@@ -66,7 +77,7 @@ void Component::RunDisable() {
   ++_deactivations;
   if (_enableInEffect) {
     _enableInEffect = false;
-    OnDisable();
+    RunHook(*this, "OnDisable", [this] { OnDisable(); });
   }
 }
 
@@ -215,8 +226,9 @@ std::string Object::Path() const { return _parent ? _parent->Path() + "/" + _nam
 Scene::Scene() = default;
 
 Scene::~Scene() {
-  for (auto& root : _roots) root->SetActive(false);
-  for (auto& root : _roots) DestroyTree(*root);
+  // By index: the hooks may still create objects.
+  for (std::size_t i = 0; i < _roots.size(); ++i) _roots[i]->SetActive(false);
+  for (std::size_t i = 0; i < _roots.size(); ++i) DestroyTree(*_roots[i]);
   _roots.clear();
 }
 
@@ -257,14 +269,18 @@ void Scene::Destroy(Component& component) {
 }
 
 void Scene::DestroyTree(Object& object) {
-  for (auto& c : object._components) {
-    c->RunDisable();
-    if (c->_awoken) {
-      c->_awoken = false;
-      c->OnDestroy();
+  // By index, and the child list is marked as walked: OnDestroy may add components or children, and
+  // moving one of the dying children elsewhere would make the walk skip its sibling.
+  for (std::size_t i = 0; i < object._components.size(); ++i) {
+    Component& c = *object._components[i];
+    c.RunDisable();
+    if (c._awoken) {
+      c._awoken = false;
+      RunHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
     }
   }
-  for (auto& child : object._children) DestroyTree(*child);
+  ChildWalk walk(object._walkDepth);
+  for (std::size_t i = 0; i < object._children.size(); ++i) DestroyTree(*object._children[i]);
 }
 
 void Scene::FlushDestroyed() {
@@ -277,7 +293,7 @@ void Scene::FlushDestroyed() {
       if (!c) continue;
       if (c->_awoken) {
         c->_awoken = false;
-        c->OnDestroy();
+        RunHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
       }
       auto& list = c->_object->_components;
       std::erase_if(list, [c](const auto& p) { return p.get() == c; });
@@ -301,13 +317,13 @@ void Scene::RunPass(Object& object, Pass pass, float dt) {
     if (!c.IsActiveAndEnabled()) continue;
     if (!c._started) {
       c._started = true;
-      c.Start();
+      RunHook(c, "Start", [&c] { c.Start(); });
       if (!c.IsActiveAndEnabled()) continue;
     }
     switch (pass) {
-      case Pass::Fixed: c.FixedUpdate(dt); break;
-      case Pass::Update: c.Update(dt); break;
-      case Pass::Late: c.LateUpdate(dt); break;
+      case Pass::Fixed: RunHook(c, "FixedUpdate", [&c, dt] { c.FixedUpdate(dt); }); break;
+      case Pass::Update: RunHook(c, "Update", [&c, dt] { c.Update(dt); }); break;
+      case Pass::Late: RunHook(c, "LateUpdate", [&c, dt] { c.LateUpdate(dt); }); break;
     }
   }
   ChildWalk walk(object._walkDepth);

@@ -62,11 +62,14 @@ void PerformCalculation(RectTransform& rect, Phase phase) {
   if (!object.ActiveInHierarchy()) return;
   bool any = false;
   for (const auto& c : object.Components())
-    if (Usable(*c) && (dynamic_cast<ILayoutElement*>(c.get()) || dynamic_cast<ILayoutGroup*>(c.get()))) {
+    if (Usable(*c) && (dynamic_cast<ILayoutElement*>(c.get()) || dynamic_cast<ILayoutGroup*>(c.get()) ||
+                       dynamic_cast<ILayoutController*>(c.get()))) {
       any = true;
       break;
     }
-  // Sizes only matter where something asks for them; elsewhere the subtree keeps its own sizes.
+  // Sizes only matter where something asks for them; elsewhere the subtree keeps its own sizes. A
+  // controller counts: the control step goes down below it, and every group it reaches there must have
+  // taken its children and sizes in this rebuild (not kept a list from before one of them was freed).
   if (!any) return;
   for (std::size_t i = 0; i < object.ChildCount(); ++i) PerformCalculation(object.Child(i).Rect(), phase);
   for (std::size_t i = 0; i < object.Components().size(); ++i) {

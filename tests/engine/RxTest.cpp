@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,62 @@ TEST_F(Rx, EventHandlersRunInOrderAndCanBeRemoved) {
   ev.Remove(t1);
   ev.Raise("y");
   EXPECT_THAT(got, testing::ElementsAre("1x", "2x", "2y"));
+}
+
+// A listener whose captures own another subscription to the same subject: releasing those captures ends the
+// other subscription from inside the release.
+TEST_F(Rx, ReleasingAListenerThatOwnsAnotherSubscriptionIsSafe) {
+  for (const bool fromInsideDelivery : {false, true}) {
+    SCOPED_TRACE(fromInsideDelivery ? "disposed while delivering" : "disposed outside delivery");
+    Subject<int> s;
+    std::vector<std::string> got;
+    auto other = std::make_shared<Subscription>(
+        s.Subscribe([&](int v) { got.push_back("other " + std::to_string(v)); }));
+    Subscription owner;
+    owner = s.Subscribe([&, other, fromInsideDelivery](int v) {
+      got.push_back("owner " + std::to_string(v));
+      if (fromInsideDelivery) owner.Dispose();
+    });
+    other.reset();  // the owner's captures are now the only holder of the other subscription
+    Subscription trigger = s.Subscribe([](int) {});
+    if (fromInsideDelivery) {
+      s.OnNext(1);
+    } else {
+      s.OnNext(1);
+      owner.Dispose();
+    }
+    s.OnNext(2);
+    EXPECT_THAT(got, testing::ElementsAre("other 1", "owner 1"));
+    EXPECT_EQ(s.ObserverCount(), 1u);
+  }
+}
+
+TEST_F(Rx, ABehaviorSubjectFreedByAListenerFinishesTheDeliveryItStarted) {
+  auto s = std::make_unique<BehaviorSubject<std::string>>("initial value, long enough to live on the heap");
+  std::vector<std::string> got;
+  auto first = s->Subscribe([&](const std::string& v) {
+    got.push_back(v);
+    if (v.starts_with("next")) s.reset();
+  });
+  auto second = s->Subscribe([&](const std::string& v) { got.push_back(v); });
+  got.clear();
+  s->OnNext("next value, long enough to live on the heap as well");
+  EXPECT_THAT(got, testing::ElementsAre("next value, long enough to live on the heap as well",
+                                        "next value, long enough to live on the heap as well"));
+}
+
+TEST_F(Rx, AZeroDebounceWhoseSubscriberFeedsTheSourceWaitsForTheNextFrame) {
+  Subject<int> s;
+  std::vector<int> got;
+  auto sub = s.AsObservable().Throttle(0).Subscribe([&](int v) {
+    got.push_back(v);
+    if (v < 1000) s.OnNext(v + 1);  // re-arms the timer for "now"
+  });
+  s.OnNext(0);
+  Advance(0.01);
+  EXPECT_THAT(got, testing::ElementsAre(0));
+  Advance(0.01);
+  EXPECT_THAT(got, testing::ElementsAre(0, 1));
 }
 
 }  // namespace

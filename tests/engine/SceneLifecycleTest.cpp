@@ -1,9 +1,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,75 @@ TEST(SceneLookup, FindsComponentsOnParentsAndSubtreeInTreeOrder) {
   b.SetSiblingIndex(0);
   EXPECT_EQ(&root.Child(0), &b);
   EXPECT_NE(a.GetInstanceID(), b.GetInstanceID());
+}
+
+// A hook that throws is logged with its object's name; the other components and the lifecycle go on.
+struct Thrower : engine::Component {
+  Thrower(std::vector<std::string>& log, std::string hook) : log(log), hook(std::move(hook)) {}
+  std::vector<std::string>& log;
+  std::string hook;
+  void Fail(const char* name) {
+    log.push_back(GetObject().Name() + " " + name);
+    if (hook == name) throw std::runtime_error(std::string(name) + " broke");
+  }
+  void Awake() override { Fail("Awake"); }
+  void OnEnable() override { Fail("OnEnable"); }
+  void Start() override { Fail("Start"); }
+  void Update(float) override { Fail("Update"); }
+  void OnDisable() override { Fail("OnDisable"); }
+  void OnDestroy() override { Fail("OnDestroy"); }
+};
+
+TEST(SceneFailures, AThrowingHookIsLoggedAndTheRestOfTheSceneCarriesOn) {
+  for (const std::string hook : {"Awake", "OnEnable", "Start", "Update", "OnDisable", "OnDestroy"}) {
+    SCOPED_TRACE(hook);
+    testing_support::LogCapture capture;
+    std::vector<std::string> log;
+    Scene scene;
+    Object& a = scene.CreateObject("A");
+    a.SetActive(false);
+    a.AddComponent<Thrower>(log, hook);
+    a.AddComponent<Recorder>(log, "A.");
+    Object& b = scene.CreateObject("B");
+    b.AddComponent<Recorder>(log, "B.");
+    log.clear();
+    a.SetActive(true);
+    scene.Update(0);
+    scene.Update(0);
+    scene.Destroy(a);
+    scene.Destroy(b);
+    scene.FlushDestroyed();
+    EXPECT_THAT(log, testing::ElementsAre("A Awake", "A OnEnable", "A.Awake", "A.OnEnable", "A Start",
+                                          "A Update", "A.Start", "A.Update", "B.Start", "B.Update",
+                                          "A Update", "A.Update", "B.Update", "A OnDisable", "A.OnDisable",
+                                          "B.OnDisable", "A OnDestroy", "A.OnDestroy", "B.OnDestroy"));
+    EXPECT_TRUE(scene.Roots().empty()) << "every destroyed object is freed";
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, hook + " broke")) << hook;
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "'A'")) << "the message names the object";
+  }
+}
+
+TEST(SceneDestroy, HooksThatChangeTheDyingTreeDoNotDerailTheFlush) {
+  struct Spawner : engine::Component {
+    void OnDestroy() override {
+      for (int i = 0; i < 8; ++i) GetObject().AddComponent<engine::Component>();
+      if (Object* parent = GetObject().Parent())
+        for (int i = 0; i < 8; ++i) parent->AddChild("late " + std::to_string(i));
+    }
+  };
+  std::vector<std::string> log;
+  Scene scene;
+  Object& root = scene.CreateObject("Root");
+  Object& child = root.AddChild("Child");
+  child.AddComponent<Spawner>();
+  child.AddComponent<Recorder>(log, "Child.");
+  root.AddChild("Sibling").AddComponent<Recorder>(log, "Sibling.");
+  log.clear();
+  scene.Destroy(root);
+  scene.FlushDestroyed();
+  EXPECT_THAT(log, testing::ElementsAre("Child.OnDisable", "Sibling.OnDisable", "Child.OnDestroy",
+                                        "Sibling.OnDestroy"));
+  EXPECT_TRUE(scene.Roots().empty());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/async/Task.h"
+#include "engine/rx/Subject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/LogCapture.h"
@@ -6,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,8 +83,7 @@ TEST_F(Tasks, DelayNeverCompletesIfTheComponentIsDeactivatedOrDestroyedFirst) {
   EXPECT_FALSE(doneA);
   EXPECT_FALSE(doneB);
   EXPECT_FALSE(ta.IsCompleted());
-  EXPECT_GE(engine::async::LiveFrameCount(), 2u);
-  engine::async::DestroyAbandonedFrames();
+  // The stopped routines are reclaimed when their wait is dropped, not at shutdown.
   EXPECT_EQ(engine::async::LiveFrameCount(), 0u);
 }
 
@@ -141,6 +142,93 @@ TEST_F(Tasks, NextFrameAndEndOfFrameResumeAtTheirPhase) {
   Frame(scene);
   EXPECT_THAT(log, testing::ElementsAre("start", "next frame", "end of frame"));
   EXPECT_TRUE(t.IsCompleted());
+}
+
+Task<void> DelayThenDeactivate(engine::Component& owner, engine::Object& victim,
+                               std::vector<std::string>& log) {
+  co_await engine::async::Delay(owner, 0.1);
+  log.push_back("first resumed");
+  victim.SetActive(false);
+}
+
+Task<void> DelayThenLog(engine::Component& owner, std::vector<std::string>& log) {
+  co_await engine::async::Delay(owner, 0.1);
+  log.push_back("second resumed");
+}
+
+TEST_F(Tasks, ADelayDueInTheSamePassIsDroppedIfAnEarlierOneDeactivatesItsComponent) {
+  engine::Object& a = scene.CreateObject("a");
+  engine::Object& b = scene.CreateObject("b");
+  std::vector<std::string> log;
+  auto first = DelayThenDeactivate(a.Rect(), b, log);
+  auto second = DelayThenLog(b.Rect(), log);
+  for (int i = 0; i < 10; ++i) Frame(scene);
+  EXPECT_THAT(log, testing::ElementsAre("first resumed"));
+  EXPECT_FALSE(second.IsCompleted());
+}
+
+// What a routine holds across a wait that will never end (a subscription that calls back into its
+// component, a task it awaits) is let go once the wait is dropped.
+struct Listener : engine::Component {
+  engine::rx::Subject<int>* source = nullptr;
+  std::vector<int>* got = nullptr;
+  Task<void> Listen() {
+    auto sub = source->Subscribe([this](int v) { got->push_back(v); });
+    co_await engine::async::Delay(*this, 1.0);
+  }
+};
+
+Task<void> AwaitChild(Task<void> child, bool& resumed) {
+  co_await child;
+  resumed = true;
+}
+
+Task<void> AwaitSource(TaskCompletionSource<int>& source, std::vector<int>& got) {
+  got.push_back(co_await source.GetTask());
+}
+
+TEST_F(Tasks, ADroppedDelayReleasesItsRoutineAndEveryRoutineOnlyItCouldResume) {
+  engine::rx::Subject<int> source;
+  std::vector<int> got;
+  bool parentResumed = false;
+  engine::Object& holder = scene.CreateObject("holder");
+  auto& listener = holder.AddComponent<Listener>();
+  listener.source = &source;
+  listener.got = &got;
+  auto parent = AwaitChild(listener.Listen(), parentResumed);
+  source.OnNext(1);
+  EXPECT_EQ(engine::async::LiveFrameCount(), 2u);
+  scene.Destroy(holder);
+  Frame(scene);
+  Frame(scene);
+  source.OnNext(2);  // the listener is freed: its subscription must be gone with its routine
+  EXPECT_THAT(got, testing::ElementsAre(1));
+  EXPECT_FALSE(source.HasObservers());
+  EXPECT_FALSE(parentResumed);
+  EXPECT_EQ(engine::async::LiveFrameCount(), 0u);
+}
+
+TEST_F(Tasks, ARoutineWaitingOnACompletionSourceNobodyCanCompleteIsReleased) {
+  std::vector<int> got;
+  {
+    auto kept = std::make_unique<TaskCompletionSource<int>>();
+    auto waiting = AwaitSource(*kept, got);
+    EXPECT_EQ(engine::async::LiveFrameCount(), 1u);
+    auto copy = std::make_unique<TaskCompletionSource<int>>(*kept);
+    kept.reset();
+    EXPECT_EQ(engine::async::LiveFrameCount(), 1u) << "a copy can still complete it";
+    copy->SetResult(7);
+    EXPECT_THAT(got, testing::ElementsAre(7));
+  }
+  {
+    TaskCompletionSource<int> replaced;
+    auto waiting = AwaitSource(replaced, got);
+    replaced = TaskCompletionSource<int>();  // the only producer of the awaited task is gone
+    EXPECT_EQ(engine::async::LiveFrameCount(), 0u);
+    replaced.SetResult(8);
+    EXPECT_FALSE(waiting.IsCompleted());
+  }
+  EXPECT_THAT(got, testing::ElementsAre(7));
 }
 
 }  // namespace

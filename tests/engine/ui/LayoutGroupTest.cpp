@@ -345,4 +345,24 @@ TEST_F(LayoutGroupTest, TextsReportTheirMeasuredSize) {
   EXPECT_NEAR(label.Rect().Width(), 60, kEps);
 }
 
+// A group whose layout is driven from a controller above it (a fitter on a plain parent) works from the
+// children it has now, not from the list it took before one of them was freed.
+TEST_F(LayoutGroupTest, AGroupBelowAFitterOnlyParentIsLaidOutFromItsCurrentChildren) {
+  Object& holder = Group({300, 100});
+  auto& fitter = holder.AddComponent<engine::ContentSizeFitter>();
+  Object& row = Box("row", 0, 0, 300, 100, &holder);
+  auto& h = row.AddComponent<engine::HorizontalLayoutGroup>();
+  h.SetChildForceExpandWidth(true);
+  h.SetChildControlWidth(true);
+  Object& kept = Child(row, {50, 20});
+  Object& freed = Child(row, {50, 20});
+  Layout();
+  EXPECT_NEAR(kept.Rect().Width(), 150, kEps);
+  scene.Destroy(freed);
+  scene.FlushDestroyed();  // freed before the next layout pass, while the row waits for it
+  fitter.SetVerticalFit(engine::ContentSizeFitter::FitMode::MinSize);  // queues the holder
+  Layout();
+  EXPECT_NEAR(kept.Rect().Width(), 300, kEps);
+}
+
 }  // namespace
