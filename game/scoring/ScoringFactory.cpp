@@ -27,6 +27,7 @@
 #include "game/scoring/TricksBonusModel.h"
 #include "game/scoring/TricksBonusesModel.h"
 #include "game/scoring/ZombieProgressModel.h"
+#include "game/sheet/LayoutReader.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
@@ -49,62 +50,14 @@ using Json = nlohmann::ordered_json;
 
 // Builds the tracks from scoring.json and names the member in every complaint. Object names become
 // persistent ids, so each one may be used once.
-class TrackBuilder {
+class TrackBuilder : private LayoutReader {
  public:
-  explicit TrackBuilder(ScoringBuildContext& context) : _context(context), _root(context.Scoring) {}
+  explicit TrackBuilder(ScoringBuildContext& context)
+      : LayoutReader("scoring.json"), _context(context), _root(context.Scoring) {}
 
   void Build();
 
  private:
-  [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-    throw SheetLayoutError("scoring.json: " + where + " " + what);
-  }
-  const Json& Member(const Json& object, const std::string& key, const std::string& where) const {
-    if (!object.is_object()) Fail(where, "is not an object");
-    const auto it = object.find(key);
-    if (it == object.end()) Fail(where + "." + key, "is missing");
-    return *it;
-  }
-  const Json* Optional(const Json& object, const std::string& key) const {
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-  }
-  const Json& Array(const Json& object, const std::string& key, const std::string& where) const {
-    const Json& v = Member(object, key, where);
-    if (!v.is_array()) Fail(where + "." + key, "is not a list");
-    return v;
-  }
-  std::string Text(const Json& object, const std::string& key, const std::string& where) const {
-    const Json& v = Member(object, key, where);
-    if (!v.is_string() || v.get_ref<const std::string&>().empty()) Fail(where + "." + key, "is not a non-empty text");
-    return v.get<std::string>();
-  }
-  bool Bool(const Json& object, const std::string& key, const std::string& where, bool fallback) const {
-    const Json* v = Optional(object, key);
-    if (!v) return fallback;
-    if (!v->is_boolean()) Fail(where + "." + key, "is not true or false");
-    return v->get<bool>();
-  }
-  std::int32_t Int(const Json& v, const std::string& where, std::int64_t min = std::numeric_limits<std::int32_t>::min(),
-                   std::int64_t max = std::numeric_limits<std::int32_t>::max()) const {
-    if (!v.is_number_integer()) Fail(where, "is not a whole number");
-    const auto n = v.is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(
-                                                v.get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()))
-                                          : v.get<std::int64_t>();
-    if (n < min || n > max) Fail(where, "is out of range (" + std::to_string(n) + ")");
-    return static_cast<std::int32_t>(n);
-  }
-  std::int32_t Int(const Json& object, const std::string& key, const std::string& where, std::int32_t fallback) const {
-    const Json* v = Optional(object, key);
-    return v ? Int(*v, where + "." + key) : fallback;
-  }
-  MapType Map(const Json& object, const std::string& where) const {
-    const std::string text = Text(object, "map", where);
-    const auto type = ParseMapType(text);
-    if (!type) Fail(where + ".map", "is not a map type (\"" + text + "\")");
-    return *type;
-  }
-
   // A child of `parent` named by `object`'s "object" member.
   engine::Object& Child(engine::Object& parent, const Json& object, const std::string& where) {
     return Named(parent, Text(object, "object", where), where);
@@ -422,7 +375,7 @@ TricksBonusesModel& TrackBuilder::BuildTricks() {
     const Json& o = Member(bonus, key, at);
     const std::string oAt = at + "." + key;
     if (!o.is_object()) Fail(oAt, "is not an object");
-    return TricksBonusDescription{Int(o, "pools", oAt, 0), Int(o, "landscape", oAt, 0), Int(o, "bis", oAt, 0)};
+    return TricksBonusDescription{IntOr(o, "pools", oAt, 0), IntOr(o, "landscape", oAt, 0), IntOr(o, "bis", oAt, 0)};
   };
   const Json& bonuses = Array(track, "bonuses", where);
   for (std::size_t i = 0; i < bonuses.size(); ++i) {
@@ -488,7 +441,7 @@ void TrackBuilder::BuildTotal() {
     const auto it = _scores.find(name);
     if (it == _scores.end()) Fail(at + ".score", "names no score (\"" + name + "\")");
     if (!listed.insert(name).second) Fail(at + ".score", "lists \"" + name + "\" twice");
-    it->second->Multiplier = Int(scores[i], "multiplier", at, 1);
+    it->second->Multiplier = IntOr(scores[i], "multiplier", at, 1);
     total.Scores.Add(it->second);
   }
   // Every track adds up to the player's total: a score left out would be a score the board never counts.

@@ -7,6 +7,7 @@
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/GameModel.h"
 #include "game/sheet/HousingEstatePartModel.h"
+#include "game/sheet/LayoutReader.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
@@ -27,59 +28,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Reads members of one layout file and names the file and the member in every complaint.
-class Reader {
- public:
-  explicit Reader(std::string file) : _file(std::move(file)) {}
-
-  [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-    throw SheetLayoutError(_file + ": " + where + " " + what);
-  }
-
-  const Json& Member(const Json& object, const std::string& key, const std::string& where) const {
-    if (!object.is_object()) Fail(where, "is not an object");
-    const auto it = object.find(key);
-    if (it == object.end()) Fail(where + "." + key, "is missing");
-    return *it;
-  }
-  const Json* Optional(const Json& object, const std::string& key) const {
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-  }
-  std::string String(const Json& object, const std::string& key, const std::string& where) const {
-    const Json& v = Member(object, key, where);
-    if (!v.is_string() || v.get_ref<const std::string&>().empty())
-      Fail(where + "." + key, "is not a non-empty text");
-    return v.get<std::string>();
-  }
-  bool Bool(const Json& object, const std::string& key, const std::string& where, bool fallback) const {
-    const Json* v = Optional(object, key);
-    if (!v) return fallback;
-    if (!v->is_boolean()) Fail(where + "." + key, "is not true or false");
-    return v->get<bool>();
-  }
-  int Int(const Json& v, const std::string& where, int min, int max) const {
-    if (!v.is_number_integer()) Fail(where, "is not a whole number");
-    const auto n = v.get<std::int64_t>();
-    if (n < min || n > max) Fail(where, "is out of range (" + std::to_string(n) + ")");
-    return static_cast<int>(n);
-  }
-  float Float(const Json& v, const std::string& where) const {
-    if (!v.is_number()) Fail(where, "is not a number");
-    return v.get<float>();
-  }
-  const Json& Array(const Json& v, const std::string& where) const {
-    if (!v.is_array()) Fail(where, "is not a list");
-    return v;
-  }
-  engine::Vec2 Point(const Json& v, const std::string& where) const {
-    if (!v.is_array() || v.size() != 2) Fail(where, "is not a point [x, y]");
-    return {Float(v[0], where + "[0]"), Float(v[1], where + "[1]")};
-  }
-
- private:
-  std::string _file;
-};
+using Reader = LayoutReader;
 
 Json ReadJsonFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -133,24 +82,24 @@ std::vector<std::pair<int, int>> HouseCounts(const Reader& r, const Json& street
 void ParseSheet(const Json& root, const Reader& r, SheetLayout& layout) {
   if (!root.is_object()) r.Fail("the top level", "is not an object");
   const Json& objects = r.Member(root, "objects", "");
-  layout.PlayerObjectName = r.String(objects, "player", "objects");
-  layout.ConfigurationObjectName = r.String(objects, "configuration", "objects");
-  layout.GameObjectName = r.String(objects, "game", "objects");
-  layout.LocationsObjectName = r.String(objects, "locations", "objects");
-  layout.RoundaboutsObjectName = r.String(objects, "roundabouts", "objects");
+  layout.PlayerObjectName = r.Text(objects, "player", "objects");
+  layout.ConfigurationObjectName = r.Text(objects, "configuration", "objects");
+  layout.GameObjectName = r.Text(objects, "game", "objects");
+  layout.LocationsObjectName = r.Text(objects, "locations", "objects");
+  layout.RoundaboutsObjectName = r.Text(objects, "roundabouts", "objects");
 
   const Json& maps = r.Array(r.Member(root, "maps", ""), "maps");
   for (std::size_t i = 0; i < maps.size(); ++i) {
     const std::string where = "maps[" + std::to_string(i) + "]";
     const Json& m = maps[i];
     SheetLayout::Map map;
-    map.ObjectName = r.String(m, "object", where);
-    map.Name = r.String(m, "name", where);
-    const std::string type = r.String(m, "type", where);
+    map.ObjectName = r.Text(m, "object", where);
+    map.Name = r.Text(m, "name", where);
+    const std::string type = r.Text(m, "type", where);
     const auto parsed = ParseMapType(type);
     if (!parsed) r.Fail(where + ".type", "is not a map type (\"" + type + "\")");
     map.Type = *parsed;
-    map.MapPath = r.String(m, "mapPath", where);
+    map.MapPath = r.Text(m, "mapPath", where);
     map.HasEggScore = r.Bool(m, "hasEggScore", where, false);
     map.HasDoomsdayScore = r.Bool(m, "hasDoomsdayScore", where, false);
     const Json& parks = r.Array(r.Member(m, "landscaperPositions", where), where + ".landscaperPositions");
@@ -174,11 +123,11 @@ void ParseSheet(const Json& root, const Reader& r, SheetLayout& layout) {
     const std::string where = "streets[" + std::to_string(s) + "]";
     const Json& st = streets[s];
     SheetLayout::Street street;
-    street.ObjectName = r.String(st, "object", where);
-    const std::string prefix = r.String(st, "houseObjectPrefix", where);
+    street.ObjectName = r.Text(st, "object", where);
+    const std::string prefix = r.Text(st, "houseObjectPrefix", where);
     const int houseCount = r.Int(r.Member(st, "houses", where), where + ".houses", 1, 64);
     const Json& truck = r.Member(st, "truck", where);
-    street.TruckObjectName = r.String(truck, "object", where + ".truck");
+    street.TruckObjectName = r.Text(truck, "object", where + ".truck");
     street.TruckCanSwitchDirection = r.Bool(truck, "canSwitchDirection", where + ".truck", false);
     street.Houses.resize(static_cast<std::size_t>(houseCount));
     for (int h = 0; h < houseCount; ++h)
@@ -200,7 +149,7 @@ void ParseSheet(const Json& root, const Reader& r, SheetLayout& layout) {
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const std::string where = "roundabouts[" + std::to_string(i) + "]";
     SheetLayout::Box box;
-    box.ObjectName = r.String(boxes[i], "object", where);
+    box.ObjectName = r.Text(boxes[i], "object", where);
     box.Value = r.Int(r.Member(boxes[i], "value", where), where + ".value", std::numeric_limits<int>::min(),
                       std::numeric_limits<int>::max());
     box.IsLocked = r.Bool(boxes[i], "locked", where, false);
@@ -214,7 +163,7 @@ void ParseSheet(const Json& root, const Reader& r, SheetLayout& layout) {
     for (std::size_t i = 0; i < paths->size(); ++i) {
       const std::string where = "zombiePaths[" + std::to_string(i) + "]";
       SheetLayout::ZombiePath path;
-      path.ObjectName = r.String((*paths)[i], "object", where);
+      path.ObjectName = r.Text((*paths)[i], "object", where);
       const Json& houses = r.Array(r.Member((*paths)[i], "houses", where), where + ".houses");
       for (std::size_t h = 0; h < houses.size(); ++h) {
         const std::string at = where + ".houses[" + std::to_string(h) + "]";

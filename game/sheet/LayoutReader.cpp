@@ -1,0 +1,88 @@
+#include "game/sheet/LayoutReader.h"
+
+#include "game/sheet/PlayerSheetFactory.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace brelvin {
+
+void LayoutReader::Fail(const std::string& where, const std::string& what) const {
+  throw SheetLayoutError(_file + ": " + where + " " + what);
+}
+
+const LayoutReader::Json& LayoutReader::Member(const Json& object, const std::string& key,
+                                               const std::string& where) const {
+  if (!object.is_object()) Fail(where, "is not an object");
+  const auto it = object.find(key);
+  if (it == object.end()) Fail(where + "." + key, "is missing");
+  return *it;
+}
+
+const LayoutReader::Json* LayoutReader::Optional(const Json& object, const std::string& key) const {
+  const auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+std::string LayoutReader::Text(const Json& object, const std::string& key, const std::string& where) const {
+  const Json& v = Member(object, key, where);
+  if (!v.is_string() || v.get_ref<const std::string&>().empty())
+    Fail(where + "." + key, "is not a non-empty text");
+  return v.get<std::string>();
+}
+
+bool LayoutReader::Bool(const Json& object, const std::string& key, const std::string& where,
+                        bool fallback) const {
+  const Json* v = Optional(object, key);
+  if (!v) return fallback;
+  if (!v->is_boolean()) Fail(where + "." + key, "is not true or false");
+  return v->get<bool>();
+}
+
+std::int32_t LayoutReader::Int(const Json& v, const std::string& where, std::int64_t min,
+                               std::int64_t max) const {
+  if (!v.is_number_integer()) Fail(where, "is not a whole number");
+  // A huge unsigned number must not wrap into the range.
+  const auto n = v.is_number_unsigned()
+                     ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                           v.get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()))
+                     : v.get<std::int64_t>();
+  if (n < min || n > max) Fail(where, "is out of range (" + std::to_string(n) + ")");
+  return static_cast<std::int32_t>(n);
+}
+
+std::int32_t LayoutReader::IntOr(const Json& object, const std::string& key, const std::string& where,
+                                 std::int32_t fallback) const {
+  const Json* v = Optional(object, key);
+  return v ? Int(*v, where + "." + key) : fallback;
+}
+
+float LayoutReader::Float(const Json& v, const std::string& where) const {
+  if (!v.is_number()) Fail(where, "is not a number");
+  return v.get<float>();
+}
+
+const LayoutReader::Json& LayoutReader::Array(const Json& v, const std::string& where) const {
+  if (!v.is_array()) Fail(where, "is not a list");
+  return v;
+}
+
+const LayoutReader::Json& LayoutReader::Array(const Json& object, const std::string& key,
+                                              const std::string& where) const {
+  return Array(Member(object, key, where), where + "." + key);
+}
+
+engine::Vec2 LayoutReader::Point(const Json& v, const std::string& where) const {
+  if (!v.is_array() || v.size() != 2) Fail(where, "is not a point [x, y]");
+  return {Float(v[0], where + "[0]"), Float(v[1], where + "[1]")};
+}
+
+MapType LayoutReader::Map(const Json& object, const std::string& where) const {
+  const std::string text = Text(object, "map", where);
+  const auto type = ParseMapType(text);
+  if (!type) Fail(where + ".map", "is not a map type (\"" + text + "\")");
+  return *type;
+}
+
+}  // namespace brelvin
