@@ -1,0 +1,11 @@
+#pragma once
+
+#include "game/scoring/BisScoreModel.h"
+#include "game/sheet/BoardController.h"
+
+namespace brelvin {
+
+// The bis track's board.
+class BisBoardController : public BoardController<BisScoreModel> {};
+
+}  // namespace brelvin

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "game/scoring/PoolScoreModel.h"
+#include "game/sheet/BoardController.h"
+
+namespace brelvin {
+
+// The pool track's board.
+class PoolBoardController : public BoardController<PoolScoreModel> {};
+
+}  // namespace brelvin

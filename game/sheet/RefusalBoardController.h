@@ -1,0 +1,11 @@
+#pragma once
+
+#include "game/scoring/RefusalModel.h"
+#include "game/sheet/BoardController.h"
+
+namespace brelvin {
+
+// The refusal track's board.
+class RefusalBoardController : public BoardController<RefusalModel> {};
+
+}  // namespace brelvin
