@@ -53,8 +53,9 @@ LocalizationParseResult ParseLocalizationData(std::string_view text) {
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    // The library's message carries the line and column, which is what someone fixing the file needs.
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors and numbers too large for a double alike. The library's message carries the line
+    // and column, which is what someone fixing the file needs.
     throw LocalizationTableError(std::string("not valid JSON: ") + e.what());
   }
   if (!root.is_object()) throw LocalizationTableError("the top level is not an object");

@@ -120,7 +120,9 @@ PersistenceService::DataMap PersistenceService::ParseSave(std::string_view text)
   for (auto& record : save.Data) {
     if (record->Id.empty()) throw SaveFormatError("a record has no id");
     std::string id = record->Id;
-    if (!records.emplace(std::move(id), std::move(record)).second)
+    // Not emplace(std::move(id), ...): that may move from id before finding the duplicate,
+    // which leaves the message without the id on some standard libraries.
+    if (!records.try_emplace(id, std::move(record)).second)
       throw SaveFormatError("two records have the id \"" + id + "\"");
   }
   return records;

@@ -12,7 +12,7 @@ namespace brelvin {
 void BunkerScoreModel::ComputeScore() {
   std::int32_t total = 0;
   for (const CheckableModel* box : BunkerChecks)
-    if (box && box->IsChecked()) total += box->CheckableValue().Value;
+    if (box && box->IsChecked()) total = WrappingAdd(total, box->CheckableValue().Value);
   if (Score) Score->SetScore(total);
 }
 

@@ -7,7 +7,7 @@ namespace brelvin {
 void LandscaperScoreModel::ComputeScore() {
   std::int32_t total = 0;
   for (const LandscaperModel* row : Rows)
-    if (row) total += row->StreetValue();
+    if (row) total = WrappingAdd(total, row->StreetValue());
   if (Score) Score->SetScore(total);
 }
 

@@ -15,7 +15,7 @@ void PlansModel::ComputeScore() {
   for (PlanCardModel* card : Cards) {
     if (!card) continue;
     card->ComputeScore(Rows);
-    if (card->Score) total += card->Score->Score();
+    if (card->Score) total = WrappingAdd(total, card->Score->Score());
   }
   if (Score) Score->SetScore(total);
 }

@@ -38,4 +38,13 @@ class ScoreModelBase : public ModelBase, public IValueSelectorModel, public IAct
 
 using ScoreModelArray = SerializableArray<ScoreModelBase*>;
 
+// Box values and points come from saves too, so any two 32-bit numbers may meet: the tracks add and
+// multiply them with wrapping, as the total does, never with signed overflow.
+inline std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline std::int32_t WrappingMultiply(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+
 }  // namespace brelvin

@@ -35,7 +35,7 @@ std::optional<std::int32_t> TempAgencyModel::TempsHiredKey() const {
     last = box;
   }
   if (!last) return std::nullopt;
-  return last->CheckableValue().Value + 1;
+  return WrappingAdd(last->CheckableValue().Value, 1);
 }
 
 void TempAgencyModel::ComputeEndGame(PlayerModel& currentPlayer, const std::vector<PlayerModel*>& allPlayers) {

@@ -138,6 +138,7 @@ TEST_F(LocalizationTest, ATableThatCannotBeUsedIsNamedInTheLogAndTheEnglishOneSe
       {"truncated", Table({{"which", "fr-table"}}).substr(0, 20), "not valid JSON"},
       {"trailing garbage", Table({{"which", "fr-table"}}) + "}", "not valid JSON"},
       {"invalid UTF-8", "{\"items\":[{\"key\":\"which\",\"value\":\"\xff\xfe\"}]}", "not valid JSON"},
+      {"number beyond a double", "{\"version\": 1e999, \"items\":[]}", "not valid JSON"},
       {"top level array", "[{\"key\":\"which\",\"value\":\"fr-table\"}]", "the top level is not an object"},
       {"top level string", "\"fr-table\"", "the top level is not an object"},
       {"no items", "{\"entries\":[]}", "no \"items\" member"},

@@ -1,7 +1,12 @@
 #include "core/models/CheckableModelArrayOps.h"
+#include "core/persistence/CheckableData.h"
 #include "game/scoring/BisScoreModel.h"
+#include "game/scoring/BunkerScoreModel.h"
 #include "game/scoring/LandscaperModel.h"
 #include "game/scoring/LandscaperScoreModel.h"
+#include "game/scoring/PlanCardData.h"
+#include "game/scoring/PlanCardModel.h"
+#include "game/scoring/PlansModel.h"
 #include "game/scoring/PoolScoreModel.h"
 #include "game/scoring/RealEstateCheckModel.h"
 #include "game/scoring/RealEstateTypeModel.h"
@@ -14,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -412,6 +419,64 @@ TEST_F(BaseTracks, TheRoundaboutPenaltyIsWrittenIntoItsScore) {
   House(2, 8).SetIsRoundabout(true);
   player->ComputeAllScores();
   EXPECT_EQ(Score("RoundaboutScore").Score(), -8);
+}
+
+// --- values an edited save can hold
+
+// A save may give any box any 32-bit value. The tracks that add or multiply those values must wrap as the
+// sheet's total does, not overflow (undefined behaviour, and an abort under the sanitizers).
+TEST_F(BaseTracks, HugeBoxValuesFromASaveWrapInsteadOfOverflowing) {
+  constexpr std::int32_t kHuge = std::numeric_limits<std::int32_t>::max();
+  const auto wrapped = [](std::uint32_t bits) { return static_cast<std::int32_t>(bits); };
+
+  // Parks: two streets whose next slot is worth kHuge.
+  for (int row : {0, 1}) {
+    brelvin::LandscaperData record;
+    record.Id = "LandscaperModel-Parks " + std::to_string(row);
+    for (std::size_t i = 0; i < Parks(row).Values().Count(); ++i)
+      record.CheckableValues.push_back(CheckableValue{kHuge, false, false, false});
+    Parks(row).LoadFrom(static_cast<const brelvin::IData&>(record));
+  }
+  Model<brelvin::LandscaperScoreModel>("Parks").ComputeScore();
+  EXPECT_EQ(Score("Parks").Score(), wrapped(2u * static_cast<std::uint32_t>(kHuge) + 0u)) << "third street: 0";
+
+  // Real estate: two estates of three times a box worth kHuge.
+  Fill(0, {1, 2, 3, 4, 5, 6, -1, -1, -1, -1}, {2, 5});
+  RealEstateTypeModel& three = RealEstate(3);
+  brelvin::CheckableData box;
+  box.CheckableValue = CheckableValue{kHuge, false, false, false};
+  three.RealEstateChecks[0]->LoadFrom(static_cast<const brelvin::IData&>(box));
+  three.ComputeScore();
+  EXPECT_EQ(three.Total, 2);
+  EXPECT_EQ(Score("RealEstate/RealEstate 3").Score(), wrapped(2u * static_cast<std::uint32_t>(kHuge)));
+
+  // Plans: two scored cards worth kHuge each.
+  for (int i : {0, 1}) {
+    brelvin::PlanCardData card;
+    card.MaxPoints = kHuge;
+    card.MinPoints = kHuge;
+    card.PlanSizes = {6};
+    card.ScoreStatus = static_cast<std::int32_t>(brelvin::PlanScoreStatus::Max);
+    card.IsApproved = true;
+    player->Plans->Cards[static_cast<std::size_t>(i)]->LoadFrom(static_cast<const brelvin::IData&>(card));
+  }
+  player->Plans->ComputeScore();
+  EXPECT_EQ(player->Plans->Score->Score(), wrapped(2u * static_cast<std::uint32_t>(kHuge)));
+
+  // Bunkers: two ticked boxes worth kHuge.
+  auto& bunkers = Model<brelvin::BunkerScoreModel>("Bunkers");
+  box.CheckableValue = CheckableValue{kHuge, true, false, false};
+  bunkers.BunkerChecks[0]->LoadFrom(static_cast<const brelvin::IData&>(box));
+  bunkers.BunkerChecks[1]->LoadFrom(static_cast<const brelvin::IData&>(box));
+  bunkers.ComputeScore();
+  EXPECT_EQ(Score("Bunkers").Score(), wrapped(2u * static_cast<std::uint32_t>(kHuge)));
+
+  // The temp agency's ranking key is one past its last box when every box is ticked.
+  brelvin::TempAgencyModel& agency = *player->TempAgency;
+  for (brelvin::CheckableModel* hired : agency.Checks) hired->Check();
+  box.CheckableValue = CheckableValue{kHuge, true, false, false};
+  agency.Checks[agency.Checks.Count() - 1]->LoadFrom(static_cast<const brelvin::IData&>(box));
+  EXPECT_EQ(agency.TempsHiredKey(), wrapped(static_cast<std::uint32_t>(kHuge) + 1u));
 }
 
 }  // namespace
