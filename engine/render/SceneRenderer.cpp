@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine::render {
 namespace {
@@ -53,7 +54,17 @@ TextStyle StyleFor(const Text& text, const RectTransform& rt, float scaleX, floa
   return style;
 }
 
+std::vector<SceneRenderer*>& liveRenderers() {
+  static std::vector<SceneRenderer*> renderers;
+  return renderers;
+}
+
 }  // namespace
+
+SceneRenderer* SceneRenderer::Current() {
+  auto& renderers = liveRenderers();
+  return renderers.empty() ? nullptr : renderers.back();
+}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontFamily)
     : _renderer(renderer), _fonts(std::move(fontFamily)), _sprites(renderer), _texts(renderer, _fonts) {
@@ -65,9 +76,11 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontFamily)
     style.wrapWidth = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth))) : 0;
     return _texts.Measure(text, style);
   });
+  liveRenderers().push_back(this);
 }
 
 SceneRenderer::~SceneRenderer() {
+  std::erase(liveRenderers(), this);
   Text::SetMeasurer(nullptr);
   if (_offscreen) SDL_DestroyTexture(_offscreen);
 }

@@ -37,6 +37,10 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+  // The latest renderer alive (the app's), for components that draw part of the scene off-screen; nullptr
+  // when there is none.
+  static SceneRenderer* Current();
+
   Color ClearColor() const { return _clear; }
   void SetClearColor(Color color) { _clear = color; }
 

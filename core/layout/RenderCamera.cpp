@@ -1,0 +1,34 @@
+#include "core/layout/RenderCamera.h"
+
+#include "engine/log/Log.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+namespace brelvin {
+
+engine::ScreenSize RenderCamera::ImageSize() const {
+  if (TargetSize) return *TargetSize;
+  const engine::Canvas* canvas = TargetCanvas.Get();
+  if (!canvas) return {};
+  const engine::Vec2 size = canvas->ScreenSize();
+  return {static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};
+}
+
+engine::render::Bitmap RenderCamera::RenderTargetTexture() const {
+  const engine::Canvas* canvas = TargetCanvas.Get();
+  if (!canvas) {
+    engine::Log::Error("{} has no canvas to draw", Name());
+    return {};
+  }
+  engine::render::SceneRenderer* renderer = engine::render::SceneRenderer::Current();
+  if (!renderer) {
+    engine::Log::Error("{} cannot draw: no renderer", Name());
+    return {};
+  }
+  return renderer->RenderToBitmap(canvas->GetObject(), ImageSize());
+}
+
+}  // namespace brelvin
