@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 namespace engine::async {
 
@@ -15,8 +16,12 @@ Scheduler& Scheduler::Main() {
   return scheduler;
 }
 
-void Timer::ArmAfter(double seconds) { Scheduler::Main().Arm(*this, Scheduler::Main().Time() + seconds); }
-void Timer::ArmAt(double gameTime) { Scheduler::Main().Arm(*this, gameTime); }
+void Timer::ArmAfter(double seconds) {
+  Scheduler::Main().Arm(*this, Scheduler::Main().Time() + seconds);
+}
+void Timer::ArmAt(double gameTime) {
+  Scheduler::Main().Arm(*this, gameTime);
+}
 void Timer::Cancel() {
   if (_index >= 0) Scheduler::Main().Cancel(*this);
 }
@@ -44,6 +49,11 @@ void Scheduler::BeginFrame(float dt) {
   _deltaTime = dt;
   _time += dt;
   ++_frame;
+  // Only what waited before this frame began is due in it: a routine that waits for the next frame from
+  // this frame's Update must see this frame's layout and drawing happen first.
+  _nextFrameDue.insert(_nextFrameDue.end(), std::make_move_iterator(_nextFrame.begin()),
+                       std::make_move_iterator(_nextFrame.end()));
+  _nextFrame.clear();
 }
 
 void Scheduler::RunTimers() {
@@ -104,7 +114,7 @@ void Scheduler::RunWaits() {
 void Scheduler::RunContinuations() {
   RunTimers();
   RunWaits();
-  std::swap(_nextFrame, _nextFrameRunning);
+  std::swap(_nextFrameDue, _nextFrameRunning);
   for (auto& t : _nextFrameRunning) t.Resume();
   _nextFrameRunning.clear();
 }
@@ -118,11 +128,16 @@ void Scheduler::RunEndOfFrame() {
 void Scheduler::WaitFor(double seconds, Component& owner, ResumeToken token) {
   _waits.push_back({Ref<Component>(owner), owner.DeactivationCount(), _time + seconds, std::move(token)});
 }
-void Scheduler::WaitNextFrame(ResumeToken token) { _nextFrame.push_back(std::move(token)); }
-void Scheduler::WaitEndOfFrame(ResumeToken token) { _endOfFrame.push_back(std::move(token)); }
+void Scheduler::WaitNextFrame(ResumeToken token) {
+  _nextFrame.push_back(std::move(token));
+}
+void Scheduler::WaitEndOfFrame(ResumeToken token) {
+  _endOfFrame.push_back(std::move(token));
+}
 
 bool Scheduler::HasPendingWork() const {
-  return !_armed.empty() || !_waits.empty() || !_nextFrame.empty() || !_endOfFrame.empty();
+  return !_armed.empty() || !_waits.empty() || !_nextFrame.empty() || !_nextFrameDue.empty() ||
+         !_endOfFrame.empty();
 }
 
 void Scheduler::Reset() {
@@ -132,6 +147,7 @@ void Scheduler::Reset() {
   _dueWaits.clear();
   _droppedWaits.clear();
   _nextFrame.clear();
+  _nextFrameDue.clear();
   _endOfFrame.clear();
   DestroyAbandonedFrames();
   _time = 0;

@@ -109,7 +109,8 @@ class Scheduler {
   std::vector<Wait> _dueWaits;  // scratch, keeps its capacity between frames
   std::vector<Wait> _droppedWaits;
   std::uint64_t _timerPass = 0;
-  std::vector<ResumeToken> _nextFrame;
+  std::vector<ResumeToken> _nextFrame;     // waiting since this frame began: due in the next one
+  std::vector<ResumeToken> _nextFrameDue;  // due in this frame
   std::vector<ResumeToken> _nextFrameRunning;
   std::vector<ResumeToken> _endOfFrame;
   std::vector<ResumeToken> _endOfFrameRunning;

@@ -144,6 +144,25 @@ TEST_F(Tasks, NextFrameAndEndOfFrameResumeAtTheirPhase) {
   EXPECT_TRUE(t.IsCompleted());
 }
 
+// A routine started from a component's Update, as most sequences are.
+struct StartsInUpdate : engine::Component {
+  std::vector<std::string>* log = nullptr;
+  std::vector<Task<void>> started;
+  void Update(float) override {
+    if (started.empty()) started.push_back(FrameOrder(*log));
+  }
+};
+
+TEST_F(Tasks, ANextFrameWaitTakenInUpdateResumesInTheFollowingFrame) {
+  std::vector<std::string> log;
+  auto& starter = scene.CreateObject("starter").AddComponent<StartsInUpdate>();
+  starter.log = &log;
+  Frame(scene);
+  EXPECT_THAT(log, testing::ElementsAre("start")) << "the frame that took the wait is not the next one";
+  Frame(scene);
+  EXPECT_THAT(log, testing::ElementsAre("start", "next frame", "end of frame"));
+}
+
 Task<void> DelayThenDeactivate(engine::Component& owner, engine::Object& victim,
                                std::vector<std::string>& log) {
   co_await engine::async::Delay(owner, 0.1);
