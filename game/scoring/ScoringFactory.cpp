@@ -69,7 +69,8 @@ class TrackBuilder : private LayoutReader {
   SingleScoreModel& AddScore(engine::Object& object, const Json& track, const std::string& where) {
     auto& score = object.AddComponent<SingleScoreModel>();
     score.Configure(Bool(track, "persist", where, true));
-    if (!_scores.emplace(object.Name(), &score).second) Fail(where, "names a second score \"" + object.Name() + "\"");
+    if (!_scores.emplace(object.Name(), &score).second)
+      Fail(where, "names a second score \"" + object.Name() + "\"");
     return score;
   }
   template <typename Box>
@@ -93,7 +94,8 @@ class TrackBuilder : private LayoutReader {
     _activations.push_back(&activation);
   }
   LocationRowModel* Street(std::size_t row, const std::string& where) const {
-    if (row >= _context.Locations.Rows.Count()) Fail(where, "names street " + std::to_string(row) + ", which the sheet lacks");
+    if (row >= _context.Locations.Rows.Count())
+      Fail(where, "names street " + std::to_string(row) + ", which the sheet lacks");
     return _context.Locations.Rows[row];
   }
 
@@ -113,6 +115,25 @@ class TrackBuilder : private LayoutReader {
   TricksBonusesModel& BuildTricks();
   void BuildTreats();
   void BuildGarlands();
+  // A track with one row model and score per street, switched on with its map; `more` adds what a row needs
+  // beyond its score and street.
+  template <typename RowModel, typename More>
+  void BuildStreetTracks(const std::string& key, More&& more) {
+    const Json& track = Member(_root, key, "");
+    engine::Object& object = Child(_context.PlayerObject, track, key);
+    const MapType map = Map(track, key);
+    const Json& streets = Array(track, "streets", key);
+    for (std::size_t r = 0; r < streets.size(); ++r) {
+      const std::string at = key + ".streets[" + std::to_string(r) + "]";
+      engine::Object& rowObject = Child(object, streets[r], at);
+      auto& row = rowObject.AddComponent<RowModel>();
+      auto& score = AddScore(rowObject, streets[r], at);
+      row.Score = &score;
+      row.Row = Street(r, at);
+      more(row, rowObject, streets[r], at);
+      SwitchOnMap(rowObject, score, map);
+    }
+  }
   void BuildTotal();
 
   ScoringBuildContext& _context;
@@ -181,7 +202,8 @@ void TrackBuilder::BuildRealEstate() {
   const Json& track = Member(_root, "realEstate", "");
   const std::string name = Text(track, "object", where);
   if (name != BulletsModel::RealEstateObjectName)
-    Fail(where + ".object", std::string("must be \"") + BulletsModel::RealEstateObjectName + "\": the bullets find it by name");
+    Fail(where + ".object",
+         std::string("must be \"") + BulletsModel::RealEstateObjectName + "\": the bullets find it by name");
   engine::Object& object = Named(_context.PlayerObject, name, where);
   const Json& types = Array(track, "types", where);
   for (std::size_t t = 0; t < types.size(); ++t) {
@@ -336,9 +358,11 @@ void TrackBuilder::BuildZombies() {
   const Json& track = Member(_root, "zombies", "");
   engine::Object& object = Child(_context.PlayerObject, track, where);
   for (const SheetLayout::ZombiePath& path : _context.Layout.ZombiePaths) {
-    auto& progress = Named(object, path.ObjectName, "sheet.json zombiePaths").AddComponent<ZombieProgressModel>();
+    auto& progress =
+        Named(object, path.ObjectName, "sheet.json zombiePaths").AddComponent<ZombieProgressModel>();
     for (const SheetLayout::HouseRef& ref : path.Houses) {
-      LocationModel* house = Street(static_cast<std::size_t>(ref.Row), "sheet.json zombiePaths")->GetLocation(ref.Index);
+      LocationModel* house =
+          Street(static_cast<std::size_t>(ref.Row), "sheet.json zombiePaths")->GetLocation(ref.Index);
       if (!house) Fail("sheet.json zombiePaths", "names a house the sheet lacks");
       progress.Locations.Add(house);
     }
@@ -346,22 +370,12 @@ void TrackBuilder::BuildZombies() {
 }
 
 void TrackBuilder::BuildIceCream() {
-  const std::string where = "iceCream";
-  const Json& track = Member(_root, "iceCream", "");
-  engine::Object& object = Child(_context.PlayerObject, track, where);
-  const MapType map = Map(track, where);
-  const Json& streets = Array(track, "streets", where);
-  for (std::size_t r = 0; r < streets.size(); ++r) {
-    const std::string at = where + ".streets[" + std::to_string(r) + "]";
-    engine::Object& rowObject = Child(object, streets[r], at);
-    auto& row = rowObject.AddComponent<IceCreamRowScoreModel>();
-    auto& score = AddScore(rowObject, streets[r], at);
-    row.Score = &score;
-    row.Row = Street(r, at);
-    row.CreamConeBonus =
-        &Named(rowObject, Text(streets[r], "creamCone", at), at + ".creamCone").AddComponent<CreamConeBonusModel>();
-    SwitchOnMap(rowObject, score, map);
-  }
+  BuildStreetTracks<IceCreamRowScoreModel>(
+      "iceCream",
+      [&](IceCreamRowScoreModel& row, engine::Object& rowObject, const Json& street, const std::string& at) {
+        row.CreamConeBonus = &Named(rowObject, Text(street, "creamCone", at), at + ".creamCone")
+                                  .AddComponent<CreamConeBonusModel>();
+      });
 }
 
 TricksBonusesModel& TrackBuilder::BuildTricks() {
@@ -375,7 +389,8 @@ TricksBonusesModel& TrackBuilder::BuildTricks() {
     const Json& o = Member(bonus, key, at);
     const std::string oAt = at + "." + key;
     if (!o.is_object()) Fail(oAt, "is not an object");
-    return TricksBonusDescription{IntOr(o, "pools", oAt, 0), IntOr(o, "landscape", oAt, 0), IntOr(o, "bis", oAt, 0)};
+    return TricksBonusDescription{IntOr(o, "pools", oAt, 0), IntOr(o, "landscape", oAt, 0),
+                                  IntOr(o, "bis", oAt, 0)};
   };
   const Json& bonuses = Array(track, "bonuses", where);
   for (std::size_t i = 0; i < bonuses.size(); ++i) {
@@ -413,20 +428,8 @@ void TrackBuilder::BuildTreats() {
 }
 
 void TrackBuilder::BuildGarlands() {
-  const std::string where = "garlands";
-  const Json& track = Member(_root, "garlands", "");
-  engine::Object& object = Child(_context.PlayerObject, track, where);
-  const MapType map = Map(track, where);
-  const Json& streets = Array(track, "streets", where);
-  for (std::size_t r = 0; r < streets.size(); ++r) {
-    const std::string at = where + ".streets[" + std::to_string(r) + "]";
-    engine::Object& rowObject = Child(object, streets[r], at);
-    auto& garland = rowObject.AddComponent<GarlandRowModel>();
-    auto& score = AddScore(rowObject, streets[r], at);
-    garland.Score = &score;
-    garland.Row = Street(r, at);
-    SwitchOnMap(rowObject, score, map);
-  }
+  BuildStreetTracks<GarlandRowModel>(
+      "garlands", [](GarlandRowModel&, engine::Object&, const Json&, const std::string&) {});
 }
 
 void TrackBuilder::BuildTotal() {
@@ -451,6 +454,8 @@ void TrackBuilder::BuildTotal() {
 
 }  // namespace
 
-void BuildScoringTracks(ScoringBuildContext& context) { TrackBuilder(context).Build(); }
+void BuildScoringTracks(ScoringBuildContext& context) {
+  TrackBuilder(context).Build();
+}
 
 }  // namespace brelvin
