@@ -155,7 +155,8 @@ engine::Object& BuildRow(engine::Object& parent, const ScoreBoardLayout::Row& ro
   picture.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
   picture.Rect().SetPivot({0, 0.5f});
   picture.Rect().SetSizeDelta({layout.PictureSize, layout.PictureSize});
-  AddImage(picture, row.Sprite);
+  // A row without a picture leaves the place empty rather than drawing a plain square.
+  AddImage(picture, row.Sprite).SetEnabled(!row.Sprite.empty());
 
   engine::Object& label = Child(object, "Label");
   Place(label, {{0, 0}, {1, 1}, {layout.PictureSize + 6, 0}, {-layout.NumberWidth, 0}});

@@ -2,6 +2,7 @@
 
 #include "core/models/CheckableModel.h"
 #include "engine/scene/Object.h"
+#include "game/scoring/CityTitleModel.h"
 #include "game/scoring/ScoringFactory.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/GameConfigurationModel.h"
@@ -274,6 +275,7 @@ PlayerModel& BuildPlayerSheet(engine::Object& parent, const SheetLayout& layout)
   ScoringBuildContext context{playerObject, player, configuration,  locations,
                               roundabouts,  layout, *layout.Scoring};
   BuildScoringTracks(context);
+  BuildCityTitleModel(playerObject);
 
   // Wire everything now, in tree order, so the sheet can be used before its first frame.
   for (ModelBase* model : playerObject.GetComponentsInChildren<ModelBase>(true)) model->Validate();

@@ -1,0 +1,71 @@
+#include "game/scoring/RealEstateTypeContoller.h"
+
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/Text.h"
+#include "game/scoring/NotSupportedError.h"
+#include "game/scoring/SingleScoreModel.h"
+
+#include <string>
+#include <utility>
+
+namespace brelvin {
+
+engine::rx::Observable<bool> RealEstateTypeContoller::OpenedObservable() const {
+  throw NotSupportedError("OpenedObservable of an estate size");
+}
+engine::RectTransform* RealEstateTypeContoller::SelectionIndicatorRect() const {
+  throw NotSupportedError("SelectionIndicatorRect of an estate size");
+}
+engine::RectTransform* RealEstateTypeContoller::SelectionPanelRect() const {
+  throw NotSupportedError("SelectionPanelRect of an estate size");
+}
+
+void RealEstateTypeContoller::Refresh() {
+  RealEstateTypeModel* model = Model();
+  engine::Text* text = CountText.Get();
+  if (model && text) text->SetText(std::to_string(model->Total));
+}
+
+void RealEstateTypeContoller::SetModel(ModelRef<RealEstateTypeModel> model) {
+  ModelControllerBase<RealEstateTypeModel>::SetModel(std::move(model));
+  if (IsActiveAndEnabled()) FollowScore();
+}
+
+void RealEstateTypeContoller::OnEnable() {
+  ModelControllerBase<RealEstateTypeModel>::OnEnable();
+  FollowScore();
+}
+
+void RealEstateTypeContoller::FollowScore() {
+  _scoreSub.Dispose();
+  if (RealEstateTypeModel* model = Model(); model && model->Score)
+    _scoreSub = model->Score->PropertyObservable().Subscribe([this](const std::string&) { Refresh(); });
+}
+
+void RealEstateTypeContoller::OnDisable() {
+  _scoreSub.Dispose();
+  ModelControllerBase<RealEstateTypeModel>::OnDisable();
+}
+
+void RealEstateTypeContoller::ResetTemp() {
+  if (RealEstateTypeModel* model = Model()) model->ResetTemp();
+  Refresh();
+}
+
+void RealEstateTypeContoller::ValidateTemp() {
+  if (RealEstateTypeModel* model = Model()) model->ValidateTemp();
+  Refresh();
+}
+
+void RealEstateTypeContoller::Select(const engine::PointerEventData& eventData) {
+  if (Selected.HasHandlers()) Selected.Raise(*this);
+  _selectedSubject.OnNext(SelectionEventData(this, eventData));
+}
+
+void RealEstateTypeContoller::OnPointerDown(engine::PointerEventData& eventData) { Select(eventData); }
+
+void RealEstateTypeContoller::OnPointerEnter(engine::PointerEventData& eventData) {
+  if (eventData.buttonHeld && eventData.button == engine::PointerButton::Left) Select(eventData);
+}
+
+}  // namespace brelvin
