@@ -11,6 +11,17 @@ namespace brelvin {
 
 void CityTitleController::OnEnable() {
   ControllerBase<GameConfigurationModel>::OnEnable();
+  Wire();
+}
+
+// When enabled, and again when the view starts: a view built in code gets its field and model after it was
+// enabled.
+void CityTitleController::Init() {
+  ControllerBase<GameConfigurationModel>::Init();
+  Wire();
+}
+
+void CityTitleController::Wire() {
   _valueChangedSub.Dispose();
   engine::InputField* field = InputField.Get();
   if (field) _valueChangedSub = field->OnValueChanged().Subscribe([this](const std::string&) { OnValueChanged(); });

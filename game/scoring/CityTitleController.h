@@ -29,10 +29,13 @@ class CityTitleController : public ControllerBase<GameConfigurationModel> {
 
  protected:
   void Refresh() override;
+  void Init() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  void Wire();
+
   engine::rx::Subscription _cityTitleModelSub;
   engine::rx::Subscription _valueChangedSub;
 };
