@@ -1,0 +1,34 @@
+#include "game/scoring/TruckController.h"
+
+#include "engine/scene/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "game/sheet/LocationController.h"
+#include "game/sheet/LocationRowController.h"
+
+namespace brelvin {
+
+void TruckController::Init() {
+  _locationPositions.reset();
+  if (LocationRowController* row = RowController.Get()) {
+    std::vector<float> positions;
+    for (LocationController* house : row->GetObject().GetComponentsInChildren<LocationController>(false)) {
+      const engine::Object* slot = house->GetObject().Parent();
+      positions.push_back(slot ? slot->Rect().AnchoredPosition().x : house->Rect().AnchoredPosition().x);
+    }
+    _locationPositions = std::move(positions);
+  }
+  ControllerBase<TruckModel>::Init();
+}
+
+void TruckController::Refresh() {
+  const TruckModel* model = Model();
+  if (!model || !_locationPositions) return;
+  const std::int32_t at = model->TruckPosition();
+  float x = InitialPosition;
+  if (IsReverse == model->IsTruckReverse() && at >= 0 && static_cast<std::size_t>(at) < _locationPositions->size())
+    x = (*_locationPositions)[static_cast<std::size_t>(at)];
+  if (Vector2PropertyAnimator* animator = PositionAnimator.Get())
+    animator->StartAnimation(engine::Vec2{x, Rect().AnchoredPosition().y});
+}
+
+}  // namespace brelvin
