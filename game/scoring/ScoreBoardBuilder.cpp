@@ -323,7 +323,10 @@ ScoreBoardLayout LoadScoreBoardLayout(const std::filesystem::path& dir) {
   l.BoxFontSize = r.FloatAt(boxes, "fontSize", "boxes");
   l.BoxLabelFontSize = r.FloatAt(boxes, "labelFontSize", "boxes");
 
-  const Json& step = r.Member(root, "stepBoards", "");
+  const Json* stepBoards = r.Optional(root, "stepBoards");
+  l.HasStepBoards = stepBoards != nullptr;
+  if (!stepBoards) return l;
+  const Json& step = *stepBoards;
   l.StepBoardsObject = r.Text(step, "object", "stepBoards");
   l.AppearSeconds = r.FloatAt(step, "appearSeconds", "stepBoards");
   l.TempAgencyStepBoard = r.StepBoardAt(step, "tempAgency", "stepBoards");
@@ -403,11 +406,13 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player, Gam
     temps->AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
     tempsView.SelectableItem = &temps->AddComponent<SelectableItem>();
     tempsView.SetModel(agency);
+    views.TempsHolder = &tempsView;
     if (scores) {
       auto& scoresView = scores->AddComponent<TempAgencyScoreChecksController>();
       scores->AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
       scoresView.SelectableItem = &scores->AddComponent<SelectableItem>();
       scoresView.SetModel(agency->ScoreChecks);
+      views.ScoreBoxesHolder = &scoresView;
     }
   }
   if (RefusalModel* refusals = player.Refusal) {
@@ -426,17 +431,24 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player, Gam
   auto& close = closeButton.AddComponent<engine::Button>();
 
   // The copies that the guided steps slide in, beside the board so that they show while it is closed.
-  engine::Object& stepBoards = Child(parent, layout.StepBoardsObject);
-  stepBoards.Rect().StretchToParent();
-  stepBoards.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
-  if (agency) {
-    engine::Object& board = BuildStepBoard(stepBoards, layout.TempAgencyStepBoard, layout.AppearSeconds);
-    auto& view = board.AddComponent<TempAgencyBoardController>();
-    BuildTempAgencyContent(board, *agency, layout, localization);
-    view.SetModel(agency);
-    views.TempAgencyBoard = &view;
+  engine::Object* stepBoardsObject = nullptr;
+  if (layout.HasStepBoards) {
+    engine::Object& stepBoards = Child(parent, layout.StepBoardsObject);
+    stepBoardsObject = &stepBoards;
+    stepBoards.Rect().StretchToParent();
+    stepBoards.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
+    if (agency) {
+      engine::Object& board = BuildStepBoard(stepBoards, layout.TempAgencyStepBoard, layout.AppearSeconds);
+      auto& view = board.AddComponent<TempAgencyBoardController>();
+      BuildTempAgencyContent(board, *agency, layout, localization);
+      view.TempAgencyTempChecksController = views.TempsHolder;
+      view.TempAgencyScoreChecksController = views.ScoreBoxesHolder;
+      view.SetModel(agency);
+      views.TempAgencyBoard = &view;
+    }
   }
-  if (RefusalModel* refusals = player.Refusal) {
+  if (RefusalModel* refusals = player.Refusal; refusals && stepBoardsObject) {
+    engine::Object& stepBoards = *stepBoardsObject;
     engine::Object& board = BuildStepBoard(stepBoards, layout.RefusalStepBoard, layout.AppearSeconds);
     auto& view = board.AddComponent<RefusalBoardController>();
     BuildStrip(board, "Refusals", "score_refusals", -8, refusals->RefusalChecks, layout, "Sprites/BoxCrossed",
@@ -444,7 +456,7 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player, Gam
     view.SetModel(refusals);
     views.RefusalBoard = &view;
   }
-  views.StepBoards = &stepBoards;
+  views.StepBoards = stepBoardsObject;
 
   auto& controller = boardObject.AddComponent<GlobalScoreBoardController>();
   controller.Overlay = &overlayHandler;
@@ -455,7 +467,7 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player, Gam
   controller.GameConfiguration = &configuration;
   controller.AnimationSpeed = layout.AnimationSpeed;
   controller.SizeRatio = layout.SizeRatio;
-  controller.StepBoards = &stepBoards;
+  controller.StepBoards = stepBoardsObject;
   engine::Ref<GlobalScoreBoardController> board(&controller);
   open.OnClick().Add([board] {
     if (auto* b = board.Get()) b->TryOpen();

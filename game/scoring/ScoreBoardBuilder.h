@@ -18,6 +18,8 @@ class LocalizationManager;
 class PlayerModel;
 class RefusalBoardController;
 class TempAgencyBoardController;
+class TempAgencyScoreChecksController;
+class TempAgencyTempChecksController;
 
 // A rectangle laid out against its parent: anchors and the offsets of its corners.
 struct LayoutArea {
@@ -88,6 +90,9 @@ struct ScoreBoardLayout {
   float BoxFontSize = 10;
   float BoxLabelFontSize = 15;
 
+  // The step boards are built only when the layout asks for them: a screen whose sheet shows these boards
+  // already (always active) leaves them out.
+  bool HasStepBoards = true;
   std::string StepBoardsObject;
   float AppearSeconds = 0.3f;
   StepBoard TempAgencyStepBoard;
@@ -102,6 +107,10 @@ struct ScoreBoardViews {
   engine::Object* StepBoards = nullptr;
   TempAgencyBoardController* TempAgencyBoard = nullptr;
   RefusalBoardController* RefusalBoard = nullptr;
+  // The areas inside the board through which the free score sheet edits the temps and the kept score box; a
+  // temp-agency board built elsewhere takes them as its holders.
+  TempAgencyTempChecksController* TempsHolder = nullptr;
+  TempAgencyScoreChecksController* ScoreBoxesHolder = nullptr;
 };
 
 // Reads scoreboard.json from `dir` (assets/layout). Throws SheetLayoutError naming the file and the member.

@@ -313,9 +313,33 @@ TEST(ScoreBoard, TheStepBoardsAppearAndDisappearWhileTheBoardIsClosed) {
     EXPECT_TRUE(disappear.IsCompleted());
     EXPECT_EQ(group.Alpha(), 0);
   }
+  // The free score sheet edits the temps through the board's holders, which sit in the score board.
+  ASSERT_NE(s.views.TempsHolder, nullptr);
+  EXPECT_EQ(agency->TempAgencyTempChecksController.Get(), s.views.TempsHolder);
+  EXPECT_EQ(agency->TempAgencyScoreChecksController.Get(), s.views.ScoreBoxesHolder);
+  EXPECT_TRUE(s.views.TempsHolder->GetObject().IsDescendantOf(s.Board().GetObject()));
   s.player->Refusal->Add();
   refusals->SetCheckedNextAvailable();
   EXPECT_EQ(refusals->Checkables().size(), s.player->Refusal->RefusalChecks.Count());
+}
+
+TEST(ScoreBoard, ALayoutWithoutStepBoardsBuildsNoneAndTheBoardStillWorks) {
+  ScoreBoardScene s;
+  brelvin::ScoreBoardLayout layout = BoardLayout();
+  layout.HasStepBoards = false;
+  engine::Object& other = s.area->AddChild("Other");
+  other.Rect().StretchToParent();
+  const auto views = brelvin::BuildScoreBoard(other, *s.player, s.Configuration(), layout, nullptr);
+  EXPECT_EQ(views.StepBoards, nullptr);
+  EXPECT_EQ(views.TempAgencyBoard, nullptr);
+  EXPECT_EQ(other.Find(BoardLayout().StepBoardsObject), nullptr);
+  EXPECT_NE(views.TempsHolder, nullptr);
+  s.app->Frame();
+  views.Board->Open();
+  s.app->Advance(BoardLayout().AnimationSpeed + 0.1);
+  EXPECT_TRUE(views.Board->IsOpen());
+  views.Board->Close();
+  EXPECT_FALSE(views.Board->IsOpen());
 }
 
 TEST(ScoreBoard, ABrokenLayoutNamesWhatIsWrong) {
