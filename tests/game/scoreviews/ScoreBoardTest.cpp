@@ -9,6 +9,8 @@
 #include "game/scoring/RefusalModel.h"
 #include "game/scoring/SingleScoreModel.h"
 #include "game/scoring/TempAgencyModel.h"
+#include "game/scoring/TempAgencyScoreChecksController.h"
+#include "game/scoring/TempAgencyTempChecksController.h"
 #include "game/sheet/RefusalBoardController.h"
 #include "game/sheet/TempAgencyBoardController.h"
 #include "tests/game/scoreviews/ScoreBoardFixture.h"
