@@ -271,7 +271,6 @@ ScoreBoardLayout LoadScoreBoardLayout(const std::filesystem::path& dir) {
   l.AnimationSpeed = r.FloatAt(board, "animationSpeed", "board");
   if (!(l.AnimationSpeed > 0)) r.Fail("board.animationSpeed", "is not a positive duration");
   l.SizeRatio = r.FloatAt(board, "sizeRatio", "board");
-  l.BoardBackground = r.Text(board, "background", "board");
   l.BoardIcon = r.Text(board, "icon", "board");
   l.IconSize = r.FloatAt(board, "iconSize", "board");
 
@@ -352,9 +351,21 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player, Gam
   rect.SetSizeDelta({GlobalScoreBoardController::ClosedSize, GlobalScoreBoardController::ClosedSize});
   rect.SetAnchoredPosition({layout.BoardX, GlobalScoreBoardController::DefaultVerticalPosition});
   {
-    // The board's panel catches the presses that reach it, so none falls through to the overlay.
-    auto& panel = boardObject.AddComponent<engine::Image>();
-    panel.SetSprite(layout.BoardBackground);
+    // The board's panel catches the presses that reach it, so none falls through to the overlay. A plain
+    // fill with a printed edge: a picture would be drawn again at every size the board passes through.
+    boardObject.AddComponent<engine::Image>().SetColor(kPaper);
+    const float edge = 2;
+    const LayoutArea edges[] = {{{0, 0}, {1, 0}, {0, 0}, {0, edge}},
+                                {{0, 1}, {1, 1}, {0, -edge}, {0, 0}},
+                                {{0, 0}, {0, 1}, {0, 0}, {edge, 0}},
+                                {{1, 0}, {1, 1}, {-edge, 0}, {0, 0}}};
+    for (const LayoutArea& area : edges) {
+      engine::Object& line = Child(boardObject, "Edge");
+      Place(line, area);
+      auto& image = line.AddComponent<engine::Image>();
+      image.SetColor(kInk);
+      image.SetRaycastTarget(false);
+    }
   }
 
   // The closed square: the board's picture, pressed to open it.
@@ -369,7 +380,6 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player, Gam
   engine::Object& boards = Child(boardObject, "Boards");
   boards.Rect().StretchToParent();
   auto& boardsGroup = boards.AddComponent<engine::CanvasGroup>();
-  boards.AddComponent<engine::Image>().SetColor(kPaper);
 
   engine::Object& title = Child(boards, layout.TitleObject);
   Place(title, {{0, 1}, {1, 1}, {12, -layout.TitleHeight}, {-layout.CloseSize - 12, 0}});

@@ -50,7 +50,6 @@ struct ScoreBoardLayout {
   float BoardX = 0;
   float AnimationSpeed = 0.5f;
   float SizeRatio = 0.5f;
-  std::string BoardBackground;
   std::string BoardIcon;
   float IconSize = 48;
 
