@@ -380,6 +380,8 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player, Gam
   engine::Object& boards = Child(boardObject, "Boards");
   boards.Rect().StretchToParent();
   auto& boardsGroup = boards.AddComponent<engine::CanvasGroup>();
+  // Opaque, so the closed square's picture does not show through the open content.
+  boards.AddComponent<engine::Image>().SetColor(kPaper);
 
   engine::Object& title = Child(boards, layout.TitleObject);
   Place(title, {{0, 1}, {1, 1}, {12, -layout.TitleHeight}, {-layout.CloseSize - 12, 0}});
