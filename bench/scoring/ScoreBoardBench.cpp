@@ -5,7 +5,6 @@
 #include "core/layout/FitCanvasScaler.h"
 #include "core/localization/LocalizationManager.h"
 #include "engine/App.h"
-#include "engine/async/Scheduler.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -13,8 +12,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scoring/GlobalScoreBoardController.h"
 #include "game/scoring/LandscaperModel.h"
@@ -37,26 +34,20 @@ namespace {
 
 struct Board {
   std::unique_ptr<engine::HeadlessPlatform> platform;
-  std::unique_ptr<engine::Scene> scene;
   std::unique_ptr<engine::App> app;
+  engine::Scene* scene = nullptr;
   brelvin::PlayerModel* player = nullptr;
   brelvin::GlobalScoreBoardController* board = nullptr;
 
   Board() {
     engine::Log::SetConsoleEnabled(false);
-    engine::async::Scheduler::Main().Reset();
-    engine::Input::Reset();
-    engine::LayoutPass::Reset();
-    engine::Resources::ClearCache();
-    engine::Resources::ClearPrefabs();
-    engine::Resources::SetAssetsRoot(engine::Resources::DefaultAssetsRoot());
     brelvin::LocalizationManager::ResetInstance();
     engine::HeadlessOptions options;
     options.screen = {1920, 1080};
     options.language = "en";
     platform = std::make_unique<engine::HeadlessPlatform>(options);
-    scene = std::make_unique<engine::Scene>();
-    app = std::make_unique<engine::App>(*platform, *scene);
+    app = std::make_unique<engine::App>(*platform);
+    scene = &app->GetScene();
 
     auto& localization = scene->CreateObject("Localization").AddComponent<brelvin::LocalizationManager>();
     const auto layoutDir = std::filesystem::path(engine::Resources::DefaultAssetsRoot()) / "layout";
@@ -81,10 +72,7 @@ struct Board {
   }
   ~Board() {
     app.reset();
-    scene.reset();
     platform.reset();
-    engine::async::Scheduler::Main().Reset();
-    engine::Resources::ClearPrefabs();
     brelvin::LocalizationManager::ResetInstance();
   }
   void Settle(int frames) {

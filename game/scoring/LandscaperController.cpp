@@ -1,5 +1,6 @@
 #include "game/scoring/LandscaperController.h"
 
+#include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -49,7 +50,7 @@ void LandscaperController::Refresh() {
   for (std::size_t i = 0; i < slots.Count(); ++i) {
     const CheckableValue& slot = slots[i];
     if (!slot.IsChecked) continue;
-    engine::Object& tick = engine::Resources::Instantiate(CheckTemplate, *checks);
+    engine::Object& tick = Context().Resources().Instantiate(CheckTemplate, *checks);
     tick.Rect().SetAnchoredPosition({static_cast<float>(i) * CheckWidth, 0});
     if (auto* image = tick.GetComponent<engine::Image>())
       image->SetColor({0, 0, 0, slot.IsTemporary ? ProvisionalAlpha : 1.0f});

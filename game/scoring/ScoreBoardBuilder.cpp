@@ -6,6 +6,7 @@
 #include "core/interaction/PointerHandler.h"
 #include "core/interaction/SelectableItem.h"
 #include "core/localization/LocalizedText.h"
+#include "engine/AppContext.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/resources/Resources.h"
@@ -184,7 +185,7 @@ void BuildBoxes(engine::Object& parent, const std::string& prefix, const Checkab
     engine::Object& background = Child(box, "Background");
     background.Rect().StretchToParent();
     view.Background = &AddImage(background, "");
-    view.NotImprovableSprite = engine::Resources::LoadSprite("Sprites/Box");
+    view.NotImprovableSprite = parent.Context().Resources().LoadSprite("Sprites/Box");
     view.ImprovableSprite = view.NotImprovableSprite;
     engine::Object& value = Child(box, "Value");
     value.Rect().StretchToParent();

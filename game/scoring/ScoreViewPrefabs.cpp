@@ -63,10 +63,10 @@ engine::Object& CircleCheck(engine::Scene& scene, engine::Object* parent) {
 
 }  // namespace
 
-void ScoreViewPrefabs::Register() {
-  SheetViewPrefabs::Register();
-  engine::Resources::RegisterPrefab(PlanCardController::HousingEstateTemplate, HousingEstate);
-  engine::Resources::RegisterPrefab(LandscaperController::CheckTemplate, CircleCheck);
+void ScoreViewPrefabs::Register(engine::Resources& resources) {
+  SheetViewPrefabs::Register(resources);
+  resources.RegisterPrefab(PlanCardController::HousingEstateTemplate, HousingEstate);
+  resources.RegisterPrefab(LandscaperController::CheckTemplate, CircleCheck);
 }
 
 }  // namespace brelvin

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace engine {
+class Resources;
+}
+
 namespace brelvin {
 
 // The templates the score views make at run time, registered by path with the engine's resources:
@@ -7,7 +11,7 @@ namespace brelvin {
 // "Prefabs/HousingEstateLocation") and "Prefabs/CircleCheck" (the tick of a park slot). Registering again is
 // harmless.
 struct ScoreViewPrefabs {
-  static void Register();
+  static void Register(engine::Resources& resources);
 };
 
 }  // namespace brelvin

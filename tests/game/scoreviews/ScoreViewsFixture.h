@@ -34,7 +34,7 @@ class ScoreViewsTest : public ::testing::Test {
     testing_support::HeadlessApp::Options options;
     options.screen = {1000, 600};
     app = std::make_unique<testing_support::HeadlessApp>(options);
-    brelvin::ScoreViewPrefabs::Register();
+    brelvin::ScoreViewPrefabs::Register(app->Context().Resources());
     engine::Object& models = app->Scene().CreateObject("Game");
     player = &brelvin::BuildPlayerSheet(models, sheet_test::Layout());
     canvas = &app->Scene().CreateObject("Canvas");
