@@ -1,0 +1,232 @@
+#include "game/scoring/ScoreSheetViews.h"
+
+#include "core/animation/Vector2PropertyAnimator.h"
+#include "core/animation/Vector3PropertyAnimator.h"
+#include "engine/AppContext.h"
+#include "engine/anim/AnimationCurve.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/scoring/LandscaperController.h"
+#include "game/scoring/LandscaperModel.h"
+#include "game/scoring/LandscaperRowScoreController.h"
+#include "game/scoring/PlanCardController.h"
+#include "game/scoring/PlanCardModel.h"
+#include "game/scoring/PlansCardController.h"
+#include "game/scoring/PlansModel.h"
+#include "game/scoring/RealEstateCheckController.h"
+#include "game/scoring/RealEstateCheckModel.h"
+#include "game/scoring/RealEstateTypeContoller.h"
+#include "game/scoring/RealEstateTypeModel.h"
+#include "game/scoring/ScoreViewPrefabs.h"
+#include "game/sheet/GameConfigurationModel.h"
+#include "game/sheet/LayoutReader.h"
+#include "game/sheet/PlayerModel.h"
+#include "game/sheet/PlayerSheetFactory.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+namespace brelvin {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using engine::Vec2;
+
+constexpr engine::Color kInk{0.137f, 0.192f, 0.247f, 1};
+constexpr engine::Color kPen{0.122f, 0.31f, 0.82f, 1};
+
+engine::Text& AddText(engine::Object& o, float size, engine::Color color) {
+  auto& text = o.AddComponent<engine::Text>();
+  text.SetFontSize(size);
+  text.SetColor(color);
+  text.SetAlignment(engine::TextAnchor::MiddleCenter);
+  text.SetRaycastTarget(false);
+  return text;
+}
+
+engine::Object& Placed(engine::Object& parent, const std::string& name, Vec2 position, Vec2 size) {
+  engine::Object& o = parent.AddChild(name);
+  o.Rect().SetAnchoredPosition(position);
+  o.Rect().SetSizeDelta(size);
+  return o;
+}
+
+}  // namespace
+
+ScoreSheetLayout LoadScoreSheetLayout(const std::filesystem::path& dir) {
+  const std::filesystem::path path = dir / "scoresheet.json";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SheetLayoutError(path.string() + ": cannot be opened");
+  std::stringstream text;
+  text << in.rdbuf();
+  Json root;
+  try {
+    root = Json::parse(text.str());
+  } catch (const Json::exception& e) {
+    throw SheetLayoutError(path.string() + ": is not valid JSON: " + e.what());
+  }
+  const LayoutReader r("scoresheet.json");
+  if (!root.is_object()) r.Fail("the top level", "is not an object");
+  auto number = [&](const Json& o, const char* key, const std::string& where) {
+    return r.Float(r.Member(o, key, where), where + "." + key);
+  };
+  auto point = [&](const Json& o, const char* key, const std::string& where) {
+    return r.Point(r.Member(o, key, where), where + "." + key);
+  };
+  ScoreSheetLayout l;
+  const Json& plans = r.Member(root, "plans", "");
+  l.PlansObject = r.Text(plans, "object", "plans");
+  l.CardSize = point(plans, "cardSize", "plans");
+  l.CardSprite = r.Text(plans, "cardSprite", "plans");
+  l.MoveSeconds = number(plans, "moveSeconds", "plans");
+  if (!(l.MoveSeconds > 0)) r.Fail("plans.moveSeconds", "is not a positive duration");
+  l.PointsY = number(plans, "pointsY", "plans");
+  l.PointsFontSize = number(plans, "pointsFontSize", "plans");
+  l.MarkerSprite = r.Text(plans, "markerSprite", "plans");
+  l.MarkerSize = number(plans, "markerSize", "plans");
+  l.EstatesY = number(plans, "estatesY", "plans");
+  l.EstatesScale = number(plans, "estatesScale", "plans");
+  l.EstatesSpacing = number(plans, "estatesSpacing", "plans");
+
+  const Json& parks = r.Member(root, "parks", "");
+  l.ParkValueOffset = number(parks, "valueOffset", "parks");
+  l.ParkValueSize = point(parks, "valueSize", "parks");
+  l.ParkValueFontSize = number(parks, "valueFontSize", "parks");
+
+  const Json& estate = r.Member(root, "realEstate", "");
+  l.CountSize = point(estate, "countSize", "realEstate");
+  l.CountFontSize = number(estate, "countFontSize", "realEstate");
+  l.CountGap = number(estate, "countGap", "realEstate");
+  l.BulletSprite = r.Text(estate, "bulletSprite", "realEstate");
+  l.BulletSize = number(estate, "bulletSize", "realEstate");
+  return l;
+}
+
+PlansCardController& BuildPlanStack(engine::Object& map, PlansModel& plans, const ScoreSheetLayout& layout) {
+  ScoreViewPrefabs::Register(map.Context().Resources());
+  engine::Object& stackObject = map.AddChild(layout.PlansObject);
+  stackObject.Rect().StretchToParent();
+  for (std::size_t i = 0; i < plans.Cards.Count(); ++i) {
+    PlanCardModel* model = plans.Cards[i];
+    if (!model) continue;
+    engine::Object& card = stackObject.AddChild(model->GetObject().Name());
+    card.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
+    card.Rect().SetSizeDelta(layout.CardSize);
+    const std::size_t slot = std::min<std::size_t>(i, PlansCardController::ClosedPositions.size() - 1);
+    card.Rect().SetAnchoredPosition(PlansCardController::ClosedPositions[slot]);
+    card.Rect().SetLocalScale(PlansCardController::SmallScale);
+    auto& background = card.AddComponent<engine::Image>();
+    background.SetSprite(layout.CardSprite);
+
+    auto& view = card.AddComponent<PlanCardController>();
+    engine::Object& estates = Placed(card, "HousingEstates", {0, layout.EstatesY},
+                                     {layout.CardSize.x / layout.EstatesScale, 60});
+    estates.Rect().SetLocalScale(layout.EstatesScale);
+    auto& row = estates.AddComponent<engine::HorizontalLayoutGroup>();
+    row.SetSpacing(layout.EstatesSpacing);
+    row.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    row.SetChildControlWidth(false);
+    row.SetChildControlHeight(false);
+    row.SetChildForceExpandWidth(false);
+    row.SetChildForceExpandHeight(false);
+    view.HousingEstates = &estates;
+
+    const Vec2 pointsSize{80, layout.PointsFontSize + 8};
+    engine::Object& marker = Placed(card, "ScoreMarker", {PlanCardController::MaxMarkerX, layout.PointsY},
+                                    {layout.MarkerSize, layout.MarkerSize});
+    auto& markerImage = marker.AddComponent<engine::Image>();
+    markerImage.SetSprite(layout.MarkerSprite);
+    markerImage.SetPreserveAspect(true);
+    markerImage.SetRaycastTarget(false);
+    marker.SetActive(false);
+    view.ScoreMarker = &marker;
+    view.MaxPoints = &AddText(Placed(card, "MaxPoints", {PlanCardController::MaxMarkerX, layout.PointsY}, pointsSize),
+                              layout.PointsFontSize, kInk);
+    view.MinPoints = &AddText(Placed(card, "MinPoints", {PlanCardController::MinMarkerX, layout.PointsY}, pointsSize),
+                              layout.PointsFontSize, kInk);
+
+    auto animator = [&](auto& a, const char* member) {
+      a.SetTargetProperty("RectTransform", member);
+      a.SetDurationInSeconds(layout.MoveSeconds);
+      a.SetAnimationCurve(engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
+    };
+    auto& position = card.AddComponent<Vector2PropertyAnimator>();
+    animator(position, "AnchoredPosition");
+    auto& scale = card.AddComponent<Vector3PropertyAnimator>();
+    animator(scale, "LocalScale");
+    view.PositionAnimator = &position;
+    view.ScaleAnimator = &scale;
+    view.SetModel(model);
+  }
+  auto& stack = stackObject.AddComponent<PlansCardController>();
+  stack.ViewState = PlansViewState::Closed;
+  stack.Init();
+  return stack;
+}
+
+void AttachParkViews(engine::Object& track, LandscaperModel& model, float slotStep, const ScoreSheetLayout& layout) {
+  ScoreViewPrefabs::Register(track.Context().Resources());
+  const float slots = static_cast<float>(model.Values().Count());
+  engine::Object& checks = track.AddChild("Checks");
+  checks.Rect().SetAnchoredPosition({-(slots - 1) * 0.5f * slotStep, 0});
+  auto& view = track.AddComponent<LandscaperController>();
+  view.Checks = &checks;
+  view.CheckWidth = slotStep;
+  // The track itself is what a press picks in the landscaper step.
+  if (!track.GetComponent<engine::Image>()) track.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
+  view.SetModel(&model);
+
+  engine::Object& value = Placed(track, "Value", {slots * 0.5f * slotStep + layout.ParkValueOffset, 0},
+                                 layout.ParkValueSize);
+  auto& score = value.AddComponent<LandscaperRowScoreController>();
+  score.ScoreField = &AddText(value, layout.ParkValueFontSize, kPen);
+  score.SetModel(&model);
+}
+
+void AttachRealEstateViews(engine::Object& board, PlayerModel& player, GameConfigurationModel& configuration,
+                           const ScoreSheetLayout& layout) {
+  for (RealEstateTypeModel* type : player.GetObject().GetComponentsInChildren<RealEstateTypeModel>(true)) {
+    engine::Object* top = nullptr;
+    for (RealEstateCheckModel* box : type->RealEstateChecks) {
+      if (!box) continue;
+      engine::Object* view = board.Find(box->GetObject().Name());
+      if (!view)
+        throw SheetLayoutError("the real-estate board has no view of the box \"" + box->GetObject().Name() + "\"");
+      auto& controller = view->AddComponent<RealEstateCheckController>();
+      controller.GameConfiguration = &configuration;
+      engine::Object* check = view->Find("CheckImage");
+      controller.CheckImage = check ? check->GetComponent<engine::Image>() : nullptr;
+      engine::Object& bullet = view->AddChild("Bullet");
+      bullet.Rect().SetAnchors({1, 1}, {1, 1});
+      bullet.Rect().SetSizeDelta({layout.BulletSize, layout.BulletSize});
+      auto& bulletImage = bullet.AddComponent<engine::Image>();
+      bulletImage.SetSprite(layout.BulletSprite);
+      bulletImage.SetRaycastTarget(false);
+      bulletImage.SetEnabled(false);
+      controller.BulletImage = &bulletImage;
+      controller.SetModel(box);
+      if (!top || view->Rect().AnchoredPosition().y > top->Rect().AnchoredPosition().y) top = view;
+    }
+    if (!top) continue;
+    // The size's button sits above its ladder, showing how many estates of that size the streets hold.
+    const Vec2 at = top->Rect().AnchoredPosition();
+    engine::Object& button =
+        Placed(*top->Parent(), "EstateSize " + std::to_string(type->Size),
+               {at.x, at.y + top->Rect().Height() * 0.5f + layout.CountGap + layout.CountSize.y * 0.5f},
+               layout.CountSize);
+    button.Rect().SetAnchors(top->Rect().AnchorMin(), top->Rect().AnchorMax());
+    button.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
+    auto& view = button.AddComponent<RealEstateTypeContoller>();
+    view.CountText = &AddText(button, layout.CountFontSize, kPen);
+    view.SetModel(type);
+  }
+}
+
+}  // namespace brelvin
