@@ -20,7 +20,22 @@
 #include "game/scoring/RealEstateCheckModel.h"
 #include "game/scoring/RealEstateTypeContoller.h"
 #include "game/scoring/RealEstateTypeModel.h"
+#include "game/scoring/BulletController.h"
+#include "game/scoring/BulletModel.h"
+#include "game/scoring/CreamConeBonusCheckController.h"
+#include "game/scoring/CreamConeBonusModel.h"
+#include "game/scoring/EasterEggHuntScoreModel.h"
+#include "game/scoring/EggCheckController.h"
 #include "game/scoring/ScoreViewPrefabs.h"
+#include "game/scoring/ShowOnMapType.h"
+#include "game/scoring/TotalBunkerCapacityCountController.h"
+#include "game/scoring/TreatsBonusCheckController.h"
+#include "game/scoring/TreatsBonusesModel.h"
+#include "game/scoring/TricksBonusController.h"
+#include "game/scoring/TricksBonusModel.h"
+#include "game/scoring/ZombieProgressController.h"
+#include "game/scoring/ZombieProgressModel.h"
+#include "game/sheet/LocationsModel.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/LayoutReader.h"
 #include "game/sheet/PlayerModel.h"
@@ -106,6 +121,7 @@ ScoreSheetLayout LoadScoreSheetLayout(const std::filesystem::path& dir) {
   l.CountGap = number(estate, "countGap", "realEstate");
   l.BulletSprite = r.Text(estate, "bulletSprite", "realEstate");
   l.BulletSize = number(estate, "bulletSize", "realEstate");
+  l.Variants = std::make_shared<Json>(r.Member(root, "variants", ""));
   return l;
 }
 
@@ -227,6 +243,161 @@ void AttachRealEstateViews(engine::Object& board, PlayerModel& player, GameConfi
     view.CountText = &AddText(button, layout.CountFontSize, kPen);
     view.SetModel(type);
   }
+}
+
+engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player, GameConfigurationModel& configuration,
+                                  const ScoreSheetLayout& layout) {
+  if (!layout.Variants) throw SheetLayoutError("scoresheet.json was read without its \"variants\"");
+  const Json& spec = *layout.Variants;
+  const LayoutReader r("scoresheet.json");
+  const std::string root = "variants";
+  auto point = [&](const Json& o, const char* key, const std::string& where) {
+    return r.Point(r.Member(o, key, where), where + "." + key);
+  };
+  auto number = [&](const Json& o, const char* key, const std::string& where) {
+    return r.Float(r.Member(o, key, where), where + "." + key);
+  };
+  const Vec2 mark = point(spec, "markSize", root);
+  engine::Object& holder = map.AddChild(r.Text(spec, "object", root));
+  holder.Rect().StretchToParent();
+
+  // A group below the holder, shown on its map only; the switch sits on the holder, which stays active.
+  auto group = [&](const char* key, std::string& where) -> std::pair<const Json*, engine::Object*> {
+    where = root + "." + key;
+    const Json& g = r.Member(spec, key, root);
+    engine::Object& object = holder.AddChild(r.Text(g, "object", where));
+    object.Rect().StretchToParent();
+    auto& show = holder.AddComponent<ShowOnMapType>();
+    show.Configuration = &configuration;
+    show.Types = {r.Map(g, where)};
+    show.Target = &object;
+    show.Wire();
+    return {&g, &object};
+  };
+  auto image = [&](engine::Object& parent, const std::string& name, const std::string& sprite, Vec2 at,
+                   Vec2 size) -> engine::Image& {
+    engine::Object& o = Placed(parent, name, at, size);
+    auto& i = o.AddComponent<engine::Image>();
+    i.SetSprite(sprite);
+    i.SetPreserveAspect(true);
+    i.SetRaycastTarget(false);
+    return i;
+  };
+  auto model = [&](const std::string& path, const std::string& where) -> engine::Object& {
+    engine::Object* o = player.GetObject().Find(path);
+    if (!o) r.Fail(where, "needs the sheet's \"" + path + "\", which it lacks");
+    return *o;
+  };
+
+  std::string where;
+  {
+    auto [g, object] = group("eggs", where);
+    auto* eggs = model("EggHunt", where).GetComponent<EasterEggHuntScoreModel>();
+    const Vec2 at = point(*g, "position", where);
+    const float step = number(*g, "step", where);
+    const Json& bands = r.Array(*g, "bands", where);
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      const Json& band = r.Array(bands[i], where + ".bands");
+      if (band.size() != 2) r.Fail(where + ".bands", "holds a band that is not [min, max]");
+      engine::Object& o = Placed(*object, "Band " + std::to_string(i), at + Vec2{step * static_cast<float>(i), 0}, mark);
+      auto& view = o.AddComponent<EggCheckController>();
+      view.Min = r.Int(band[0], where + ".bands");
+      view.Max = r.Int(band[1], where + ".bands");
+      view.Circle = &image(o, "Circle", r.Text(*g, "sprite", where), {0, 0}, mark);
+      view.SetModel(eggs);
+    }
+  }
+  {
+    auto [g, object] = group("bunkers", where);
+    engine::Object& o = Placed(*object, "Total", point(*g, "position", where), point(*g, "size", where));
+    auto& view = o.AddComponent<TotalBunkerCapacityCountController>();
+    view.Configuration = &configuration;
+    view.BunkerCapacityText = &AddText(o, number(*g, "fontSize", where), kPen);
+    view.SetModel(player.Locations);
+  }
+  {
+    auto [g, object] = group("bullets", where);
+    const Vec2 at = point(*g, "position", where);
+    const float step = number(*g, "step", where);
+    int i = 0;
+    for (BulletModel* bullet : model("Bullets", where).GetComponentsInChildren<BulletModel>(true)) {
+      engine::Object& o = Placed(*object, bullet->GetObject().Name(), at + Vec2{step * static_cast<float>(i++), 0}, mark);
+      auto& view = o.AddComponent<BulletController>();
+      view.AvailableImage = &image(o, "Available", r.Text(*g, "available", where), {0, 0}, mark);
+      view.UsedImage = &image(o, "Used", r.Text(*g, "used", where), {0, 0}, mark);
+      view.SetModel(bullet);
+    }
+  }
+  {
+    auto [g, object] = group("zombies", where);
+    const Json& paths = r.Array(*g, "paths", where);
+    const auto models = model("Zombies", where).GetComponentsInChildren<ZombieProgressModel>(true);
+    for (std::size_t i = 0; i < models.size() && i < paths.size(); ++i) {
+      const std::string at = where + ".paths[" + std::to_string(i) + "]";
+      engine::Object& o = Placed(*object, models[i]->GetObject().Name(), point(paths[i], "position", at), {0, 127});
+      auto& path = o.AddComponent<engine::Image>();
+      path.SetSprite(r.Text(*g, "sprite", where));
+      path.SetRaycastTarget(false);
+      auto& view = o.AddComponent<ZombieProgressController>();
+      for (const auto& w : r.Array(paths[i], "widths", at)) view.TargetWidths.push_back(r.Int(w, at + ".widths"));
+      auto& width = o.AddComponent<Vector2PropertyAnimator>();
+      width.SetTargetProperty("RectTransform", "SizeDelta");
+      width.SetDurationInSeconds(0.3f);
+      width.SetAnimationCurve(engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
+      view.ZombiePathWidthAnimator = &width;
+      view.FirstEntryPath = &image(o, "FirstEntryPath", r.Text(*g, "mark", where), {-20, 0}, mark).GetObject();
+      view.SecondEntryPath = &image(o, "SecondEntryPath", r.Text(*g, "mark", where), {20, 0}, mark).GetObject();
+      view.SetModel(models[i]);
+    }
+  }
+  {
+    auto [g, object] = group("creamCones", where);
+    const Json& positions = r.Array(*g, "positions", where);
+    const auto cones = model("IceCream", where).GetComponentsInChildren<CreamConeBonusModel>(true);
+    for (std::size_t i = 0; i < cones.size() && i < positions.size(); ++i) {
+      engine::Object& o = Placed(*object, cones[i]->GetObject().Name(), r.Point(positions[i], where + ".positions"), mark);
+      auto& view = o.AddComponent<CreamConeBonusCheckController>();
+      view.SelectionImage = &image(o, "Selection", r.Text(*g, "selection", where), {0, 0}, mark);
+      view.StrokeImage = &image(o, "Stroke", r.Text(*g, "stroke", where), {0, 0}, mark);
+      view.SetModel(cones[i]);
+    }
+  }
+  {
+    auto [g, object] = group("tricks", where);
+    const Vec2 at = point(*g, "position", where);
+    const float step = number(*g, "step", where);
+    int i = 0;
+    for (TricksBonusModel* bonus : model("TricksBonuses", where).GetComponentsInChildren<TricksBonusModel>(true)) {
+      engine::Object& o =
+          Placed(*object, bonus->GetObject().Name(), at + Vec2{step * static_cast<float>(i++), 0}, {mark.x * 2, mark.y});
+      auto& view = o.AddComponent<TricksBonusController>();
+      const std::string ok = r.Text(*g, "ok", where), ko = r.Text(*g, "ko", where);
+      const Vec2 half{mark.x * 0.5f, 0};
+      view.FirstBonusOK = &image(o, "FirstBonusOK", ok, Vec2{0, 0} - half, mark);
+      view.FirstBonusKO = &image(o, "FirstBonusKO", ko, Vec2{0, 0} - half, mark);
+      view.SecondBonusOK = &image(o, "SecondBonusOK", ok, half, mark);
+      view.SecondBonusKO = &image(o, "SecondBonusKO", ko, half, mark);
+      view.Stroke = &image(o, "Stroke", r.Text(*g, "stroke", where), {0, 0}, {mark.x * 2, mark.y});
+      view.SetModel(bonus);
+    }
+  }
+  {
+    auto [g, object] = group("treats", where);
+    auto* treats = model("Treats", where).GetComponent<TreatsBonusesModel>();
+    const Vec2 at = point(*g, "position", where);
+    const float step = number(*g, "step", where);
+    for (int i = 0; i < static_cast<int>(TreatsBonusesModel::EntryCount); ++i) {
+      engine::Object& o = Placed(*object, "Treat " + std::to_string(i), at + Vec2{step * static_cast<float>(i), 0}, mark);
+      auto& view = o.AddComponent<TreatsBonusCheckController>();
+      view.TargetIndex = i;
+      engine::Object& value = Placed(o, "Value", {0, 0}, mark);
+      AddText(value, mark.y * 0.6f, kInk).SetText(std::to_string(treats ? treats->AvailableScores[static_cast<std::size_t>(i)] : 0));
+      view.SelectionImage = &image(o, "Selection", r.Text(*g, "selection", where), {0, 0}, mark);
+      view.StrokeImage = &image(o, "Stroke", r.Text(*g, "stroke", where), {0, 0}, mark);
+      view.SetModel(treats);
+    }
+  }
+  return holder;
 }
 
 }  // namespace brelvin

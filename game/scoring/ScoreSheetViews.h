@@ -2,7 +2,10 @@
 
 #include "engine/scene/Math.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -40,6 +43,9 @@ struct ScoreSheetLayout {
   float CountGap = 4;
   std::string BulletSprite;
   float BulletSize = 12;
+
+  // The "variants" member, read by BuildVariantViews.
+  std::shared_ptr<const nlohmann::ordered_json> Variants;
 };
 
 // Reads scoresheet.json from `dir` (assets/layout). Throws SheetLayoutError naming the file and the member.
@@ -58,5 +64,12 @@ void AttachParkViews(engine::Object& track, LandscaperModel& model, float slotSt
 // the number of its estates. Throws SheetLayoutError when a box of the sheet has no view on the board.
 void AttachRealEstateViews(engine::Object& board, PlayerModel& player, GameConfigurationModel& configuration,
                            const ScoreSheetLayout& layout);
+
+// The views of the map variants on `map`, each group where its map prints it and shown on that map only: the
+// egg bands, the bunker capacity, the bullets, the zombie paths, the cream cones, the trick bonuses and the
+// treats scores. Returns the group holder (always active: it keeps the groups' map switches). Throws
+// SheetLayoutError for a malformed "variants" member.
+engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player, GameConfigurationModel& configuration,
+                                  const ScoreSheetLayout& layout);
 
 }  // namespace brelvin

@@ -130,3 +130,38 @@ TEST_F(ScoreSheetBuild, TheRealEstateBoardGetsItsBoxViewsAndASizeButtonAboveEach
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScoreSheetBuild, EachVariantGroupSitsOnTheMapOfItsVariantOnlyWithAViewPerModel) {
+  engine::Object& holder = brelvin::BuildVariantViews(*map, *player, Configuration(), layout);
+  app->Frame();
+  struct Group {
+    const char* name;
+    brelvin::MapType map;
+    std::size_t views;
+  };
+  const std::vector<Group> groups = {{"Egg Bands", MapType::EasterEggHunt, 4}, {"Bunker Capacity", MapType::Doomsday, 1},
+                                     {"Bullet Views", MapType::Zombie, 5},    {"Zombie Paths", MapType::Zombie, 2},
+                                     {"Cream Cones", MapType::IceCreamTruck, 3}, {"Trick Bonuses", MapType::Halloween, 3},
+                                     {"Treats Scores", MapType::Halloween, 3}};
+  for (const Group& g : groups) {
+    engine::Object* object = holder.Find(g.name);
+    ASSERT_NE(object, nullptr) << g.name;
+    EXPECT_EQ(object->ChildCount(), g.views) << g.name;
+  }
+  for (MapType type : {MapType::Standard, MapType::EasterEggHunt, MapType::Doomsday, MapType::Zombie,
+                       MapType::IceCreamTruck, MapType::Halloween, MapType::Winter}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    SelectMap(type);
+    for (const Group& g : groups) EXPECT_EQ(holder.Find(g.name)->ActiveSelf(), g.map == type) << g.name;
+  }
+  SelectMap(MapType::Zombie);
+  auto* first = holder.Find("Bullet Views/Bullet 0/Available")->GetComponent<engine::Image>();
+  EXPECT_TRUE(first->Enabled()) << "the first bullet is laid out available";
+  EXPECT_FALSE(holder.Find("Bullet Views/Bullet 1/Available")->GetComponent<engine::Image>()->Enabled());
+  SelectMap(MapType::Halloween);
+  EXPECT_EQ(holder.Find("Treats Scores/Treat 1/Value")->GetComponent<engine::Text>()->GetText(), "4");
+}
+
+}  // namespace
