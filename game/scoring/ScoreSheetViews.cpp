@@ -35,7 +35,11 @@
 #include "game/scoring/TricksBonusModel.h"
 #include "game/scoring/ZombieProgressController.h"
 #include "game/scoring/ZombieProgressModel.h"
+#include "game/scoring/TruckController.h"
+#include "game/sheet/LocationRowController.h"
+#include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
+#include "game/sheet/TruckModel.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/LayoutReader.h"
 #include "game/sheet/PlayerModel.h"
@@ -243,6 +247,42 @@ void AttachRealEstateViews(engine::Object& board, PlayerModel& player, GameConfi
     view.CountText = &AddText(button, layout.CountFontSize, kPen);
     view.SetModel(type);
   }
+}
+
+std::pair<TruckController*, TruckController*> AttachTruckViews(LocationRowController& street,
+                                                               GameConfigurationModel& configuration,
+                                                               float waiting, float waitingReverse, float y) {
+  LocationRowModel* row = street.Model();
+  TruckModel* truck = row ? row->Truck : nullptr;
+  engine::Object& holder = street.GetObject().AddChild("Trucks");
+  auto& show = street.GetObject().AddComponent<ShowOnMapType>();
+  show.Configuration = &configuration;
+  show.Types = {MapType::IceCreamTruck};
+  show.Target = &holder;
+  show.Wire();
+  std::pair<TruckController*, TruckController*> views;
+  for (bool reverse : {false, true}) {
+    const float x = reverse ? waitingReverse : waiting;
+    engine::Object& o = Placed(holder, reverse ? "Truck Reverse" : "Truck", {x, y}, {48, 32});
+    auto& image = o.AddComponent<engine::Image>();
+    image.SetSprite("Sprites/Truck");
+    image.SetPreserveAspect(true);
+    image.SetRaycastTarget(false);
+    // Driving back, the truck faces the other way.
+    if (reverse) o.Rect().SetLocalScale(engine::Vec3{-1, 1, 1});
+    auto& animator = o.AddComponent<Vector2PropertyAnimator>();
+    animator.SetTargetProperty("RectTransform", "AnchoredPosition");
+    animator.SetDurationInSeconds(0.4f);
+    animator.SetAnimationCurve(engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
+    auto& view = o.AddComponent<TruckController>();
+    view.RowController = &street;
+    view.PositionAnimator = &animator;
+    view.InitialPosition = x;
+    view.IsReverse = reverse;
+    view.SetModel(truck);
+    (reverse ? views.second : views.first) = &view;
+  }
+  return views;
 }
 
 engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player, GameConfigurationModel& configuration,

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 class Object;
@@ -16,6 +17,8 @@ namespace brelvin {
 
 class GameConfigurationModel;
 class LandscaperModel;
+class LocationRowController;
+class TruckController;
 class PlansCardController;
 class PlansModel;
 class PlayerModel;
@@ -64,6 +67,13 @@ void AttachParkViews(engine::Object& track, LandscaperModel& model, float slotSt
 // the number of its estates. Throws SheetLayoutError when a box of the sheet has no view on the board.
 void AttachRealEstateViews(engine::Object& board, PlayerModel& player, GameConfigurationModel& configuration,
                            const ScoreSheetLayout& layout);
+
+// The ice-cream truck of one street, drawn on the street's view: one view per driving direction, each waiting
+// at its end of the street (`waiting` x for forward, `waitingReverse` for reverse) until the truck drives
+// its way. Shown on the ice-cream map only. Returns the two views, forward first.
+std::pair<TruckController*, TruckController*> AttachTruckViews(LocationRowController& street,
+                                                               GameConfigurationModel& configuration,
+                                                               float waiting, float waitingReverse, float y);
 
 // The views of the map variants on `map`, each group where its map prints it and shown on that map only: the
 // egg bands, the bunker capacity, the bullets, the zombie paths, the cream cones, the trick bonuses and the

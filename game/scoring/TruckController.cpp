@@ -12,8 +12,10 @@ void TruckController::Init() {
   if (LocationRowController* row = RowController.Get()) {
     std::vector<float> positions;
     for (LocationController* house : row->GetObject().GetComponentsInChildren<LocationController>(false)) {
+      // A house drawn in a slot of its own is placed by its slot; one laid straight on the street, by itself.
       const engine::Object* slot = house->GetObject().Parent();
-      positions.push_back(slot ? slot->Rect().AnchoredPosition().x : house->Rect().AnchoredPosition().x);
+      const bool inSlot = slot && slot != &row->GetObject();
+      positions.push_back(inSlot ? slot->Rect().AnchoredPosition().x : house->Rect().AnchoredPosition().x);
     }
     _locationPositions = std::move(positions);
   }

@@ -10,6 +10,12 @@
 #include "game/scoring/RealEstateTypeContoller.h"
 #include "game/scoring/RealEstateTypeModel.h"
 #include "game/scoring/ScoreSheetViews.h"
+#include "game/scoring/TruckController.h"
+#include "game/sheet/LocationController.h"
+#include "game/sheet/LocationRowController.h"
+#include "game/sheet/LocationRowModel.h"
+#include "game/sheet/LocationsModel.h"
+#include "game/sheet/TruckModel.h"
 #include "tests/game/scoreviews/ScoreViewsFixture.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +168,37 @@ TEST_F(ScoreSheetBuild, EachVariantGroupSitsOnTheMapOfItsVariantOnlyWithAViewPer
   EXPECT_FALSE(holder.Find("Bullet Views/Bullet 1/Available")->GetComponent<engine::Image>()->Enabled());
   SelectMap(MapType::Halloween);
   EXPECT_EQ(holder.Find("Treats Scores/Treat 1/Value")->GetComponent<engine::Text>()->GetText(), "4");
+}
+
+}  // namespace
+
+namespace {
+
+// Houses laid straight on the street's view, as the screen lays them out.
+TEST_F(ScoreSheetBuild, TheTrucksOfAStreetDriveAlongItsHousesOnTheIceCreamMapOnly) {
+  auto& street = *player->Locations->Rows[1];
+  engine::Object& row = map->AddChild("Street 1");
+  auto& rowView = row.AddComponent<brelvin::LocationRowController>();
+  rowView.SetModel(&street);
+  for (std::size_t i = 0; i < street.Locations.Count(); ++i) {
+    engine::Object& house = row.AddChild("House " + std::to_string(i));
+    house.Rect().SetAnchoredPosition({-500 + 92.0f * static_cast<float>(i), 0});
+    house.AddComponent<brelvin::LocationController>().SetModel(street.Locations[i]);
+  }
+  auto [forward, reverse] = brelvin::AttachTruckViews(rowView, Configuration(), -600, 600, 60);
+  ASSERT_NE(forward, nullptr);
+  ASSERT_NE(reverse, nullptr);
+  app->Frame();
+  engine::Object* trucks = row.Find("Trucks");
+  ASSERT_NE(trucks, nullptr);
+  EXPECT_FALSE(trucks->ActiveSelf());
+  SelectMap(MapType::IceCreamTruck);
+  EXPECT_TRUE(trucks->ActiveSelf());
+  app->Frame();
+  street.Truck->SetTruckPosition(4);
+  app->Advance(1);
+  EXPECT_EQ(forward->Rect().AnchoredPosition(), (Vec2{-500 + 92.0f * 4, 60}));
+  EXPECT_EQ(reverse->Rect().AnchoredPosition(), (Vec2{600, 60})) << "the other direction waits";
 }
 
 }  // namespace
