@@ -1,6 +1,7 @@
 #include "fuzz/SaveLoaderOracle.h"
 
 #include "SaveTestSupport.h"
+#include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,10 @@ namespace {
 // The fuzzer needs clang; this runs its seeds and the check it applies in the sanitizer build, so that a
 // change that breaks a real save is caught by every test run.
 TEST(SaveCorpus, EverySeedLoadsAndRoundTrips) {
-  // This file sits in tests/core of the source tree.
+  // The corpus sits beside the assets in the source tree. (__FILE__ is no guide: a compiler cache may make it
+  // relative to the build folder.)
   const auto corpus =
-      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus" / "save";
+      std::filesystem::path(engine::Resources::DefaultAssetsRoot()).parent_path() / "fuzz" / "corpus" / "save";
   ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     SCOPED_TRACE(entry.path().filename().string());
