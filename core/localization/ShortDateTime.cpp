@@ -13,8 +13,9 @@ namespace {
 
 std::string Format(DateTime value, std::string_view locale, std::string_view timeZone, bool date) {
   const icu::Locale culture(std::string(locale).c_str());
-  std::unique_ptr<icu::DateFormat> format(date ? icu::DateFormat::createDateInstance(icu::DateFormat::kShort, culture)
-                                               : icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, culture));
+  std::unique_ptr<icu::DateFormat> format(
+      date ? icu::DateFormat::createDateInstance(icu::DateFormat::kShort, culture)
+           : icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, culture));
   if (!format) return {};
   if (!timeZone.empty())
     format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(

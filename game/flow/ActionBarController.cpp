@@ -67,8 +67,12 @@ void ActionBarController::Refresh() {
     }
 }
 
-engine::async::Task<void> ActionBarController::StartAppear() { return engine::async::CompletedTask(); }
+engine::async::Task<void> ActionBarController::StartAppear() {
+  return engine::async::CompletedTask();
+}
 
-engine::async::Task<void> ActionBarController::StartDisappear() { return engine::async::CompletedTask(); }
+engine::async::Task<void> ActionBarController::StartDisappear() {
+  return engine::async::CompletedTask();
+}
 
 }  // namespace brelvin

@@ -23,7 +23,8 @@ namespace {
 constexpr std::string_view kFallbackDescription = "Partie démarrée le {0} à {1}.";
 
 void ReplaceAll(std::string& text, std::string_view pattern, const std::string& value) {
-  for (std::size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + value.size()))
+  for (std::size_t at = text.find(pattern); at != std::string::npos;
+       at = text.find(pattern, at + value.size()))
     text.replace(at, pattern.size(), value);
 }
 
@@ -114,12 +115,18 @@ void FreeScoreSheetGameStep::RestoreAll(bool closeSelectionIndicator) {
   if (SelectionIndicatorController* map = controller.MapSelectionIndicator()) (void)map->Close();
 }
 
-IScoreBoard* FreeScoreSheetGameStep::ScoreBoard() const { return Controller().ScoreBoard(); }
-engine::Object* FreeScoreSheetGameStep::ScoreSelectorPanel() const { return Controller().ScoreSelectorPanel(); }
+IScoreBoard* FreeScoreSheetGameStep::ScoreBoard() const {
+  return Controller().ScoreBoard();
+}
+engine::Object* FreeScoreSheetGameStep::ScoreSelectorPanel() const {
+  return Controller().ScoreSelectorPanel();
+}
 SelectionIndicatorController* FreeScoreSheetGameStep::ScoreSelectionIndicator() const {
   return Controller().ScoreSelectionIndicator();
 }
-engine::Object* FreeScoreSheetGameStep::MapSelectorPanel() const { return Controller().MapSelectorPanel(); }
+engine::Object* FreeScoreSheetGameStep::MapSelectorPanel() const {
+  return Controller().MapSelectorPanel();
+}
 SelectionIndicatorController* FreeScoreSheetGameStep::MapSelectionIndicator() const {
   return Controller().MapSelectionIndicator();
 }

@@ -39,7 +39,9 @@ class FreeScoreSheetGameStep : public GameStepBase, public ISelectionGameStep {
   void ResetSelection(bool closeSelectionIndicator) override { RestoreAll(closeSelectionIndicator); }
 
   // --- ISelectionGameStep: the controller's panels and frames, this step's selection
-  void SetCurrentSelection(ISelectionHandler* handler) override { GameStepBase::SetCurrentSelection(handler); }
+  void SetCurrentSelection(ISelectionHandler* handler) override {
+    GameStepBase::SetCurrentSelection(handler);
+  }
   IScoreBoard* ScoreBoard() const override;
   engine::Object* ScoreSelectorPanel() const override;
   SelectionIndicatorController* ScoreSelectionIndicator() const override;

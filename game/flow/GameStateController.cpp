@@ -48,7 +48,8 @@ void GameStateController::CollectLocations() {
   Locations.clear();
   LocationsDictionary.clear();
   for (const auto& root : GetScene().Roots())
-    for (LocationController* view : ObjectExtensions::FindAll<LocationController>(*root)) Locations.emplace_back(view);
+    for (LocationController* view : ObjectExtensions::FindAll<LocationController>(*root))
+      Locations.emplace_back(view);
   for (const auto& view : Locations)
     if (LocationModel* model = view->Model()) LocationsDictionary[model->RowNumber()].push_back(view);
 }
@@ -168,7 +169,8 @@ engine::async::Task<void> GameStateController::RestartGame() {
 engine::async::Task<void> GameStateController::BeginQuit() {
   engine::async::Task<ModalResponse> answer = OpenConfirmationPopup(Localized("confirm_exit"));
   const ModalResponse response = co_await answer;
-  if (response == ModalResponse::Ok && engine::Platform::HasCurrent()) engine::Platform::Current().RequestQuit();
+  if (response == ModalResponse::Ok && engine::Platform::HasCurrent())
+    engine::Platform::Current().RequestQuit();
 }
 
 engine::async::Task<ModalResponse> GameStateController::OpenConfirmationPopup(const std::string& title) {
@@ -216,12 +218,18 @@ void GameStateController::SetCurrentSelection(ISelectionHandler* handler) {
   if (_currentStep) _currentStep->SetCurrentSelection(handler);
 }
 
-IScoreBoard* GameStateController::ScoreBoard() const { return dynamic_cast<IScoreBoard*>(GlobalScoreBoard.Get()); }
-engine::Object* GameStateController::ScoreSelectorPanel() const { return _scoreSelectorPanel.Get(); }
+IScoreBoard* GameStateController::ScoreBoard() const {
+  return dynamic_cast<IScoreBoard*>(GlobalScoreBoard.Get());
+}
+engine::Object* GameStateController::ScoreSelectorPanel() const {
+  return _scoreSelectorPanel.Get();
+}
 SelectionIndicatorController* GameStateController::ScoreSelectionIndicator() const {
   return _scoreSelectionIndicator.Get();
 }
-engine::Object* GameStateController::MapSelectorPanel() const { return _mapSelectorPanel.Get(); }
+engine::Object* GameStateController::MapSelectorPanel() const {
+  return _mapSelectorPanel.Get();
+}
 SelectionIndicatorController* GameStateController::MapSelectionIndicator() const {
   return _mapSelectionIndicator.Get();
 }
@@ -234,13 +242,17 @@ void GameStateController::ResetSelection(bool closeSelectionIndicator) {
   if (std::shared_ptr<IGameStep> step = _currentStep) step->ResetSelection(closeSelectionIndicator);
 }
 
-void GameStateController::SetActionPanel(engine::Component* panel) { CurrentActionPanel = panel; }
+void GameStateController::SetActionPanel(engine::Component* panel) {
+  CurrentActionPanel = panel;
+}
 
 ValidationPanel* GameStateController::CurrentValidation() const {
   return dynamic_cast<ValidationPanel*>(CurrentActionPanel.Get());
 }
 
-void GameStateController::SetCurrentValidation(ValidationPanel* panel) { CurrentActionPanel = panel; }
+void GameStateController::SetCurrentValidation(ValidationPanel* panel) {
+  CurrentActionPanel = panel;
+}
 
 // --- the registry
 

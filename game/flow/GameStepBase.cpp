@@ -2,8 +2,8 @@
 
 #include "core/interaction/ValidationPanel.h"
 #include "core/layout/ObjectExtensions.h"
-#include "core/localization/LocalizationManager.h"
 #include "core/layout/ScreenUtil.h"
+#include "core/localization/LocalizationManager.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -66,7 +66,8 @@ ValidationPanel& GameStepBase::BuildValidationPanel(engine::Component& location)
     instance.GetScene().Destroy(instance);
     throw std::logic_error("the template Prefabs/Validation has no ValidationPanel");
   }
-  if (location.Rect().Position().y > kUpperScreenRatio * ScreenUtil::Size().y) MirrorBelowParent(instance.Rect());
+  if (location.Rect().Position().y > kUpperScreenRatio * ScreenUtil::Size().y)
+    MirrorBelowParent(instance.Rect());
   return *panel;
 }
 
@@ -89,9 +90,15 @@ void GameStepBase::OnResetCurrentValidation() {
   if (engine::Button* cancel = validation->CancelButton.Get()) cancel->OnClick().Clear();
 }
 
-void GameStepBase::ValidateLocations() { Controller().ValidateLocations(); }
-void GameStepBase::ResetTempFences() { Controller().ResetTempFences(); }
-void GameStepBase::ResetUnvalidatedLocations() { Controller().ResetUnvalidatedLocations(); }
+void GameStepBase::ValidateLocations() {
+  Controller().ValidateLocations();
+}
+void GameStepBase::ResetTempFences() {
+  Controller().ResetTempFences();
+}
+void GameStepBase::ResetUnvalidatedLocations() {
+  Controller().ResetUnvalidatedLocations();
+}
 
 void GameStepBase::ResetCurrentLoc(bool nullifyCurrent) {
   GameStateController& controller = Controller();

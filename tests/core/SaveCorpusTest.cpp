@@ -14,8 +14,8 @@ namespace {
 TEST(SaveCorpus, EverySeedLoadsAndRoundTrips) {
   // The corpus sits beside the assets in the source tree. (__FILE__ is no guide: a compiler cache may make it
   // relative to the build folder.)
-  const auto corpus =
-      std::filesystem::path(engine::Resources::DefaultAssetsRoot()).parent_path() / "fuzz" / "corpus" / "save";
+  const auto corpus = std::filesystem::path(engine::Resources::DefaultAssetsRoot()).parent_path() / "fuzz" /
+                      "corpus" / "save";
   ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     SCOPED_TRACE(entry.path().filename().string());

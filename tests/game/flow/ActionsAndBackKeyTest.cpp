@@ -23,11 +23,14 @@ using flow_test::ProbeStep;
 
 int StepChanges(const testing_support::LogCapture& log) {
   int n = 0;
-  for (const std::string& line : log.Texts(engine::LogLevel::Information)) n += line.rfind("Move to step ", 0) == 0;
+  for (const std::string& line : log.Texts(engine::LogLevel::Information))
+    n += line.rfind("Move to step ", 0) == 0;
   return n;
 }
 
-bool PopupShown(const FlowScene& s) { return s.popup->IsOpen() && s.popup->Popup->ActiveInHierarchy(); }
+bool PopupShown(const FlowScene& s) {
+  return s.popup->IsOpen() && s.popup->Popup->ActiveInHierarchy();
+}
 
 // --- the back key
 
@@ -81,8 +84,9 @@ TEST(BackKey, AsksInTheDevicesLanguage) {
   FlowScene s("fr");
   s.StartGame();
   s.app->Back();
-  EXPECT_EQ(s.popup->TitleText->GetText(), "Quitter l\xe2\x80\x99"
-                                           "application\xc2\xa0?");
+  EXPECT_EQ(s.popup->TitleText->GetText(),
+            "Quitter l\xe2\x80\x99"
+            "application\xc2\xa0?");
 }
 
 // --- restart
@@ -126,7 +130,8 @@ TEST(Restart, ConfirmedClearsTheSheetAndStartsANewFreeSheet) {
   EXPECT_GE(s.player->GameInfo->StartDate, before);
   for (int street = 0; street < 3; ++street)
     for (int i = 0; i < static_cast<int>(s.houseViews[static_cast<std::size_t>(street)].size()); ++i)
-      EXPECT_TRUE(s.House(street, i).IsAllowed()) << street << "/" << i << ": every house takes a number again";
+      EXPECT_TRUE(s.House(street, i).IsAllowed())
+          << street << "/" << i << ": every house takes a number again";
 }
 
 TEST(Restart, OnlyAStepThatAllowsItRestarts) {

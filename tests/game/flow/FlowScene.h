@@ -112,7 +112,8 @@ class FlowScene {
  public:
   static constexpr float kHouseSize = 48;
 
-  explicit FlowScene(std::string language = "en", std::optional<std::filesystem::path> dataDir = std::nullopt) {
+  explicit FlowScene(std::string language = "en",
+                     std::optional<std::filesystem::path> dataDir = std::nullopt) {
     testing_support::HeadlessApp::Options options;
     options.screen = {800, 450};
     options.language = std::move(language);
@@ -179,7 +180,9 @@ class FlowScene {
   }
   std::string HousePath(int street, int index) const { return HouseView(street, index).GetObject().Path(); }
   // Where a button of the bar stands, in the bar's anchored units.
-  float ButtonY(const char* name) const { return canvas->Find(std::string("ActionBar/") + name)->Rect().AnchoredPosition().y; }
+  float ButtonY(const char* name) const {
+    return canvas->Find(std::string("ActionBar/") + name)->Rect().AnchoredPosition().y;
+  }
   std::string ButtonPath(const char* name) const { return std::string("Canvas/ActionBar/") + name; }
 
   // Start-up, then the frame after it in which the first step comes, then the bar's slides.

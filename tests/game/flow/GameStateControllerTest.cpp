@@ -1,8 +1,8 @@
+#include "core/animation/TaskUtil.h"
 #include "core/interaction/ISelectionBehaviour.h"
 #include "core/interaction/ISelectionHandler.h"
 #include "core/interaction/ValidationPanel.h"
 #include "core/localization/ShortDateTime.h"
-#include "core/animation/TaskUtil.h"
 #include "engine/log/Log.h"
 #include "game/flow/FreeScoreSheetGameStep.h"
 #include "game/sheet/FenceModel.h"
@@ -33,7 +33,8 @@ std::vector<std::string> StepLines(const testing_support::LogCapture& log) {
   return lines;
 }
 
-std::shared_ptr<ProbeStep> Probe(GameStateController& controller, ProbeStep::Flags flags, std::string text = "probe") {
+std::shared_ptr<ProbeStep> Probe(GameStateController& controller, ProbeStep::Flags flags,
+                                 std::string text = "probe") {
   return std::make_shared<ProbeStep>(controller, flags, std::move(text));
 }
 
@@ -48,7 +49,8 @@ TEST(GameStateControllerStartUp, CollectsTheHouseViewsByStreetAndOneFrameLaterOp
     SCOPED_TRACE(street);
     const auto& views = s.controller->LocationsDictionary.at(street);
     ASSERT_EQ(views.size(), s.houseViews[static_cast<std::size_t>(street)].size());
-    for (std::size_t i = 0; i < views.size(); ++i) EXPECT_EQ(views[i].Get(), s.houseViews[static_cast<std::size_t>(street)][i]);
+    for (std::size_t i = 0; i < views.size(); ++i)
+      EXPECT_EQ(views[i].Get(), s.houseViews[static_cast<std::size_t>(street)][i]);
   }
 
   s.app->Frame();
@@ -83,10 +85,12 @@ TEST(GameStateControllerStartUp, TheFreeSheetLoadsTheSavedGameAndShowsOnlyTheRes
   EXPECT_EQ(second.player->GameInfo->StartDate, started);
 
   const std::string locale = second.app->Platform().Locale();
-  EXPECT_EQ(second.instructionText->GetText(), "Partie démarrée le " + brelvin::FormatShortDate(started, locale) +
-                                                   " à " + brelvin::FormatShortTime(started, locale) + ".");
+  EXPECT_EQ(second.instructionText->GetText(), "Partie démarrée le " +
+                                                   brelvin::FormatShortDate(started, locale) + " à " +
+                                                   brelvin::FormatShortTime(started, locale) + ".");
   EXPECT_FLOAT_EQ(second.ButtonY("Restart"), brelvin::ActionBarController::ShownY);
-  for (const char* hidden : {"Skip", "Undo", "Validate"}) EXPECT_FLOAT_EQ(second.ButtonY(hidden), brelvin::ActionBarController::HiddenY) << hidden;
+  for (const char* hidden : {"Skip", "Undo", "Validate"})
+    EXPECT_FLOAT_EQ(second.ButtonY(hidden), brelvin::ActionBarController::HiddenY) << hidden;
   std::filesystem::remove_all(dir);
 }
 
@@ -120,7 +124,9 @@ TEST(GameStateControllerSteps, TheActionBarShowsEachStepsButtons) {
     SCOPED_TRACE(testing::Message() << f.skippable << f.canUndo << f.mustValidate << f.canRestart);
     (void)s.controller->MoveToStep(Probe(*s.controller, f));
     s.app->Advance(0.4);
-    const auto y = [](bool shown) { return shown ? brelvin::ActionBarController::ShownY : brelvin::ActionBarController::HiddenY; };
+    const auto y = [](bool shown) {
+      return shown ? brelvin::ActionBarController::ShownY : brelvin::ActionBarController::HiddenY;
+    };
     EXPECT_FLOAT_EQ(s.ButtonY("Skip"), y(f.skippable));
     EXPECT_FLOAT_EQ(s.ButtonY("Undo"), y(f.canUndo));
     EXPECT_FLOAT_EQ(s.ButtonY("Validate"), y(f.mustValidate));
@@ -204,7 +210,8 @@ TEST(GameStateControllerSteps, AStepReplacedDuringItsPreparationIsDroppedUnenter
   EXPECT_EQ(second->calls, (std::vector<std::string>{"Init", "EnterState"}));
   EXPECT_EQ(s.instructionText->GetText(), "second");
   s.app->Advance(0.4);
-  EXPECT_FLOAT_EQ(s.ButtonY("Skip"), brelvin::ActionBarController::HiddenY) << "the first step's flags never show";
+  EXPECT_FLOAT_EQ(s.ButtonY("Skip"), brelvin::ActionBarController::HiddenY)
+      << "the first step's flags never show";
   EXPECT_FLOAT_EQ(s.ButtonY("Validate"), brelvin::ActionBarController::ShownY);
   const auto lines = StepLines(s.app->Log());
   ASSERT_GE(lines.size(), 2u);
