@@ -356,7 +356,7 @@ PopupController& InteractionPrefabs::BuildPopup(engine::Object& parent) {
   popup.PopupRectTransform = &box.Rect();
 
   Object& background = Fill(box, "Background");
-  popup.Background = &Picture(background, "Sprites/SelectionPopupCard", true);
+  popup.Background = &Picture(background, "Sprites/Popup", true);
 
   const float inset = popup.Padding;
   // A part across the box, `inset` in from either side, anchored to the box's top edge.
@@ -387,14 +387,13 @@ PopupController& InteractionPrefabs::BuildPopup(engine::Object& parent) {
   constexpr float kButtonWidth = 164;
   constexpr float kButtonHeight = 72;
   constexpr float kButtonGap = 20;
-  auto placeButton = [&](const char* name, const char* sprite, const char* word, float x,
-                         engine::Color fill) -> engine::Button& {
+  auto placeButton = [&](const char* name, const char* sprite, const char* word, float x) -> engine::Button& {
     Object& o = box.AddChild(name);
     o.Rect().SetAnchors({0.5f, 1}, {0.5f, 1});
     o.Rect().SetPivot({0.5f, 1});
     o.Rect().SetSizeDelta({kButtonWidth, kButtonHeight});
     o.Rect().SetAnchoredPosition({x, 0});
-    o.AddComponent<engine::Image>().SetColor(fill);
+    o.AddComponent<engine::Image>().SetSprite("Sprites/Button");
     Object& sign = o.AddChild("Sign");
     sign.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
     sign.Rect().SetSizeDelta({44, 44});
@@ -409,10 +408,8 @@ PopupController& InteractionPrefabs::BuildPopup(engine::Object& parent) {
     return o.AddComponent<engine::Button>();
   };
   const float x = (kButtonWidth + kButtonGap) / 2;
-  popup.CancelButton =
-      &placeButton("Cancel", "Sprites/SelectionCancel", "Cancel", -x, {0.93f, 0.90f, 0.84f, 1});
-  popup.ValidateButton =
-      &placeButton("Validate", "Sprites/SelectionValidate", "OK", x, {0.85f, 0.91f, 0.86f, 1});
+  popup.CancelButton = &placeButton("Cancel", "Sprites/Cancel", "Cancel", -x);
+  popup.ValidateButton = &placeButton("Validate", "Sprites/Validate", "OK", x);
   popup.CancelLabel = popup.CancelButton->GetObject().Find("Label")->GetComponent<engine::Text>();
   popup.ValidateLabel = popup.ValidateButton->GetObject().Find("Label")->GetComponent<engine::Text>();
 
