@@ -87,6 +87,8 @@ TEST(BackKey, AsksInTheDevicesLanguage) {
   EXPECT_EQ(s.popup->TitleText->GetText(),
             "Quitter l\xe2\x80\x99"
             "application\xc2\xa0?");
+  EXPECT_EQ(s.popup->ValidateLabel->GetText(), "Valider");
+  EXPECT_EQ(s.popup->CancelLabel->GetText(), "Annuler");
 }
 
 // --- restart
