@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ActionBarController.h"
@@ -35,6 +36,7 @@ void GameStateController::Start() {
 }
 
 void GameStateController::OnDestroy() {
+  _barButtons.Dispose();
   // The registered handlers listen to scene elements: they end with the controller.
   auto handlers = std::move(_selectionHandlerDictionary);
   _selectionHandlerDictionary.clear();
@@ -124,6 +126,30 @@ void GameStateController::BindInstructionText(engine::Text& text) {
     if (engine::Text* t = target.Get()) t->SetText(instruction);
   });
   text.SetText(_currentInstruction);
+}
+
+void GameStateController::BindActionBarButtons() {
+  _barButtons.Dispose();
+  ActionBarController* bar = ActionBar.Get();
+  if (!bar) return;
+  engine::Ref<GameStateController> self(this);
+  const auto bind = [&](const engine::Ref<engine::Object>& object, void (*action)(GameStateController&)) {
+    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (!button) {
+      if (object) engine::Log::Warning("The action bar's {} has no button to press", object->Name());
+      return;
+    }
+    const auto token = button->OnClick().Add([self, action] {
+      if (GameStateController* controller = self.Get()) action(*controller);
+    });
+    _barButtons.Add(engine::rx::Subscription([target = engine::Ref<engine::Button>(button), token] {
+      if (engine::Button* b = target.Get()) b->OnClick().Remove(token);
+    }));
+  };
+  bind(bar->SkipButton, [](GameStateController& c) { c.SkipAction(); });
+  bind(bar->UndoButton, [](GameStateController& c) { c.UndoAction(); });
+  bind(bar->ValidateButton, [](GameStateController& c) { c.ValidateAction(); });
+  bind(bar->RestartButton, [](GameStateController& c) { (void)c.RestartGame(); });
 }
 
 // --- the action bar's buttons

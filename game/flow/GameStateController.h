@@ -5,6 +5,7 @@
 #include "core/interaction/ModalResponse.h"
 #include "engine/async/Task.h"
 #include "engine/rx/Subject.h"
+#include "engine/rx/Subscription.h"
 #include "engine/scene/Ref.h"
 
 #include <cstdint>
@@ -50,8 +51,9 @@ class ValidationPanel;
 //
 // The scene provides (every field below marked "scene"; all may be absent, each operation then skips what is
 // missing):
-// - ActionBar, and SkipButton, UndoButton, ValidateButton: the bar and its top buttons; the scene binds the
-//   bar's button presses to SkipAction, UndoAction, ValidateAction and RestartGame;
+// - ActionBar, and SkipButton, UndoButton, ValidateButton: the bar and its top buttons; the bar's button
+//   presses are bound to SkipAction, UndoAction, ValidateAction and RestartGame (BindActionBarButtons does
+//   it);
 // - an instruction text: bind it with BindInstructionText, or listen to CurrentInstructionChanged;
 // - PopupController: the modal popup (needed to restart and to quit: without it neither is asked nor done);
 // - _mapSelectorPanel, _mapSelectionIndicator, _scoreSelectorPanel, _scoreSelectionIndicator: the parents of
@@ -117,6 +119,9 @@ class GameStateController : public GameStateControllerBase {
   const std::string& CurrentInstruction() const { return _currentInstruction; }
   // Writes every published instruction line into `text` for as long as both live.
   void BindInstructionText(engine::Text& text);
+  // Binds the presses of the action bar's four buttons (the engine::Button on each of its button objects) to
+  // SkipAction, UndoAction, ValidateAction and RestartGame. Binding again replaces the earlier binding.
+  void BindActionBarButtons();
 
   engine::async::Task<void> MoveToStep(std::shared_ptr<IGameStep> step) override;
   // ExitState then EnterState of the current step, without Init.
@@ -185,6 +190,7 @@ class GameStateController : public GameStateControllerBase {
   engine::rx::Event<IGameStep&>::Token _canValidateToken = 0;
   std::string _currentInstruction;
   std::map<std::int32_t, std::unique_ptr<ISelectionHandler>> _selectionHandlerDictionary;
+  engine::rx::CompositeSubscription _barButtons;
 };
 
 }  // namespace brelvin

@@ -255,6 +255,7 @@ TEST(TurnActions, WithoutTheGuidedStepsUndoAndSkipSayWhyAndChangeNothing) {
 TEST(TurnActions, ValidateGoesToTheCurrentStepOnly) {
   FlowScene s;
   s.StartGame();
+  s.controller->BindActionBarButtons();  // bound again: still one action per press
   auto first = MoveToProbe(s, {false, false, true, false}, "one");
   first->SetCanValidate(true);
   s.app->Click(s.ButtonPath("Validate"));

@@ -260,19 +260,7 @@ class FlowScene {
     controller->SkipButton = &skip.AddComponent<brelvin::TopButtonController>();
     controller->UndoButton = &undo.AddComponent<brelvin::TopButtonController>();
     controller->ValidateButton = &validate.AddComponent<brelvin::TopButtonController>();
-    engine::Ref<brelvin::GameStateController> flow(controller);
-    skip.GetComponent<engine::Button>()->OnClick().Add([flow] {
-      if (flow) flow->SkipAction();
-    });
-    undo.GetComponent<engine::Button>()->OnClick().Add([flow] {
-      if (flow) flow->UndoAction();
-    });
-    validate.GetComponent<engine::Button>()->OnClick().Add([flow] {
-      if (flow) flow->ValidateAction();
-    });
-    restart.GetComponent<engine::Button>()->OnClick().Add([flow] {
-      if (flow) (void)flow->RestartGame();
-    });
+    controller->BindActionBarButtons();
   }
 };
 
