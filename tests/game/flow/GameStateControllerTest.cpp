@@ -250,3 +250,26 @@ TEST(GameStateControllerSteps, AWaitingSequenceOfAReplacedStepGoesNoFurtherAndLe
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameStateControllerSteps, AFailingPreparationIsLoggedAndGoesNoFurther) {
+  FlowScene s;
+  s.StartGame();
+  const std::string before = s.instructionText->GetText();
+  auto step = std::make_shared<ProbeStep>(*s.controller, ProbeStep::Flags{true, true, true, false}, "broken");
+  step->onInit = [](ProbeStep&) { throw std::runtime_error("no sheet to prepare"); };
+  (void)s.controller->MoveToStep(step);
+  s.app->Advance(0.4);
+  EXPECT_TRUE(s.app->Log().Contains(engine::LogLevel::Error, "no sheet to prepare"));
+  EXPECT_EQ(s.controller->CurrentStep(), step.get()) << "the step set before the failure stays";
+  EXPECT_EQ(step->calls, std::vector<std::string>{"Init"});
+  EXPECT_EQ(s.instructionText->GetText(), before);
+  EXPECT_FLOAT_EQ(s.ButtonY("Skip"), brelvin::ActionBarController::HiddenY);
+  // The next step change still works.
+  (void)s.controller->MoveToStep(std::make_shared<ProbeStep>(*s.controller, ProbeStep::Flags{}, "after"));
+  EXPECT_EQ(step->calls, (std::vector<std::string>{"Init", "ExitState"}));
+  EXPECT_EQ(s.instructionText->GetText(), "after");
+}
+
+}  // namespace
