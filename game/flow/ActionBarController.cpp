@@ -5,8 +5,6 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
 
-#include <limits>
-
 namespace brelvin {
 
 void ActionBarController::Start() {
@@ -61,8 +59,9 @@ void ActionBarController::Refresh() {
   StartSlide(_validateButton, IsValidateButtonVisible);
   if (engine::Object* restart = RestartButton.Get())
     if (auto* animator = restart->GetComponent<Vector2PropertyAnimator>()) {
-      // Only y moves: x is not a number, and the animator keeps the members it is not set up to move.
-      const float x = std::numeric_limits<float>::quiet_NaN();
+      // Only y is meant to move: the animator is set up with x inactive, and x is given as it stands, so a
+      // set-up that forgot it still leaves the button where it is across.
+      const float x = restart->Rect().AnchoredPosition().x;
       (void)animator->StartAnimation(engine::Vec2{x, IsRestartButtonVisible ? ShownY : HiddenY});
     }
 }

@@ -131,6 +131,7 @@ TEST(GameStateControllerSteps, TheActionBarShowsEachStepsButtons) {
     EXPECT_FLOAT_EQ(s.ButtonY("Undo"), y(f.canUndo));
     EXPECT_FLOAT_EQ(s.ButtonY("Validate"), y(f.mustValidate));
     EXPECT_FLOAT_EQ(s.ButtonY("Restart"), y(f.canRestart));
+    EXPECT_FLOAT_EQ(s.canvas->Find("ActionBar/Restart")->Rect().AnchoredPosition().x, 240) << "only y moves";
   }
   // The same flags again: the buttons slide to where they already are.
   s.bar->Refresh();
