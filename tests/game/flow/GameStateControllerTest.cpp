@@ -58,6 +58,8 @@ TEST(GameStateControllerStartUp, CollectsTheHouseViewsByStreetAndOneFrameLaterOp
   EXPECT_FALSE(static_cast<FreeScoreSheetGameStep*>(s.controller->CurrentStep())->Resets());
   EXPECT_EQ(StepLines(s.app->Log()), std::vector<std::string>{"Move to step FreeScoreSheetGameStep"});
   EXPECT_EQ(s.instructionText->GetText().rfind("Game started on ", 0), 0u) << s.instructionText->GetText();
+  EXPECT_TRUE(s.app->Log().Texts(LogLevel::Warning).empty());
+  EXPECT_TRUE(s.app->Log().Texts(LogLevel::Error).empty());
 }
 
 TEST(GameStateControllerStartUp, TheFreeSheetLoadsTheSavedGameAndShowsOnlyTheRestartButton) {
