@@ -276,3 +276,30 @@ TEST(GameStateControllerSteps, AFailingPreparationIsLoggedAndGoesNoFurther) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameStateControllerStartUp, BeforeTheFirstStepEveryForwardedOperationDoesNothing) {
+  FlowScene s;
+  s.app->Frame();
+  ASSERT_EQ(s.controller->CurrentStep(), nullptr);
+  s.House(0, 0).SetStreetNumber(1);
+  s.House(0, 1).SetStreetNumber(2);
+  s.House(0, 1).SetIsTemporary(true);
+  s.controller->UndoAction();
+  s.controller->SkipAction();
+  s.controller->ValidateAction();
+  s.controller->ReloadCurrentStep();
+  s.controller->ResetSelection();
+  s.controller->ResetSelection(true);
+  s.controller->SetCurrentSelection(nullptr);
+  EXPECT_EQ(s.controller->CurrentSelection(), nullptr);
+  auto restart = s.controller->RestartGame();
+  EXPECT_TRUE(restart.IsCompleted());
+  EXPECT_FALSE(s.popup->IsOpen());
+  EXPECT_EQ(s.House(0, 0).StreetNumber(), 1);
+  EXPECT_EQ(s.House(0, 1).StreetNumber(), 2);
+  EXPECT_FALSE(s.House(0, 0).IsValidated);
+}
+
+}  // namespace
