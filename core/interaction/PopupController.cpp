@@ -137,7 +137,7 @@ namespace {
 
 float LineWidth(const engine::Text* text, float maxLine) {
   if (!text || !text->GetObject().ActiveSelf() || text->GetText().empty()) return 0;
-  return std::min(engine::Text::Measure(text->GetText(), text->FontSize(), text->Bold(), 0).x, maxLine);
+  return std::min(text->Measure(text->GetText(), text->FontSize(), text->Bold(), 0).x, maxLine);
 }
 
 bool Placed(const engine::Component* c) {
@@ -186,14 +186,14 @@ void PopupController::LayOut(const PopupModel& model) {
     any = true;
   };
   if (Placed(title))
-    stack(title->Rect(), engine::Text::Measure(title->GetText(), title->FontSize(), title->Bold(), inner).y);
+    stack(title->Rect(), title->Measure(title->GetText(), title->FontSize(), title->Bold(), inner).y);
   if (engine::Image* image = ContentImage.Get(); Placed(image)) stack(image->Rect(), PictureHeight);
   if (engine::Object* loading = LoadingIndicator.Get(); loading && loading->ActiveSelf())
     stack(loading->Rect(), loading->Rect().Size().y);
   if (Placed(loadingText))
     stack(
         loadingText->Rect(),
-        engine::Text::Measure(loadingText->GetText(), loadingText->FontSize(), loadingText->Bold(), inner).y);
+        loadingText->Measure(loadingText->GetText(), loadingText->FontSize(), loadingText->Bold(), inner).y);
   if (rowHeight > 0) {
     for (engine::Button* button : {ValidateButton.Get(), CancelButton.Get()})
       if (Placed(button)) button->Rect().SetAnchoredPositionY(-y);

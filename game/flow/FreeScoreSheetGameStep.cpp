@@ -3,6 +3,7 @@
 #include "core/interaction/ISelectionHandler.h"
 #include "core/interaction/SelectionIndicatorController.h"
 #include "core/localization/ShortDateTime.h"
+#include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/flow/GameStateController.h"
@@ -40,7 +41,8 @@ FreeScoreSheetGameStep::~FreeScoreSheetGameStep() {
 
 std::string FreeScoreSheetGameStep::Description() const {
   std::string text = Instruction(DescriptionKey, kFallbackDescription);
-  const std::string locale = engine::Platform::HasCurrent() ? engine::Platform::Current().Locale() : "en";
+  const engine::Platform* platform = Controller().Context().PlatformOrNull();
+  const std::string locale = platform ? platform->Locale() : "en";
   ReplaceAll(text, "{0}", FormatShortDate(_startDate, locale));
   ReplaceAll(text, "{1}", FormatShortTime(_startDate, locale));
   return text;

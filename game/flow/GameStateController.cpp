@@ -9,12 +9,13 @@
 #include "core/layout/ObjectExtensions.h"
 #include "core/layout/TypeName.h"
 #include "core/localization/LocalizationManager.h"
+#include "engine/AppContext.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ActionBarController.h"
 #include "game/flow/FreeScoreSheetGameStep.h"
@@ -58,7 +59,7 @@ void GameStateController::CollectLocations() {
 
 engine::async::Task<void> GameStateController::DelayedStart() {
   engine::Ref<GameStateController> self(this);
-  co_await engine::async::NextFrame();
+  co_await engine::async::NextFrame(*this);
   if (!self) co_return;
   // The move runs on by itself; a failure in it is logged.
   (void)self->MoveToStep(std::make_shared<FreeScoreSheetGameStep>(*self, false));
@@ -193,10 +194,11 @@ engine::async::Task<void> GameStateController::RestartGame() {
 }
 
 engine::async::Task<void> GameStateController::BeginQuit() {
+  engine::Ref<GameStateController> self(this);
   engine::async::Task<ModalResponse> answer = OpenConfirmationPopup(Localized("confirm_exit"));
   const ModalResponse response = co_await answer;
-  if (response == ModalResponse::Ok && engine::Platform::HasCurrent())
-    engine::Platform::Current().RequestQuit();
+  if (response != ModalResponse::Ok || !self) co_return;
+  if (engine::Platform* platform = self->Context().PlatformOrNull()) platform->RequestQuit();
 }
 
 engine::async::Task<ModalResponse> GameStateController::OpenConfirmationPopup(const std::string& title) {
@@ -214,7 +216,7 @@ engine::async::Task<ModalResponse> GameStateController::OpenConfirmationPopup(co
 }
 
 void GameStateController::Update(float /*dt*/) {
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) OnBackKey();
+  if (Context().Input().GetKeyDown(engine::Key::Escape)) OnBackKey();
 }
 
 void GameStateController::OnBackKey() {

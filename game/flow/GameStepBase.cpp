@@ -4,6 +4,7 @@
 #include "core/layout/ObjectExtensions.h"
 #include "core/layout/ScreenUtil.h"
 #include "core/localization/LocalizationManager.h"
+#include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -60,13 +61,14 @@ void GameStepBase::SetCanValidate(bool value) {
 }
 
 ValidationPanel& GameStepBase::BuildValidationPanel(engine::Component& location) {
-  engine::Object& instance = engine::Resources::Instantiate("Prefabs/Validation", location.GetObject());
+  engine::Object& instance =
+      location.Context().Resources().Instantiate("Prefabs/Validation", location.GetObject());
   auto* panel = instance.GetComponent<ValidationPanel>();
   if (!panel) {
     instance.GetScene().Destroy(instance);
     throw std::logic_error("the template Prefabs/Validation has no ValidationPanel");
   }
-  if (location.Rect().Position().y > kUpperScreenRatio * ScreenUtil::Size().y)
+  if (location.Rect().Position().y > kUpperScreenRatio * ScreenUtil::Size(location.Context()).y)
     MirrorBelowParent(instance.Rect());
   return *panel;
 }

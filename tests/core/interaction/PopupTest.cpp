@@ -179,7 +179,7 @@ TEST(PopupSizeTest, ReadsWellAtEverySize) {
     const engine::Rect title = popup.TitleText->Rect().WorldRect();
     EXPECT_TRUE(inside(box, title));
     const engine::Vec2 needed =
-        engine::Text::Measure(popup.TitleText->GetText(), popup.TitleText->FontSize(),
+        popup.TitleText->Measure(popup.TitleText->GetText(), popup.TitleText->FontSize(),
                               popup.TitleText->Bold(), popup.TitleText->Rect().Size().x);
     EXPECT_GE(popup.TitleText->Rect().Size().y + 0.5f, needed.y) << "no line of the title is cut";
     const float pixelsPerUnit = popup.TitleText->Rect().LossyScale().x;

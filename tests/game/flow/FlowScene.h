@@ -4,7 +4,6 @@
 #include "core/interaction/IScoreBoard.h"
 #include "core/interaction/InteractionPrefabs.h"
 #include "core/interaction/PointerHandler.h"
-#include "core/interaction/PointerLocker.h"
 #include "core/interaction/PointerUpGlobalHandler.h"
 #include "core/interaction/PopupController.h"
 #include "core/interaction/SelectionIndicatorController.h"
@@ -119,9 +118,8 @@ class FlowScene {
     options.language = std::move(language);
     options.dataDir = std::move(dataDir);
     app = std::make_unique<testing_support::HeadlessApp>(options);
-    brelvin::PointerLocker::Instance().Unlock();
     brelvin::LocalizationManager::ResetInstance();
-    brelvin::InteractionPrefabs::Register();
+    brelvin::InteractionPrefabs::Register(app->Context().Resources());
     auto& scene = app->Scene();
     scene.CreateObject("Localization").AddComponent<brelvin::LocalizationManager>();
 
@@ -169,7 +167,6 @@ class FlowScene {
   ~FlowScene() {
     app.reset();
     brelvin::LocalizationManager::ResetInstance();
-    brelvin::PointerLocker::Instance().Unlock();
   }
 
   brelvin::LocationModel& House(int street, int index) const {
