@@ -1,6 +1,8 @@
 #include "core/interaction/IScoreBoard.h"
 #include "core/interaction/PointerHandler.h"
 #include "engine/ui/CanvasGroup.h"
+#include "core/interaction/ISelectionHandler.h"
+#include "game/flow/GameStateController.h"
 #include "game/scoring/LandscaperModel.h"
 #include "game/scoring/LandscaperScoreModel.h"
 #include "game/scoring/PlanCardModel.h"
@@ -91,6 +93,21 @@ TEST(ScoreBoard, OpensByItsSquareAndClosesByEachOfItsWays) {
     EXPECT_EQ(s.BoardY(), GlobalScoreBoardController::DefaultVerticalPosition);
     EXPECT_EQ(pushed, (std::vector<bool>{true, false}));
   }
+}
+
+// The back key as the game state controller answers it: an open board closes, a closed one is left alone.
+TEST(ScoreBoard, TheBackKeyClosesTheOpenBoard) {
+  ScoreBoardScene s({800, 450}, "en", {800, 450});
+  auto& flow = s.app->Scene().CreateObject("Flow").AddComponent<brelvin::GameStateController>();
+  flow.GlobalScoreBoard = &s.Board();
+  s.app->Frame();
+  s.OpenByPress();
+  ASSERT_TRUE(s.Board().IsOpen());
+  s.app->Back();
+  EXPECT_FALSE(s.Board().IsOpen());
+  EXPECT_FALSE(s.app->Find(s.Overlay()).ActiveSelf());
+  s.app->Advance(BoardLayout().AnimationSpeed + 0.1);
+  EXPECT_EQ(s.BoardSize(), (engine::Vec2{kClosed, kClosed}));
 }
 
 TEST(ScoreBoard, TheOpenSizeFollowsTheParentArea) {
