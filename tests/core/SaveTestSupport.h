@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -49,6 +51,53 @@ inline std::vector<std::string> FileNames(const fs::path& folder) {
   return names;
 }
 
+// Entries a user or another program may leave where the app reads or writes its files.
+enum class Odd { Fifo, Folder, Link };
+
+inline const char* OddName(Odd kind) {
+  static const char* names[] = {"Fifo", "Folder", "Link"};
+  return names[static_cast<int>(kind)];
+}
+
+// Makes `kind` at `at`: a FIFO nobody writes to, a folder holding one file, or a link to `linkTarget`.
+inline void MakeOdd(Odd kind, const fs::path& at, const fs::path& linkTarget) {
+  switch (kind) {
+    case Odd::Fifo:
+      ASSERT_EQ(mkfifo(at.c_str(), 0644), 0) << at;
+      break;
+    case Odd::Folder:
+      fs::create_directory(at);
+      WriteFile(at / "inside", "kept");
+      break;
+    case Odd::Link:
+      fs::create_symlink(linkTarget, at);
+      break;
+  }
+}
+
+// `at` is still the very entry MakeOdd made.
+inline bool IsOdd(Odd kind, const fs::path& at, const fs::path& linkTarget) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(at, ec);
+  switch (kind) {
+    case Odd::Fifo:
+      return fs::is_fifo(status);
+    case Odd::Folder:
+      return fs::is_directory(status) && ReadFile(at / "inside") == "kept";
+    case Odd::Link:
+      return fs::is_symlink(status) && fs::read_symlink(at, ec) == linkTarget;
+  }
+  return false;
+}
+
+// The entries of `folder` whose names start with `prefix`.
+inline std::vector<fs::path> EntriesStartingWith(const fs::path& folder, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path());
+  return found;
+}
+
 // A fresh folder per test, removed afterwards.
 class SaveFolder : public testing::Test {
  protected:
@@ -79,7 +128,7 @@ class SaveFolder : public testing::Test {
 // The real calls, recorded, with one of them made to fail or writes cut short.
 class FaultyFileOps : public brelvin::FileOps {
  public:
-  enum class Kind { Open, Write, Fsync, Close, Rename, Link, Unlink };
+  enum class Kind { Open, Write, Fsync, Close, Rename, Link, Unlink, Lstat };
   struct Call {
     Kind kind;
     std::string path;  // for calls on a descriptor: the path it was opened with
@@ -132,6 +181,9 @@ class FaultyFileOps : public brelvin::FileOps {
   int Unlink(const char* path) override {
     return Fails(Kind::Unlink, path, -1) ? -1 : brelvin::FileOps::Unlink(path);
   }
+  int Lstat(const char* path, struct stat* out) override {
+    return Fails(Kind::Lstat, path, -1) ? -1 : brelvin::FileOps::Lstat(path, out);
+  }
 
   int CountOf(Kind kind) const {
     int n = 0;
@@ -160,7 +212,7 @@ class FaultyFileOps : public brelvin::FileOps {
 };
 
 inline const char* KindName(FaultyFileOps::Kind kind) {
-  static const char* names[] = {"open", "write", "fsync", "close", "rename", "link", "unlink"};
+  static const char* names[] = {"open", "write", "fsync", "close", "rename", "link", "unlink", "lstat"};
   return names[static_cast<int>(kind)];
 }
 
