@@ -11,6 +11,9 @@
 #include <string>
 #include <thread>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +93,99 @@ TEST_F(Files, MissingFilesAndFoldersAreReportedNotThrown) {
   EXPECT_FALSE(Platform::FileExists(platform.DataPath())) << "a folder is not a file";
   EXPECT_FALSE(Platform::WriteAllBytes(platform.DataPath() / "no" / "folder" / "f", "x"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot write"));
+}
+
+// Bad targets for a whole-file write: what is there stays exactly as it was, nothing is written through a
+// link, and no temporary file is left behind.
+struct BadTarget {
+  const char* name;
+  void (*make)(const std::filesystem::path& at, const std::filesystem::path& outside);
+  bool (*unchanged)(const std::filesystem::path& at, const std::filesystem::path& outside);
+};
+
+void PrintTo(const BadTarget& row, std::ostream* os) {
+  *os << row.name;
+}
+
+std::string Contents(const std::filesystem::path& p) {
+  return Platform::ReadAllBytes(p).value_or("<unreadable>");
+}
+
+const BadTarget kBadTargets[] = {
+    // What --screenshot pointed at a device node did: the write failed, and the node was removed.
+    {"Fifo", [](const auto& at, const auto&) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); },
+     [](const auto& at, const auto&) { return std::filesystem::is_fifo(std::filesystem::symlink_status(at)); }},
+    {"Folder",
+     [](const auto& at, const auto&) {
+       std::filesystem::create_directory(at);
+       ASSERT_TRUE(Platform::WriteAllBytes(at / "inside", "kept"));
+     },
+     [](const auto& at, const auto&) { return Contents(at / "inside") == "kept"; }},
+    {"LinkToAFile",
+     [](const auto& at, const auto& outside) { std::filesystem::create_symlink(outside, at); },
+     [](const auto& at, const auto& outside) {
+       return std::filesystem::is_symlink(std::filesystem::symlink_status(at)) && Contents(outside) == "theirs";
+     }},
+    {"DanglingLink",
+     [](const auto& at, const auto& outside) { std::filesystem::create_symlink(outside / "absent", at); },
+     [](const auto& at, const auto& outside) {
+       return std::filesystem::is_symlink(std::filesystem::symlink_status(at)) &&
+              !std::filesystem::exists(outside / "absent");
+     }},
+};
+
+class BadWriteTarget : public Files, public testing::WithParamInterface<BadTarget> {};
+
+TEST_P(BadWriteTarget, IsRefusedAndLeftAsItWas) {
+  const auto folder = platform.DataPath() / "pictures";
+  const auto outside = platform.DataPath() / "outside";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(outside);
+  ASSERT_TRUE(Platform::WriteAllBytes(outside / "theirs.txt", "theirs"));
+  const auto target = folder / "shot.png";
+  GetParam().make(target, outside / "theirs.txt");
+  EXPECT_FALSE(Platform::WriteAllBytes(target, "new picture"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not a regular file"));
+  EXPECT_TRUE(GetParam().unchanged(target, outside / "theirs.txt"));
+  EXPECT_EQ(Contents(outside / "theirs.txt"), "theirs");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+  EXPECT_THAT(names, testing::ElementsAre("shot.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadWriteTarget, testing::ValuesIn(kBadTargets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Files, AWriteThatRunsOutOfSpaceKeepsThePreviousFileAndLeavesNoTemporary) {
+  const auto file = platform.DataPath() / "shot.png";
+  ASSERT_TRUE(Platform::WriteAllBytes(file, "the previous picture"));
+  // A file-size limit makes every write past 4 KiB fail as a full disk does (EFBIG instead of ENOSPC).
+  struct sigaction ignore {}, previousAction {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previousAction), 0);
+  rlimit previousLimit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+  rlimit small = previousLimit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = Platform::WriteAllBytes(file, std::string(100000, 'n'));
+  setrlimit(RLIMIT_FSIZE, &previousLimit);
+  sigaction(SIGXFSZ, &previousAction, nullptr);
+
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot write " + file.string()));
+  EXPECT_EQ(Contents(file), "the previous picture");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(platform.DataPath()))
+    names.push_back(e.path().filename());
+  EXPECT_THAT(names, testing::ElementsAre("shot.png"));
+}
+
+TEST_F(Files, ReadingAFifoOrAFolderGivesNothingAndNeverWaits) {
+  const auto fifo = platform.DataPath() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_EQ(Platform::ReadAllBytes(fifo), std::nullopt);
+  EXPECT_EQ(Platform::ReadAllBytes(platform.DataPath()), std::nullopt);
 }
 
 TEST(HeadlessPlatform, OwnsATemporaryDataFolderAndKeepsOneItWasGiven) {
