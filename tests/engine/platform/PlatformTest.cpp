@@ -1,4 +1,5 @@
 #include "engine/headless/HeadlessPlatform.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/sdl/ExternalCommands.h"
 #include "tests/support/LogCapture.h"
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -187,6 +189,74 @@ TEST_F(Files, ReadingAFifoOrAFolderGivesNothingAndNeverWaits) {
   EXPECT_EQ(Platform::ReadAllBytes(fifo), std::nullopt);
   EXPECT_EQ(Platform::ReadAllBytes(platform.DataPath()), std::nullopt);
 }
+
+// Where the game is kept, by what the environment says. `base` is a fresh folder standing for the disk; a
+// row's values are relative to it unless they start with "/" or are empty.
+struct HomeCase {
+  const char* name;
+  std::optional<std::string> xdg, home, account;
+  const char* expected;      // below base; "temp" for a fresh folder in base/temp
+  const char* warning;       // a part of the warning; "" for none at all
+};
+
+void PrintTo(const HomeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DataFolderChoice : public testing::TestWithParam<HomeCase> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brelvin-home-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    base = pattern;
+    std::filesystem::create_directory(base / "temp");
+    ASSERT_TRUE(Platform::WriteAllBytes(base / "a-file", "x"));
+  }
+  void TearDown() override { std::filesystem::remove_all(base); }
+  std::optional<std::string> Resolve(const std::optional<std::string>& v) const {
+    if (!v || v->empty() || v->front() == '/' || v->starts_with("rel")) return v;
+    return (base / *v).string();
+  }
+  std::filesystem::path base;
+};
+
+TEST_P(DataFolderChoice, NeverTheRootNorAFolderThatCouldNotBeMade) {
+  const HomeCase& c = GetParam();
+  engine::DataFolderEnvironment env{Resolve(c.xdg), Resolve(c.home), Resolve(c.account), base / "temp"};
+  const auto chosen = engine::ChooseDataFolder(env, "brelvin");
+  EXPECT_TRUE(std::filesystem::is_directory(chosen.path)) << chosen.path;
+  if (std::string(c.expected) == "temp") {
+    EXPECT_EQ(chosen.path.parent_path(), base / "temp");
+    EXPECT_THAT(chosen.path.filename().string(), testing::StartsWith("brelvin-data-"));
+  } else {
+    EXPECT_EQ(chosen.path, base / c.expected);
+  }
+  EXPECT_FALSE(std::filesystem::exists("/.local/share/brelvin")) << "written at the filesystem root";
+  if (*c.warning == '\0') {
+    EXPECT_EQ(chosen.warning, "");
+  } else {
+    EXPECT_THAT(chosen.warning, testing::HasSubstr(c.warning));
+    EXPECT_THAT(chosen.warning, testing::EndsWith("the game is kept in " + chosen.path.string()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DataFolderChoice,
+    testing::Values(
+        HomeCase{"Xdg", "xdg", "home", std::nullopt, "xdg/brelvin", ""},
+        HomeCase{"Home", std::nullopt, "home", std::nullopt, "home/.local/share/brelvin", ""},
+        HomeCase{"RelativeXdgIsIgnored", "rel/xdg", "home", std::nullopt, "home/.local/share/brelvin",
+                 "XDG_DATA_HOME is not an absolute path"},
+        HomeCase{"EmptyHomeUsesTheAccount", std::nullopt, "", "account", "account/.local/share/brelvin",
+                 "HOME is empty"},
+        HomeCase{"UnsetHomeUsesTheAccount", std::nullopt, std::nullopt, "account",
+                 "account/.local/share/brelvin", "HOME is not set"},
+        HomeCase{"RootHome", std::nullopt, "/", std::nullopt, "temp", "HOME is the filesystem root"},
+        HomeCase{"NoHomeAtAll", std::nullopt, std::nullopt, std::nullopt, "temp", "not be there after a restart"},
+        HomeCase{"EmptyHomeAndRootAccount", "", "", "/", "temp", "HOME is empty"},
+        HomeCase{"HomeThatCannotBeMade", std::nullopt, "a-file", "account", "account/.local/share/brelvin",
+                 "could not be created"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeadlessPlatform, OwnsATemporaryDataFolderAndKeepsOneItWasGiven) {
   std::filesystem::path temporary;
