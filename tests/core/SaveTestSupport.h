@@ -3,6 +3,7 @@
 #include "core/persistence/CheckableData.h"
 #include "core/persistence/CoreRecords.h"
 #include "core/persistence/FileOps.h"
+#include "tests/support/SaveFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,9 @@ namespace save_test {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::FileNames;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 inline std::shared_ptr<brelvin::CheckableData> Box(const std::string& id, int value, bool checked = false,
                                                    bool temporary = false, bool locked = false) {
@@ -41,14 +36,6 @@ inline std::shared_ptr<brelvin::CheckableData> Box(const std::string& id, int va
   d->Id = id;
   d->CheckableValue = brelvin::CheckableValue{value, checked, temporary, locked};
   return d;
-}
-
-// The files of a folder other than the given ones: what a save left behind.
-inline std::vector<std::string> FileNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // Entries a user or another program may leave where the app reads or writes its files.
@@ -101,28 +88,12 @@ inline std::vector<fs::path> EntriesStartingWith(const fs::path& folder, const s
 // A fresh folder per test, removed afterwards.
 class SaveFolder : public testing::Test {
  protected:
-  void SetUp() override {
-    brelvin::RegisterCoreRecords();
-    std::string pattern = (fs::temp_directory_path() / "brelvin-save-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  void SetUp() override { brelvin::RegisterCoreRecords(); }
   fs::path File(const std::string& name) const { return folder / name; }
   // The one file "save.json.corrupt-..." of the folder, if there is exactly one.
-  std::optional<fs::path> Quarantined() const {
-    std::optional<fs::path> found;
-    for (const auto& e : fs::directory_iterator(folder))
-      if (e.path().filename().string().rfind("save.json.corrupt-", 0) == 0) {
-        if (found) return std::nullopt;
-        found = e.path();
-      }
-    return found;
-  }
-  fs::path folder;
+  std::optional<fs::path> Quarantined() const { return testing_support::Quarantined(folder); }
+  testing_support::TempFolder temp{"brelvin-save"};
+  fs::path folder = temp.Path();
 };
 
 // The real calls, recorded, with one of them made to fail or writes cut short.
