@@ -96,7 +96,12 @@ SdlPlatform::SdlPlatform(SdlOptions options) {
     }
     SetDataPath(*options.dataDir);
   } else {
-    SetDataPath(PrefPath());
+    try {
+      SetDataPath(PrefPath());
+    } catch (...) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+      throw;
+    }
   }
   ResolveLanguage(options.language);
   _frequency = SDL_GetPerformanceFrequency();
