@@ -81,7 +81,8 @@ engine::Object& BuildSaveNotice(engine::Scene& scene, std::string_view language)
   return root;
 }
 
-bool CheckSaveFolder(PersistenceService& persistence, engine::Scene& scene, const engine::Platform& platform) {
+bool CheckSaveFolder(PersistenceService& persistence, engine::Scene& scene,
+                     const engine::Platform& platform) {
   try {
     persistence.CheckWritable();
     return true;

@@ -143,7 +143,8 @@ void KeepBackup(FileOps& ops, const std::filesystem::path& target, const std::fi
   MoveAsideIfOdd(ops, backup, target);
   // After a save that failed at its last step, the backup may already be the current file; renaming a
   // second link to it over the backup would then do nothing and leave the staged link behind.
-  struct stat current {}, kept {};
+  struct stat current {
+  }, kept{};
   if (ops.Lstat(target.c_str(), &current) != 0) {
     if (errno == ENOENT) return;  // first save: nothing to keep
     Fail("examining " + target.filename().string(), target, errno);
@@ -218,9 +219,9 @@ void AtomicFileWriter::CheckWritable(FileOps& ops, const std::filesystem::path& 
     temp.WriteAll(bytes, probe);
     temp.Close(probe);
   } catch (const SaveWriteError& e) {
-    throw SaveWriteError("the folder " + folder.string() + " cannot be written: " +
-                             std::strerror(e.ErrorNumber()),
-                         e.ErrorNumber(), false);
+    throw SaveWriteError(
+        "the folder " + folder.string() + " cannot be written: " + std::strerror(e.ErrorNumber()),
+        e.ErrorNumber(), false);
   }
 }
 

@@ -33,7 +33,8 @@ class AtomicFileWriter {
 
   // Renames `path` to "<path><tag><UTC time>" (with "-<n>" added until the name is free) without following
   // a link, and returns the new name; empty when the rename failed, with errno set.
-  static std::filesystem::path SetAside(FileOps& ops, const std::filesystem::path& path, std::string_view tag);
+  static std::filesystem::path SetAside(FileOps& ops, const std::filesystem::path& path,
+                                        std::string_view tag);
 };
 
 }  // namespace brelvin

@@ -42,7 +42,8 @@ DataFolderEnvironment DataFolderEnvironment::Current() {
   DataFolderEnvironment env;
   env.xdgDataHome = Env("XDG_DATA_HOME");
   env.home = Env("HOME");
-  if (const passwd* account = getpwuid(getuid()); account && account->pw_dir) env.accountHome = account->pw_dir;
+  if (const passwd* account = getpwuid(getuid()); account && account->pw_dir)
+    env.accountHome = account->pw_dir;
   std::error_code ec;
   env.temp = std::filesystem::temp_directory_path(ec);
   if (ec) env.temp = "/tmp";
@@ -79,7 +80,8 @@ DataFolder ChooseDataFolder(const DataFolderEnvironment& env, std::string_view a
   }
   if (auto folder = attempt("HOME", env.home, ".local/share")) return chosen(*folder);
   if (env.accountHome && env.accountHome != env.home) {
-    if (auto folder = attempt("the account's home folder", env.accountHome, ".local/share")) return chosen(*folder);
+    if (auto folder = attempt("the account's home folder", env.accountHome, ".local/share"))
+      return chosen(*folder);
   }
   // Nowhere lasting: a folder of our own that nobody else can have prepared, kept for this run.
   std::string pattern = (env.temp / (std::string(appName) + "-data-XXXXXX")).string();

@@ -11,8 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <fcntl.h>
+#include <cerrno>
 
 #include <cstdlib>
 #include <fstream>

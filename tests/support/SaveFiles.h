@@ -30,7 +30,8 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 // The names of the entries of `folder`, sorted: what a save left behind.
 inline std::vector<std::string> FileNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -50,7 +51,8 @@ inline std::optional<std::filesystem::path> Quarantined(const std::filesystem::p
 class TempFolder {
  public:
   explicit TempFolder(std::string_view prefix = "brelvin-test") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder " << pattern;
     _path = pattern;
   }
