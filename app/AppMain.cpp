@@ -9,7 +9,6 @@
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "game/sheet/PlayerModel.h"
@@ -42,7 +41,6 @@ std::unique_ptr<engine::Backend> MakeBackend(const Options& o) {
 }
 
 int Run(const Options& o) {
-  engine::Resources::SetAssetsRoot(engine::Resources::DefaultAssetsRoot());
   std::unique_ptr<engine::Backend> backend;
   try {
     backend = MakeBackend(o);
@@ -50,10 +48,9 @@ int Run(const Options& o) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
-  auto scene = std::make_unique<engine::Scene>();
   std::unique_ptr<engine::App> app;
   try {
-    app = std::make_unique<engine::App>(*backend, *scene);
+    app = std::make_unique<engine::App>(*backend);
   } catch (const engine::render::FontMissingError& e) {
     engine::Log::Error("{}", e.what());
     return 1;
@@ -61,16 +58,17 @@ int Run(const Options& o) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
-  BuildFirstLightScene(*scene, backend->Language());
+  engine::Scene& scene = app->GetScene();
+  BuildFirstLightScene(scene, backend->Language());
   GameModels game;
   try {
-    game = BuildGameModels(*scene, *backend, DefaultLayoutDir());
+    game = BuildGameModels(scene, *backend, DefaultLayoutDir());
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot build the score sheet: {}", e.what());
     return 1;
   }
   // Found now rather than at quit: the player is told on screen, and plays on.
-  CheckSaveFolder(game.player->Persistence(), *scene, *backend);
+  CheckSaveFolder(game.player->Persistence(), scene, *backend);
   app->Run(o.frames);
 
   int status = 0;
@@ -92,8 +90,8 @@ int Run(const Options& o) {
                s.framesPresented, s.slowestFrame * 1000.0);
     std::fflush(stdout);
   }
-  // The scene goes first: its components may still reach the loop and the platform as they are destroyed.
-  scene.reset();
+  // The app (its scene first) goes before the backend: components may still reach the platform as they go.
+  app.reset();
   return status;
 }
 

@@ -3,6 +3,7 @@
 #include "core/localization/LocalizationData.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/SaveWriteError.h"
+#include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Resources.h"
@@ -23,8 +24,8 @@ constexpr engine::Color kWhite{1, 1, 1, 1};
 // Said when not even the English table can be read: the player must still be told.
 constexpr const char* kLastResort = "This game cannot be saved: its folder cannot be written.";
 
-std::optional<std::string> FromTable(std::string_view table) {
-  const auto text = engine::Resources::LoadText(table);
+std::optional<std::string> FromTable(engine::Resources& resources, std::string_view table) {
+  const auto text = resources.LoadText(table);
   if (!text) return std::nullopt;
   try {
     for (const auto& item : ParseLocalizationData(*text).data.items)
@@ -45,10 +46,10 @@ void SaveNotice::FitToScreen() {
   if (canvas->ScaleFactor() != factor) canvas->SetScaleFactor(factor);
 }
 
-std::string SaveNoticeText(std::string_view language) {
+std::string SaveNoticeText(engine::Resources& resources, std::string_view language) {
   if (language == "fr")
-    if (auto text = FromTable("Localization/strings.fr")) return *text;
-  if (auto text = FromTable("Localization/strings.en")) return *text;
+    if (auto text = FromTable(resources, "Localization/strings.fr")) return *text;
+  if (auto text = FromTable(resources, "Localization/strings.en")) return *text;
   return kLastResort;
 }
 
@@ -77,7 +78,7 @@ engine::Object& BuildSaveNotice(engine::Scene& scene, std::string_view language)
   text.SetColor(kWhite);
   text.SetAlignment(engine::TextAnchor::MiddleCenter);
   text.SetRaycastTarget(false);
-  text.SetText(SaveNoticeText(language));
+  text.SetText(SaveNoticeText(scene.Context().Resources(), language));
   return root;
 }
 

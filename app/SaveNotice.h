@@ -8,6 +8,7 @@
 namespace engine {
 class Object;
 class Platform;
+class Resources;
 class Scene;
 }  // namespace engine
 
@@ -33,7 +34,7 @@ class SaveNotice : public engine::Component {
 };
 
 // The notice's text in `language` from the string tables, English when the language has no table.
-std::string SaveNoticeText(std::string_view language);
+std::string SaveNoticeText(engine::Resources& resources, std::string_view language);
 
 // Builds the banner as a root object of its own, drawn after (above) every root built before it.
 engine::Object& BuildSaveNotice(engine::Scene& scene, std::string_view language);

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/sdl/PreferredLocales.h"
 
 #include <SDL.h>
 
@@ -103,7 +104,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) {
       throw;
     }
   }
-  ResolveLanguage(options.language);
+  ResolveLanguage(PreferredLocales(), options.language);
   _frequency = SDL_GetPerformanceFrequency();
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");

@@ -1,6 +1,7 @@
 #include "app/SaveNotice.h"
 #include "core/persistence/FileOps.h"
 #include "core/persistence/PersistenceService.h"
+#include "engine/AppContext.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -110,7 +111,7 @@ TEST(SaveNotice, AWritableFolderShowsNothingAndEveryLanguageHasAText) {
   EXPECT_TRUE(std::filesystem::is_empty(app.DataPath())) << "the check leaves nothing behind";
   EXPECT_NE(TableValue("fr", brelvin::SaveNotice::kTextKey), TableValue("en", brelvin::SaveNotice::kTextKey));
   // A language without a table reads English.
-  EXPECT_EQ(brelvin::SaveNoticeText("de"), TableValue("en", brelvin::SaveNotice::kTextKey));
+  EXPECT_EQ(brelvin::SaveNoticeText(app.Scene().Context().Resources(), "de"), TableValue("en", brelvin::SaveNotice::kTextKey));
 }
 
 }  // namespace
