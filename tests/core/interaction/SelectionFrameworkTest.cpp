@@ -38,7 +38,7 @@ TEST_F(SelectionFrameworkTest, APressSelectsAndTheReleaseOpensThePanelOnce) {
   EXPECT_NEAR(s.PositionOfIndicator().x, At(a).x, 1e-3);
   EXPECT_NEAR(s.PositionOfIndicator().y, At(a).y, 1e-3);
 
-  // The element reports its release and the frame handler reports the mouse button going up: one opening.
+  // The release reaches the global stream once (from the element): one opening.
   s.app->Release(s.PathOf(a));
   EXPECT_EQ(ha.opened, 1);
   EXPECT_EQ(s.OpenPanels(), 1u);
@@ -136,9 +136,10 @@ TEST_F(SelectionFrameworkTest, AHandlerThatOpensNoPanelActsAgainAtEachRelease) {
   EXPECT_EQ(ha.opened, 1);
   GlobalPointerUpEvent::Add(s.app->Context(), nullptr);
   EXPECT_EQ(ha.opened, 2);
-  // A real release is reported by the element and by the frame handler: with no panel to stop it, twice.
+  // A real release reaches the stream once (the element reports it; the frame handler leaves it to the
+  // element), so with no panel to stop it the handler acts once more.
   s.app->Release(s.PathOf(a));
-  EXPECT_EQ(ha.opened, 4);
+  EXPECT_EQ(ha.opened, 3);
 }
 
 TEST_F(SelectionFrameworkTest, ASelectionMadeAgainListensToTheReleaseOnce) {
