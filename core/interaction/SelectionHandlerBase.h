@@ -124,18 +124,25 @@ class SelectionHandlerBase : public ISelectionHandler {
                                                         ModelRef<ISelectorModel> model, float limitScreenRatio,
                                                         bool replacePanelPosition, float deltaX = 0,
                                                         float deltaY = 0) {
-    return CreatePanelFromSelectable<SelectorController, ISelectorModel>(
-        "FilledOrEmptySelectorPanel", SelectorPanel(), positions, std::move(model), limitScreenRatio,
-        replacePanelPosition, deltaX, deltaY);
+    return CreateSelectorPanel("FilledOrEmptySelectorPanel", positions, std::move(model), limitScreenRatio,
+                               replacePanelPosition, deltaX, deltaY);
   }
   // A row of options that the handler fills with SetItems.
   SelectorController& CreateGenericSelectorPanelFromSelectable(const ISelectablePositions& positions,
                                                                ModelRef<ISelectorModel> model, float limitScreenRatio,
                                                                bool replacePanelPosition, float deltaX = 0,
                                                                float deltaY = 0) {
+    return CreateSelectorPanel("GenericSelectorPanel", positions, std::move(model), limitScreenRatio,
+                               replacePanelPosition, deltaX, deltaY);
+  }
+  // The selector panels differ only in their template.
+  SelectorController& CreateSelectorPanel(std::string_view templateName,
+                                          const ISelectablePositions& positions,
+                                          ModelRef<ISelectorModel> model, float limitScreenRatio,
+                                          bool replacePanelPosition, float deltaX, float deltaY) {
     return CreatePanelFromSelectable<SelectorController, ISelectorModel>(
-        "GenericSelectorPanel", SelectorPanel(), positions, std::move(model), limitScreenRatio,
-        replacePanelPosition, deltaX, deltaY);
+        templateName, SelectorPanel(), positions, std::move(model), limitScreenRatio, replacePanelPosition,
+        deltaX, deltaY);
   }
   AddOrRemoveEditionPanelController& CreateAddRemovePanelFromSelectable(const ISelectablePositions& positions,
                                                                         ModelRef<IAddOrRemoveModel> model,

@@ -129,6 +129,20 @@ TEST_F(SelectionFrameworkTest, APressOnTheBackgroundEndsTheSelection) {
   EXPECT_EQ(s.OpenPanels(), 0u);
 }
 
+TEST_F(SelectionFrameworkTest, TheSelectorPanelMakersOpenTheirOwnTemplate) {
+  for (const bool generic : {false, true}) {
+    SCOPED_TRACE(generic ? "generic" : "filled or empty");
+    ha.genericPanel = generic;
+    s.app->Click(s.PathOf(a));
+    ASSERT_NE(ha.panel, nullptr);
+    EXPECT_EQ(ha.panel->GetObject().Name(), generic ? "GenericSelectorPanel" : "FilledOrEmptySelectorPanel");
+    EXPECT_EQ(ha.panel->GetObject().Parent(), s.step.panels);
+    s.app->Click(s.PathOf(a));  // ends the selection
+    s.app->Advance(kSettle);
+    EXPECT_EQ(s.OpenPanels(), 0u);
+  }
+}
+
 TEST_F(SelectionFrameworkTest, AHandlerThatOpensNoPanelActsAgainAtEachRelease) {
   ha.opensPanel = false;
   s.app->Press(s.PathOf(a));
