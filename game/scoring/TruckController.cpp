@@ -12,9 +12,13 @@ void TruckController::Init() {
   if (LocationRowController* row = RowController.Get()) {
     std::vector<float> positions;
     for (LocationController* house : row->GetObject().GetComponentsInChildren<LocationController>(false)) {
-      // A house drawn in a slot of its own is placed by its slot; one laid straight on the street, by itself.
+      // A house drawn in a slot of its own is placed by its slot; houses that share their parent (laid on the
+      // street or in a container of all its houses) are placed by themselves.
       const engine::Object* slot = house->GetObject().Parent();
-      const bool inSlot = slot && slot != &row->GetObject();
+      std::size_t housesThere = 0;
+      if (slot)
+        for (const auto& child : slot->Children()) housesThere += child->GetComponent<LocationController>() ? 1 : 0;
+      const bool inSlot = slot && slot != &row->GetObject() && housesThere == 1;
       positions.push_back(inSlot ? slot->Rect().AnchoredPosition().x : house->Rect().AnchoredPosition().x);
     }
     _locationPositions = std::move(positions);

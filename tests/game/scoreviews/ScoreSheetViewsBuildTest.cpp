@@ -174,14 +174,15 @@ TEST_F(ScoreSheetBuild, EachVariantGroupSitsOnTheMapOfItsVariantOnlyWithAViewPer
 
 namespace {
 
-// Houses laid straight on the street's view, as the screen lays them out.
+// Houses in one container of the street's view, as the screen lays them out.
 TEST_F(ScoreSheetBuild, TheTrucksOfAStreetDriveAlongItsHousesOnTheIceCreamMapOnly) {
   auto& street = *player->Locations->Rows[1];
   engine::Object& row = map->AddChild("Street 1");
   auto& rowView = row.AddComponent<brelvin::LocationRowController>();
   rowView.SetModel(&street);
+  engine::Object& container = row.AddChild("Houses");
   for (std::size_t i = 0; i < street.Locations.Count(); ++i) {
-    engine::Object& house = row.AddChild("House " + std::to_string(i));
+    engine::Object& house = container.AddChild("House " + std::to_string(i));
     house.Rect().SetAnchoredPosition({-500 + 92.0f * static_cast<float>(i), 0});
     house.AddComponent<brelvin::LocationController>().SetModel(street.Locations[i]);
   }
