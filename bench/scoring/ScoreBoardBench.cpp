@@ -26,8 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -53,7 +53,9 @@ struct Board {
     const auto layoutDir = std::filesystem::path(engine::Resources::DefaultAssetsRoot()) / "layout";
     const brelvin::SheetLayout sheet = brelvin::LoadSheetLayout(layoutDir);
     player = &brelvin::BuildPlayerSheet(scene->CreateObject("Game"), sheet);
-    auto* configuration = player->GetObject().Find(sheet.ConfigurationObjectName)->GetComponent<brelvin::GameConfigurationModel>();
+    auto* configuration = player->GetObject()
+                              .Find(sheet.ConfigurationObjectName)
+                              ->GetComponent<brelvin::GameConfigurationModel>();
 
     engine::Object& canvas = scene->CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
@@ -66,7 +68,8 @@ struct Board {
                 .Board;
     // A filled sheet: every house numbered, a few tracks ticked, so that the recomputation has work to do.
     for (auto* row : player->Locations->Rows)
-      for (std::size_t i = 0; i < row->Locations.Count(); ++i) row->Locations[i]->SetStreetNumber(static_cast<int>(i));
+      for (std::size_t i = 0; i < row->Locations.Count(); ++i)
+        row->Locations[i]->SetStreetNumber(static_cast<int>(i));
     for (int i = 0; i < 4; ++i) player->TempAgency->Add();
     for (int i = 0; i < 60; ++i) app->RunFrame();
   }
@@ -93,7 +96,8 @@ void BM_ScoreBoardOpen_ToFirstFrame(benchmark::State& state) {
     b.Settle(40);
     state.ResumeTiming();
   }
-  state.counters["presented/iteration"] = static_cast<double>(presented) / static_cast<double>(state.iterations());
+  state.counters["presented/iteration"] =
+      static_cast<double>(presented) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ScoreBoardOpen_ToFirstFrame)->Unit(benchmark::kMillisecond);
 
@@ -113,7 +117,8 @@ void BM_ScoreBoardOpeningAnimation_OneFrame(benchmark::State& state) {
     b.app->RunFrame();
     presented += b.app->Stats().framesPresented - before;
   }
-  state.counters["presented/iteration"] = static_cast<double>(presented) / static_cast<double>(state.iterations());
+  state.counters["presented/iteration"] =
+      static_cast<double>(presented) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ScoreBoardOpeningAnimation_OneFrame)->Unit(benchmark::kMillisecond);
 

@@ -24,12 +24,14 @@ void CityTitleController::Init() {
 void CityTitleController::Wire() {
   _valueChangedSub.Dispose();
   engine::InputField* field = InputField.Get();
-  if (field) _valueChangedSub = field->OnValueChanged().Subscribe([this](const std::string&) { OnValueChanged(); });
+  if (field)
+    _valueChangedSub = field->OnValueChanged().Subscribe([this](const std::string&) { OnValueChanged(); });
   _cityTitleModelSub.Dispose();
   brelvin::CityTitleModel* model = CityTitleModel.Get();
   if (field && model) field->SetTextWithoutNotify(model->Title());
   if (model)
-    _cityTitleModelSub = model->PropertyObservable().Subscribe([this](const std::string&) { OnModelTitleChanged(); });
+    _cityTitleModelSub =
+        model->PropertyObservable().Subscribe([this](const std::string&) { OnModelTitleChanged(); });
 }
 
 void CityTitleController::OnDisable() {

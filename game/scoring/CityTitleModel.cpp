@@ -4,7 +4,9 @@
 
 namespace brelvin {
 
-std::optional<std::string> CityTitleModel::PersistentId() const { return "CityTitleModel-" + Name(); }
+std::optional<std::string> CityTitleModel::PersistentId() const {
+  return "CityTitleModel-" + Name();
+}
 
 std::shared_ptr<IData> CityTitleModel::SaveTo() const {
   auto data = std::make_shared<CityTitleData>();

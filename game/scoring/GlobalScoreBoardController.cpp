@@ -29,11 +29,12 @@ void GlobalScoreBoardController::Init() {
   _rectTransform = &Rect();
   engine::RectTransform* rect = _rectTransform;
   _yPosValueAnimator = std::make_unique<FloatValueAnimator>(
-      [rect] { return rect->AnchoredPosition().y; }, [rect](const float& y) { rect->SetAnchoredPositionY(y); },
-      AnimationSpeed);
+      [rect] { return rect->AnchoredPosition().y; },
+      [rect](const float& y) { rect->SetAnchoredPositionY(y); }, AnimationSpeed);
   _widthValueAnimator = std::make_unique<FloatValueAnimator>(
       [rect] { return rect->Width(); },
-      [rect](const float& w) { rect->SetSizeWithCurrentAnchors(engine::Axis::Horizontal, w); }, AnimationSpeed);
+      [rect](const float& w) { rect->SetSizeWithCurrentAnchors(engine::Axis::Horizontal, w); },
+      AnimationSpeed);
   _heightValueAnimator = std::make_unique<FloatValueAnimator>(
       [rect] { return rect->Height(); },
       [rect](const float& h) { rect->SetSizeWithCurrentAnchors(engine::Axis::Vertical, h); }, AnimationSpeed);
@@ -109,7 +110,8 @@ engine::async::Task<void> GlobalScoreBoardController::RunOpening() {
   std::vector<engine::async::Task<bool>> animations;
   animations.push_back(_widthValueAnimator->StartAnimation(target.x, AnimationCurve, AnimationSpeed));
   animations.push_back(_heightValueAnimator->StartAnimation(target.y, AnimationCurve, AnimationSpeed));
-  animations.push_back(_yPosValueAnimator->StartAnimation(OpenVerticalPosition, AnimationCurve, AnimationSpeed));
+  animations.push_back(
+      _yPosValueAnimator->StartAnimation(OpenVerticalPosition, AnimationCurve, AnimationSpeed));
 
   _isOpenSubject.OnNext(true);
   if (!self) co_return;
@@ -187,7 +189,9 @@ void GlobalScoreBoardController::TryClose() {
   if (_isOpen) Close();
 }
 
-void GlobalScoreBoardController::OnOverlayPointerDown() { Close(); }
+void GlobalScoreBoardController::OnOverlayPointerDown() {
+  Close();
+}
 
 void GlobalScoreBoardController::Update(float dt) {
   if (_yPosValueAnimator) _yPosValueAnimator->Advance(dt);

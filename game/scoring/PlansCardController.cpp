@@ -84,6 +84,8 @@ void PlansCardController::TryClose() {
   if (ViewState != PlansViewState::Closed) Forget(Close());
 }
 
-void PlansCardController::OnPointerDown(engine::PointerEventData& /*eventData*/) { ToggleOpen(); }
+void PlansCardController::OnPointerDown(engine::PointerEventData& /*eventData*/) {
+  ToggleOpen();
+}
 
 }  // namespace brelvin

@@ -62,13 +62,16 @@ void RealEstateTypeContoller::Select(const engine::PointerEventData& eventData) 
   _selectedSubject.OnNext(SelectionEventData(this, eventData));
 }
 
-void RealEstateTypeContoller::OnPointerDown(engine::PointerEventData& eventData) { Select(eventData); }
+void RealEstateTypeContoller::OnPointerDown(engine::PointerEventData& eventData) {
+  Select(eventData);
+}
 
 // Only a pointer pressed before it came in picks the size: the enter that a tap itself makes (a finger lands
 // on the view) is followed by its press, and one tap picks once.
 void RealEstateTypeContoller::OnPointerEnter(engine::PointerEventData& eventData) {
   const bool pressedBefore = eventData.eligibleForClick || eventData.dragging;
-  if (eventData.buttonHeld && pressedBefore && eventData.button == engine::PointerButton::Left) Select(eventData);
+  if (eventData.buttonHeld && pressedBefore && eventData.button == engine::PointerButton::Left)
+    Select(eventData);
 }
 
 }  // namespace brelvin

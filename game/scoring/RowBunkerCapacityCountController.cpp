@@ -21,7 +21,8 @@ void RowBunkerCapacityCountController::Refresh() {
   if (!model || !text) return;
   const GameConfigurationModel* configuration = Configuration.Get();
   const MapConfigurationModel* map = configuration ? configuration->SelectedMap() : nullptr;
-  text->SetText(map && map->HasDoomsdayScore() ? std::to_string(model->BunkerCapacityCount()) : std::string());
+  text->SetText(map && map->HasDoomsdayScore() ? std::to_string(model->BunkerCapacityCount())
+                                               : std::string());
 }
 
 void RowBunkerCapacityCountController::OnDestroy() {

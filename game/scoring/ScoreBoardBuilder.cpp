@@ -39,8 +39,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 namespace brelvin {
 namespace {
@@ -85,7 +85,8 @@ class BoardReader : public LayoutReader {
     row.Absolute = Bool(o, "absolute", where, false);
     return row;
   }
-  ScoreBoardLayout::StepBoard StepBoardAt(const Json& o, const std::string& key, const std::string& where) const {
+  ScoreBoardLayout::StepBoard StepBoardAt(const Json& o, const std::string& key,
+                                          const std::string& where) const {
     const Json& b = Member(o, key, where);
     const std::string at = where + "." + key;
     return {Text(b, "object", at), PointAt(b, "position", at), PointAt(b, "size", at)};
@@ -104,7 +105,9 @@ Json ReadJson(const std::filesystem::path& path) {
   }
 }
 
-engine::Object& Child(engine::Object& parent, const std::string& name) { return parent.AddChild(name); }
+engine::Object& Child(engine::Object& parent, const std::string& name) {
+  return parent.AddChild(name);
+}
 
 void Place(engine::Object& o, const LayoutArea& area) {
   engine::RectTransform& rect = o.Rect();
@@ -142,7 +145,8 @@ void AddLabel(engine::Object& o, const std::string& key, float fontSize, engine:
 ScoreModelBase& ScoreAt(PlayerModel& player, const std::string& path, const std::string& where) {
   engine::Object* object = player.GetObject().Find(path);
   ScoreModelBase* score = object ? object->GetComponent<ScoreModelBase>() : nullptr;
-  if (!score) throw SheetLayoutError("scoreboard.json " + where + ": no score \"" + path + "\" below the player");
+  if (!score)
+    throw SheetLayoutError("scoreboard.json " + where + ": no score \"" + path + "\" below the player");
   return *score;
 }
 
@@ -205,14 +209,17 @@ engine::Object& BuildStrip(engine::Object& board, const std::string& name, const
   Place(label, {{0, 1}, {1, 1}, {0, y - layout.BoxLabelFontSize - 4}, {0, y}});
   AddLabel(label, key, layout.BoxLabelFontSize, engine::TextAnchor::MiddleCenter, localization);
   engine::Object& strip = Child(board, name);
-  Place(strip, {{0, 1}, {1, 1}, {0, y - layout.BoxLabelFontSize - 6 - layout.BoxSize},
+  Place(strip, {{0, 1},
+                {1, 1},
+                {0, y - layout.BoxLabelFontSize - 6 - layout.BoxSize},
                 {0, y - layout.BoxLabelFontSize - 6}});
   BuildBoxes(strip, name + " Box", boxes, layout, tick);
   return strip;
 }
 
 // The temp agency's boards' content: the temps hired and the kept score box; returns the two strips.
-std::pair<engine::Object*, engine::Object*> BuildTempAgencyContent(engine::Object& board, TempAgencyModel& agency,
+std::pair<engine::Object*, engine::Object*> BuildTempAgencyContent(engine::Object& board,
+                                                                   TempAgencyModel& agency,
                                                                    const ScoreBoardLayout& layout,
                                                                    LocalizationManager* localization) {
   const float row = layout.BoxLabelFontSize + layout.BoxSize + 12;
@@ -232,7 +239,8 @@ std::shared_ptr<engine::AnimatorController> StepBoardAnimations(float seconds) {
        {std::tuple{"Appear", 0.0f, 1.0f}, std::tuple{"Disappear", 1.0f, 0.0f}}) {
     auto& state = controller->AddState(name);
     state.length = seconds;
-    state.tracks.push_back({"", "CanvasGroup", "Alpha", engine::AnimationCurve::EaseInOut(0, from, seconds, to)});
+    state.tracks.push_back(
+        {"", "CanvasGroup", "Alpha", engine::AnimationCurve::EaseInOut(0, from, seconds, to)});
     state.exitBehaviours.push_back(std::make_shared<OnExitBehaviour>());
   }
   controller->SetDefaultState("Idle");
@@ -334,8 +342,9 @@ ScoreBoardLayout LoadScoreBoardLayout(const std::filesystem::path& dir) {
   return l;
 }
 
-ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player, GameConfigurationModel& configuration,
-                                const ScoreBoardLayout& layout, LocalizationManager* localization) {
+ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
+                                GameConfigurationModel& configuration, const ScoreBoardLayout& layout,
+                                LocalizationManager* localization) {
   ScoreBoardViews views;
 
   // Behind the open board: a press anywhere else closes it.
@@ -404,9 +413,8 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player, Gam
 
   engine::Object& totalArea = Child(boards, layout.Total.Object + " Area");
   Place(totalArea, layout.TotalArea);
-  engine::Object& totalRow =
-      BuildRow(totalArea, layout.Total, ScoreAt(player, layout.Total.Score, "total"), layout, layout.TotalFontSize,
-               localization);
+  engine::Object& totalRow = BuildRow(totalArea, layout.Total, ScoreAt(player, layout.Total.Score, "total"),
+                                      layout, layout.TotalFontSize, localization);
   totalRow.Rect().StretchToParent();
 
   // The temp agency and refusal boards where the free score sheet edits them.

@@ -119,7 +119,8 @@ ScoreBoardLayout LoadScoreBoardLayout(const std::filesystem::path& dir);
 // the board with its rows, total, temp-agency and refusal boards, and the always-active step boards, in that
 // draw order, on top of what `parent` holds already. Every row's score is looked up below the player; a
 // missing one throws SheetLayoutError. Labels follow `localization` when given.
-ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player, GameConfigurationModel& configuration,
-                                const ScoreBoardLayout& layout, LocalizationManager* localization);
+ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
+                                GameConfigurationModel& configuration, const ScoreBoardLayout& layout,
+                                LocalizationManager* localization);
 
 }  // namespace brelvin

@@ -27,7 +27,9 @@ void ScoreRowsController::OnEnable() {
   Refresh();
 }
 
-void ScoreRowsController::OnDisable() { _subs.clear(); }
+void ScoreRowsController::OnDisable() {
+  _subs.clear();
+}
 
 void ScoreRowsController::Subscribe() {
   _subs.clear();

@@ -15,7 +15,8 @@ class Object;
 namespace brelvin {
 
 // Shows the board's row of a score only while the score counts on the selected map: a track the map does not
-// use is hidden, not shown as zero. Its own object stays active, so it follows the scores while rows are hidden.
+// use is hidden, not shown as zero. Its own object stays active, so it follows the scores while rows are
+// hidden.
 class ScoreRowsController : public engine::Component {
  public:
   // Layout data: each row and the score it shows.

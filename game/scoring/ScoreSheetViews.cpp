@@ -9,6 +9,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scoring/BulletController.h"
+#include "game/scoring/BulletModel.h"
+#include "game/scoring/CreamConeBonusCheckController.h"
+#include "game/scoring/CreamConeBonusModel.h"
+#include "game/scoring/EasterEggHuntScoreModel.h"
+#include "game/scoring/EggCheckController.h"
 #include "game/scoring/LandscaperController.h"
 #include "game/scoring/LandscaperModel.h"
 #include "game/scoring/LandscaperRowScoreController.h"
@@ -20,12 +26,6 @@
 #include "game/scoring/RealEstateCheckModel.h"
 #include "game/scoring/RealEstateTypeContoller.h"
 #include "game/scoring/RealEstateTypeModel.h"
-#include "game/scoring/BulletController.h"
-#include "game/scoring/BulletModel.h"
-#include "game/scoring/CreamConeBonusCheckController.h"
-#include "game/scoring/CreamConeBonusModel.h"
-#include "game/scoring/EasterEggHuntScoreModel.h"
-#include "game/scoring/EggCheckController.h"
 #include "game/scoring/ScoreViewPrefabs.h"
 #include "game/scoring/ShowOnMapType.h"
 #include "game/scoring/TotalBunkerCapacityCountController.h"
@@ -33,17 +33,17 @@
 #include "game/scoring/TreatsBonusesModel.h"
 #include "game/scoring/TricksBonusController.h"
 #include "game/scoring/TricksBonusModel.h"
+#include "game/scoring/TruckController.h"
 #include "game/scoring/ZombieProgressController.h"
 #include "game/scoring/ZombieProgressModel.h"
-#include "game/scoring/TruckController.h"
+#include "game/sheet/GameConfigurationModel.h"
+#include "game/sheet/LayoutReader.h"
 #include "game/sheet/LocationRowController.h"
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
-#include "game/sheet/TruckModel.h"
-#include "game/sheet/GameConfigurationModel.h"
-#include "game/sheet/LayoutReader.h"
 #include "game/sheet/PlayerModel.h"
 #include "game/sheet/PlayerSheetFactory.h"
+#include "game/sheet/TruckModel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -146,8 +146,8 @@ PlansCardController& BuildPlanStack(engine::Object& map, PlansModel& plans, cons
     background.SetSprite(layout.CardSprite);
 
     auto& view = card.AddComponent<PlanCardController>();
-    engine::Object& estates = Placed(card, "HousingEstates", {0, layout.EstatesY},
-                                     {layout.CardSize.x / layout.EstatesScale, 60});
+    engine::Object& estates =
+        Placed(card, "HousingEstates", {0, layout.EstatesY}, {layout.CardSize.x / layout.EstatesScale, 60});
     estates.Rect().SetLocalScale(layout.EstatesScale);
     auto& row = estates.AddComponent<engine::HorizontalLayoutGroup>();
     row.SetSpacing(layout.EstatesSpacing);
@@ -167,10 +167,12 @@ PlansCardController& BuildPlanStack(engine::Object& map, PlansModel& plans, cons
     markerImage.SetRaycastTarget(false);
     marker.SetActive(false);
     view.ScoreMarker = &marker;
-    view.MaxPoints = &AddText(Placed(card, "MaxPoints", {PlanCardController::MaxMarkerX, layout.PointsY}, pointsSize),
-                              layout.PointsFontSize, kInk);
-    view.MinPoints = &AddText(Placed(card, "MinPoints", {PlanCardController::MinMarkerX, layout.PointsY}, pointsSize),
-                              layout.PointsFontSize, kInk);
+    view.MaxPoints =
+        &AddText(Placed(card, "MaxPoints", {PlanCardController::MaxMarkerX, layout.PointsY}, pointsSize),
+                 layout.PointsFontSize, kInk);
+    view.MinPoints =
+        &AddText(Placed(card, "MinPoints", {PlanCardController::MinMarkerX, layout.PointsY}, pointsSize),
+                 layout.PointsFontSize, kInk);
 
     auto animator = [&](auto& a, const char* member) {
       a.SetTargetProperty("RectTransform", member);
@@ -191,7 +193,8 @@ PlansCardController& BuildPlanStack(engine::Object& map, PlansModel& plans, cons
   return stack;
 }
 
-void AttachParkViews(engine::Object& track, LandscaperModel& model, float slotStep, const ScoreSheetLayout& layout) {
+void AttachParkViews(engine::Object& track, LandscaperModel& model, float slotStep,
+                     const ScoreSheetLayout& layout) {
   ScoreViewPrefabs::Register(track.Context().Resources());
   const float slots = static_cast<float>(model.Values().Count());
   engine::Object& checks = track.AddChild("Checks");
@@ -203,8 +206,8 @@ void AttachParkViews(engine::Object& track, LandscaperModel& model, float slotSt
   if (!track.GetComponent<engine::Image>()) track.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
   view.SetModel(&model);
 
-  engine::Object& value = Placed(track, "Value", {slots * 0.5f * slotStep + layout.ParkValueOffset, 0},
-                                 layout.ParkValueSize);
+  engine::Object& value =
+      Placed(track, "Value", {slots * 0.5f * slotStep + layout.ParkValueOffset, 0}, layout.ParkValueSize);
   auto& score = value.AddComponent<LandscaperRowScoreController>();
   score.ScoreField = &AddText(value, layout.ParkValueFontSize, kPen);
   score.SetModel(&model);
@@ -218,7 +221,8 @@ void AttachRealEstateViews(engine::Object& board, PlayerModel& player, GameConfi
       if (!box) continue;
       engine::Object* view = board.Find(box->GetObject().Name());
       if (!view)
-        throw SheetLayoutError("the real-estate board has no view of the box \"" + box->GetObject().Name() + "\"");
+        throw SheetLayoutError("the real-estate board has no view of the box \"" + box->GetObject().Name() +
+                               "\"");
       auto& controller = view->AddComponent<RealEstateCheckController>();
       controller.GameConfiguration = &configuration;
       engine::Object* check = view->Find("CheckImage");
@@ -285,8 +289,8 @@ std::pair<TruckController*, TruckController*> AttachTruckViews(LocationRowContro
   return views;
 }
 
-engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player, GameConfigurationModel& configuration,
-                                  const ScoreSheetLayout& layout) {
+engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player,
+                                  GameConfigurationModel& configuration, const ScoreSheetLayout& layout) {
   if (!layout.Variants) throw SheetLayoutError("scoresheet.json was read without its \"variants\"");
   const Json& spec = *layout.Variants;
   const LayoutReader r("scoresheet.json");
@@ -339,7 +343,8 @@ engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player, Game
     for (std::size_t i = 0; i < bands.size(); ++i) {
       const Json& band = r.Array(bands[i], where + ".bands");
       if (band.size() != 2) r.Fail(where + ".bands", "holds a band that is not [min, max]");
-      engine::Object& o = Placed(*object, "Band " + std::to_string(i), at + Vec2{step * static_cast<float>(i), 0}, mark);
+      engine::Object& o =
+          Placed(*object, "Band " + std::to_string(i), at + Vec2{step * static_cast<float>(i), 0}, mark);
       auto& view = o.AddComponent<EggCheckController>();
       view.Min = r.Int(band[0], where + ".bands");
       view.Max = r.Int(band[1], where + ".bands");
@@ -361,7 +366,8 @@ engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player, Game
     const float step = number(*g, "step", where);
     int i = 0;
     for (BulletModel* bullet : model("Bullets", where).GetComponentsInChildren<BulletModel>(true)) {
-      engine::Object& o = Placed(*object, bullet->GetObject().Name(), at + Vec2{step * static_cast<float>(i++), 0}, mark);
+      engine::Object& o =
+          Placed(*object, bullet->GetObject().Name(), at + Vec2{step * static_cast<float>(i++), 0}, mark);
       auto& view = o.AddComponent<BulletController>();
       view.AvailableImage = &image(o, "Available", r.Text(*g, "available", where), {0, 0}, mark);
       view.UsedImage = &image(o, "Used", r.Text(*g, "used", where), {0, 0}, mark);
@@ -374,19 +380,23 @@ engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player, Game
     const auto models = model("Zombies", where).GetComponentsInChildren<ZombieProgressModel>(true);
     for (std::size_t i = 0; i < models.size() && i < paths.size(); ++i) {
       const std::string at = where + ".paths[" + std::to_string(i) + "]";
-      engine::Object& o = Placed(*object, models[i]->GetObject().Name(), point(paths[i], "position", at), {0, 127});
+      engine::Object& o =
+          Placed(*object, models[i]->GetObject().Name(), point(paths[i], "position", at), {0, 127});
       auto& path = o.AddComponent<engine::Image>();
       path.SetSprite(r.Text(*g, "sprite", where));
       path.SetRaycastTarget(false);
       auto& view = o.AddComponent<ZombieProgressController>();
-      for (const auto& w : r.Array(paths[i], "widths", at)) view.TargetWidths.push_back(r.Int(w, at + ".widths"));
+      for (const auto& w : r.Array(paths[i], "widths", at))
+        view.TargetWidths.push_back(r.Int(w, at + ".widths"));
       auto& width = o.AddComponent<Vector2PropertyAnimator>();
       width.SetTargetProperty("RectTransform", "SizeDelta");
       width.SetDurationInSeconds(0.3f);
       width.SetAnimationCurve(engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
       view.ZombiePathWidthAnimator = &width;
-      view.FirstEntryPath = &image(o, "FirstEntryPath", r.Text(*g, "mark", where), {-20, 0}, mark).GetObject();
-      view.SecondEntryPath = &image(o, "SecondEntryPath", r.Text(*g, "mark", where), {20, 0}, mark).GetObject();
+      view.FirstEntryPath =
+          &image(o, "FirstEntryPath", r.Text(*g, "mark", where), {-20, 0}, mark).GetObject();
+      view.SecondEntryPath =
+          &image(o, "SecondEntryPath", r.Text(*g, "mark", where), {20, 0}, mark).GetObject();
       view.SetModel(models[i]);
     }
   }
@@ -395,7 +405,8 @@ engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player, Game
     const Json& positions = r.Array(*g, "positions", where);
     const auto cones = model("IceCream", where).GetComponentsInChildren<CreamConeBonusModel>(true);
     for (std::size_t i = 0; i < cones.size() && i < positions.size(); ++i) {
-      engine::Object& o = Placed(*object, cones[i]->GetObject().Name(), r.Point(positions[i], where + ".positions"), mark);
+      engine::Object& o =
+          Placed(*object, cones[i]->GetObject().Name(), r.Point(positions[i], where + ".positions"), mark);
       auto& view = o.AddComponent<CreamConeBonusCheckController>();
       view.SelectionImage = &image(o, "Selection", r.Text(*g, "selection", where), {0, 0}, mark);
       view.StrokeImage = &image(o, "Stroke", r.Text(*g, "stroke", where), {0, 0}, mark);
@@ -407,9 +418,10 @@ engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player, Game
     const Vec2 at = point(*g, "position", where);
     const float step = number(*g, "step", where);
     int i = 0;
-    for (TricksBonusModel* bonus : model("TricksBonuses", where).GetComponentsInChildren<TricksBonusModel>(true)) {
-      engine::Object& o =
-          Placed(*object, bonus->GetObject().Name(), at + Vec2{step * static_cast<float>(i++), 0}, {mark.x * 2, mark.y});
+    for (TricksBonusModel* bonus :
+         model("TricksBonuses", where).GetComponentsInChildren<TricksBonusModel>(true)) {
+      engine::Object& o = Placed(*object, bonus->GetObject().Name(),
+                                 at + Vec2{step * static_cast<float>(i++), 0}, {mark.x * 2, mark.y});
       auto& view = o.AddComponent<TricksBonusController>();
       const std::string ok = r.Text(*g, "ok", where), ko = r.Text(*g, "ko", where);
       const Vec2 half{mark.x * 0.5f, 0};
@@ -427,11 +439,13 @@ engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player, Game
     const Vec2 at = point(*g, "position", where);
     const float step = number(*g, "step", where);
     for (int i = 0; i < static_cast<int>(TreatsBonusesModel::EntryCount); ++i) {
-      engine::Object& o = Placed(*object, "Treat " + std::to_string(i), at + Vec2{step * static_cast<float>(i), 0}, mark);
+      engine::Object& o =
+          Placed(*object, "Treat " + std::to_string(i), at + Vec2{step * static_cast<float>(i), 0}, mark);
       auto& view = o.AddComponent<TreatsBonusCheckController>();
       view.TargetIndex = i;
       engine::Object& value = Placed(o, "Value", {0, 0}, mark);
-      AddText(value, mark.y * 0.6f, kInk).SetText(std::to_string(treats ? treats->AvailableScores[static_cast<std::size_t>(i)] : 0));
+      AddText(value, mark.y * 0.6f, kInk)
+          .SetText(std::to_string(treats ? treats->AvailableScores[static_cast<std::size_t>(i)] : 0));
       view.SelectionImage = &image(o, "Selection", r.Text(*g, "selection", where), {0, 0}, mark);
       view.StrokeImage = &image(o, "Stroke", r.Text(*g, "stroke", where), {0, 0}, mark);
       view.SetModel(treats);

@@ -60,7 +60,8 @@ PlansCardController& BuildPlanStack(engine::Object& map, PlansModel& plans, cons
 
 // Draws the ticks and the value of one street's park track on `track`, whose slots sit `slotStep` apart and
 // centred on it (the provisional park of the landscaper step included).
-void AttachParkViews(engine::Object& track, LandscaperModel& model, float slotStep, const ScoreSheetLayout& layout);
+void AttachParkViews(engine::Object& track, LandscaperModel& model, float slotStep,
+                     const ScoreSheetLayout& layout);
 
 // Adds to the real-estate board, whose box views are named after the sheet's boxes, the view of each box
 // (tick, provisional tick, bullet on the zombie map) and, above each ladder, the estate size's button with
@@ -79,7 +80,7 @@ std::pair<TruckController*, TruckController*> AttachTruckViews(LocationRowContro
 // egg bands, the bunker capacity, the bullets, the zombie paths, the cream cones, the trick bonuses and the
 // treats scores. Returns the group holder (always active: it keeps the groups' map switches). Throws
 // SheetLayoutError for a malformed "variants" member.
-engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player, GameConfigurationModel& configuration,
-                                  const ScoreSheetLayout& layout);
+engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player,
+                                  GameConfigurationModel& configuration, const ScoreSheetLayout& layout);
 
 }  // namespace brelvin

@@ -23,7 +23,8 @@ void ReadCityTitle(const Json& j, CityTitleData& r) {
 }  // namespace
 
 void RegisterScoreViewRecords() {
-  RecordRegistry::Instance().Register<CityTitleData>("CityTitleData", "Brelvin", &WriteCityTitle, &ReadCityTitle);
+  RecordRegistry::Instance().Register<CityTitleData>("CityTitleData", "Brelvin", &WriteCityTitle,
+                                                     &ReadCityTitle);
 }
 
 }  // namespace brelvin

@@ -21,7 +21,8 @@ void TotalBunkerCapacityCountController::Refresh() {
   if (!model || !text) return;
   const GameConfigurationModel* configuration = Configuration.Get();
   const MapConfigurationModel* map = configuration ? configuration->SelectedMap() : nullptr;
-  text->SetText(map && map->HasDoomsdayScore() ? std::to_string(model->TotalBunkerCapacityCount()) : std::string());
+  text->SetText(map && map->HasDoomsdayScore() ? std::to_string(model->TotalBunkerCapacityCount())
+                                               : std::string());
 }
 
 void TotalBunkerCapacityCountController::OnDestroy() {

@@ -13,7 +13,8 @@ namespace brelvin {
 
 class GameConfigurationModel;
 
-// The sheet's total bunker capacity, printed only on a map that scores bunkers; it follows the map selection too.
+// The sheet's total bunker capacity, printed only on a map that scores bunkers; it follows the map selection
+// too.
 class TotalBunkerCapacityCountController : public ControllerBase<LocationsModel> {
  public:
   // Layout data.

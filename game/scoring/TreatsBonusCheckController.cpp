@@ -7,7 +7,8 @@ namespace brelvin {
 void TreatsBonusCheckController::Refresh() {
   const TreatsBonusesModel* model = Model();
   if (!model) return;
-  if (engine::Image* selection = SelectionImage.Get()) selection->SetEnabled(model->SelectedIndex() == TargetIndex);
+  if (engine::Image* selection = SelectionImage.Get())
+    selection->SetEnabled(model->SelectedIndex() == TargetIndex);
   if (engine::Image* stroke = StrokeImage.Get()) stroke->SetEnabled(model->GetStroke(TargetIndex));
 }
 

@@ -17,7 +17,8 @@ void TruckController::Init() {
       const engine::Object* slot = house->GetObject().Parent();
       std::size_t housesThere = 0;
       if (slot)
-        for (const auto& child : slot->Children()) housesThere += child->GetComponent<LocationController>() ? 1 : 0;
+        for (const auto& child : slot->Children())
+          housesThere += child->GetComponent<LocationController>() ? 1 : 0;
       const bool inSlot = slot && slot != &row->GetObject() && housesThere == 1;
       positions.push_back(inSlot ? slot->Rect().AnchoredPosition().x : house->Rect().AnchoredPosition().x);
     }
@@ -31,7 +32,8 @@ void TruckController::Refresh() {
   if (!model || !_locationPositions) return;
   const std::int32_t at = model->TruckPosition();
   float x = InitialPosition;
-  if (IsReverse == model->IsTruckReverse() && at >= 0 && static_cast<std::size_t>(at) < _locationPositions->size())
+  if (IsReverse == model->IsTruckReverse() && at >= 0 &&
+      static_cast<std::size_t>(at) < _locationPositions->size())
     x = (*_locationPositions)[static_cast<std::size_t>(at)];
   if (Vector2PropertyAnimator* animator = PositionAnimator.Get())
     animator->StartAnimation(engine::Vec2{x, Rect().AnchoredPosition().y});

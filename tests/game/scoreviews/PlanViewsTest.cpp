@@ -46,7 +46,8 @@ class PlanViews : public scoreviews_test::ScoreViewsTest {
     card.HousingEstates = &o.AddChild("HousingEstates");
     card.ScoreMarker = &o.AddChild("ScoreMarker");
     card.ScoreMarker->Rect().SetAnchoredPosition({0, -80});
-    card.PositionAnimator = &AddAnimator<brelvin::Vector2PropertyAnimator, Vec2>(o, "AnchoredPosition", kMove);
+    card.PositionAnimator =
+        &AddAnimator<brelvin::Vector2PropertyAnimator, Vec2>(o, "AnchoredPosition", kMove);
     card.ScaleAnimator = &AddAnimator<brelvin::Vector3PropertyAnimator, Vec3>(o, "LocalScale", kMove);
     card.SetModel(&model);
     return card;
@@ -105,8 +106,9 @@ TEST_F(PlanViews, CloseAndLeaveStartTheFirstCardFirst) {
     PlansViewState state;
     const std::array<Vec2, 3>* targets;
   };
-  for (const Case& c : {Case{"leave", true, PlansViewState::Out, &PlansCardController::OutPositions},
-                        Case{"close", false, PlansViewState::Closed, &PlansCardController::ClosedPositions}}) {
+  for (const Case& c :
+       {Case{"leave", true, PlansViewState::Out, &PlansCardController::OutPositions},
+        Case{"close", false, PlansViewState::Closed, &PlansCardController::ClosedPositions}}) {
     SCOPED_TRACE(c.name);
     cards.clear();
     BuildStack();
@@ -193,7 +195,8 @@ TEST_F(PlanViews, ThePointsAndOneEstateDrawingPerSizeAskedFor) {
   app->Frame();
   houses.clear();
   for (const auto& child : estates.Children())
-    houses.push_back(static_cast<int>(child->GetComponent<brelvin::HousingEstateController>()->Locations->ChildCount()));
+    houses.push_back(
+        static_cast<int>(child->GetComponent<brelvin::HousingEstateController>()->Locations->ChildCount()));
   EXPECT_EQ(houses, (std::vector<int>{2, 5})) << "the drawing that is no longer asked for is gone";
 }
 

@@ -29,7 +29,8 @@ brelvin::LocationModel& House(ScoreBoardScene& s, int row, int index) {
   return *s.player->Locations->Rows[static_cast<std::size_t>(row)]->GetLocation(index);
 }
 
-void Fill(ScoreBoardScene& s, int row, std::initializer_list<int> numbers, std::initializer_list<int> fencesAfter) {
+void Fill(ScoreBoardScene& s, int row, std::initializer_list<int> numbers,
+          std::initializer_list<int> fencesAfter) {
   int i = 0;
   for (int n : numbers) House(s, row, i++).SetStreetNumber(n);
   for (int f : fencesAfter) House(s, row, f).Fence()->SetIsSet(true);
@@ -58,7 +59,8 @@ void PlayStandardSheet(ScoreBoardScene& s) {
   agent(4, 6);
   agent(5, 1);
   auto parks = [&](int row, int times) {
-    for (int i = 0; i < times; ++i) s.Model<brelvin::LandscaperModel>("Parks/Parks " + std::to_string(row)).Add();
+    for (int i = 0; i < times; ++i)
+      s.Model<brelvin::LandscaperModel>("Parks/Parks " + std::to_string(row)).Add();
   };
   parks(0, 2);
   parks(1, 4);
@@ -82,9 +84,9 @@ TEST(ScoreBoardEndToEnd, AFinishedStandardSheetReadsOffTheOpenBoard) {
     s.app->Advance(0.5);  // the total adds up 0.2 s after its scores settle
 
     const std::vector<std::pair<std::string, std::string>> rows = {
-        {"Row Plans", "27"},     {"Row Estates 1", "1"},  {"Row Estates 2", "2"},   {"Row Estates 3", "20"},
-        {"Row Estates 4", "16"}, {"Row Estates 5", "12"}, {"Row Estates 6", "0"},   {"Row Parks", "20"},
-        {"Row Pools", "13"},     {"Row TempAgency", "4"}, {"Row Bis", "-1"},        {"Row Refusals", "-3"},
+        {"Row Plans", "27"},     {"Row Estates 1", "1"},  {"Row Estates 2", "2"}, {"Row Estates 3", "20"},
+        {"Row Estates 4", "16"}, {"Row Estates 5", "12"}, {"Row Estates 6", "0"}, {"Row Parks", "20"},
+        {"Row Pools", "13"},     {"Row TempAgency", "4"}, {"Row Bis", "-1"},      {"Row Refusals", "-3"},
         {"Row Roundabouts", "0"}};
     for (const auto& [row, text] : rows) {
       SCOPED_TRACE(row);
@@ -92,8 +94,8 @@ TEST(ScoreBoardEndToEnd, AFinishedStandardSheetReadsOffTheOpenBoard) {
       EXPECT_EQ(s.TextAt(s.Row(row) + "/Score"), text);
     }
     EXPECT_EQ(s.TextAt(s.TotalRow() + "/Score"), "111");
-    s.app->RenderToPng(testing_support::HeadlessApp::ArtifactPath(std::string("score-board-finished-standard-") +
-                                                                   language + ".png"));
+    s.app->RenderToPng(testing_support::HeadlessApp::ArtifactPath(
+        std::string("score-board-finished-standard-") + language + ".png"));
   }
 }
 

@@ -2,9 +2,9 @@
 // with a filled sheet, in both languages. Each picture is also checked to hold the board's ink.
 #include "game/scoring/LandscaperModel.h"
 #include "game/scoring/RealEstateTypeModel.h"
+#include "game/scoring/RefusalModel.h"
 #include "game/scoring/TempAgencyModel.h"
 #include "game/scoring/TempAgencyScoreChecksModel.h"
-#include "game/scoring/RefusalModel.h"
 #include "tests/game/scoreviews/ScoreBoardFixture.h"
 #include "tests/support/ImageChecks.h"
 
@@ -18,10 +18,13 @@ namespace {
 using brelvin::MapType;
 
 TEST(ScoreBoardPictures, TheOpenBoardOnEachMapInBothLanguages) {
-  const std::vector<std::pair<MapType, const char*>> maps = {
-      {MapType::Standard, "standard"},   {MapType::EasterEggHunt, "egg-hunt"}, {MapType::Doomsday, "doomsday"},
-      {MapType::Zombie, "zombie"},       {MapType::IceCreamTruck, "ice-cream"}, {MapType::Halloween, "halloween"},
-      {MapType::Winter, "winter"}};
+  const std::vector<std::pair<MapType, const char*>> maps = {{MapType::Standard, "standard"},
+                                                             {MapType::EasterEggHunt, "egg-hunt"},
+                                                             {MapType::Doomsday, "doomsday"},
+                                                             {MapType::Zombie, "zombie"},
+                                                             {MapType::IceCreamTruck, "ice-cream"},
+                                                             {MapType::Halloween, "halloween"},
+                                                             {MapType::Winter, "winter"}};
   for (const char* language : {"en", "fr"}) {
     for (const auto& [map, name] : maps) {
       SCOPED_TRACE(std::string(language) + " " + name);

@@ -1,7 +1,7 @@
 #include "core/interaction/IScoreBoard.h"
+#include "core/interaction/ISelectionHandler.h"
 #include "core/interaction/PointerHandler.h"
 #include "engine/ui/CanvasGroup.h"
-#include "core/interaction/ISelectionHandler.h"
 #include "game/flow/GameStateController.h"
 #include "game/scoring/LandscaperModel.h"
 #include "game/scoring/LandscaperScoreModel.h"
@@ -224,7 +224,8 @@ TEST(ScoreBoard, RealEstateRefusalAndPlanChangesRecomputeEveryScore) {
     void (*change)(ScoreBoardScene&);
   };
   const std::vector<Trigger> triggers = {
-      {"real-estate box", [](ScoreBoardScene& s) { s.Model<brelvin::RealEstateTypeModel>("RealEstate/RealEstate 3").Add(); }},
+      {"real-estate box",
+       [](ScoreBoardScene& s) { s.Model<brelvin::RealEstateTypeModel>("RealEstate/RealEstate 3").Add(); }},
       {"refusal", [](ScoreBoardScene& s) { s.player->Refusal->Add(); }},
       {"plan score", [](ScoreBoardScene& s) { s.player->Plans->Cards[1]->Score->SetScore(8); }},
   };
@@ -255,10 +256,10 @@ TEST(ScoreBoard, WithoutAPlayerTheBoardStillOpensAndCloses) {
 
 // The rows a map does not use are hidden; the others show their score.
 TEST(ScoreBoard, EachMapShowsTheRowsOfItsScoresOnly) {
-  const std::vector<std::string> base = {"Row Plans",     "Row Estates 1", "Row Estates 2",  "Row Estates 3",
-                                         "Row Estates 4", "Row Estates 5", "Row Estates 6",  "Row Parks",
-                                         "Row Pools",     "Row TempAgency", "Row Bis",       "Row Roundabouts",
-                                         "Row Refusals"};
+  const std::vector<std::string> base = {
+      "Row Plans",     "Row Estates 1",   "Row Estates 2", "Row Estates 3", "Row Estates 4",
+      "Row Estates 5", "Row Estates 6",   "Row Parks",     "Row Pools",     "Row TempAgency",
+      "Row Bis",       "Row Roundabouts", "Row Refusals"};
   struct Case {
     MapType map;
     std::vector<std::string> extra;

@@ -95,7 +95,8 @@ TEST_F(ScoreSheetBuild, TheParkTicksLandOnTheTracksSlotsAndTheValueFollows) {
     EXPECT_NEAR(tick.x + tick.width * 0.5f, slot.x + slot.width * 0.5f, 0.5) << "slot " << k;
     EXPECT_NEAR(tick.y + tick.height * 0.5f, slot.y + slot.height * 0.5f, 0.5) << "slot " << k;
   }
-  EXPECT_EQ(track.Find("Value")->GetComponent<engine::Text>()->GetText(), "6") << "the provisional park counts";
+  EXPECT_EQ(track.Find("Value")->GetComponent<engine::Text>()->GetText(), "6")
+      << "the provisional park counts";
 }
 
 TEST_F(ScoreSheetBuild, TheRealEstateBoardGetsItsBoxViewsAndASizeButtonAboveEachLadder) {
@@ -107,7 +108,8 @@ TEST_F(ScoreSheetBuild, TheRealEstateBoardGetsItsBoxViewsAndASizeButtonAboveEach
   for (std::size_t t = 0; t < types.size(); ++t)
     for (std::size_t b = 0; b < types[t]->RealEstateChecks.Count(); ++b) {
       engine::Object& box = board.AddChild(types[t]->RealEstateChecks[b]->GetObject().Name());
-      box.Rect().SetAnchoredPosition({-150 + 60.0f * static_cast<float>(t), -60 + 24.0f * static_cast<float>(b)});
+      box.Rect().SetAnchoredPosition(
+          {-150 + 60.0f * static_cast<float>(t), -60 + 24.0f * static_cast<float>(b)});
       box.Rect().SetSizeDelta({22, 22});
       box.AddChild("CheckImage").AddComponent<engine::Image>();
     }
@@ -129,10 +131,12 @@ TEST_F(ScoreSheetBuild, TheRealEstateBoardGetsItsBoxViewsAndASizeButtonAboveEach
   EXPECT_EQ(bullets, 4) << "the four bullet boxes of the layout";
   auto& box = *types[2]->RealEstateChecks[0];
   box.Check();
-  EXPECT_TRUE(board.Find(box.GetObject().Name())->Find("CheckImage")->GetComponent<engine::Image>()->Enabled());
+  EXPECT_TRUE(
+      board.Find(box.GetObject().Name())->Find("CheckImage")->GetComponent<engine::Image>()->Enabled());
 
   engine::Object& incomplete = map->AddChild("Incomplete");
-  EXPECT_THROW(brelvin::AttachRealEstateViews(incomplete, *player, Configuration(), layout), brelvin::SheetLayoutError);
+  EXPECT_THROW(brelvin::AttachRealEstateViews(incomplete, *player, Configuration(), layout),
+               brelvin::SheetLayoutError);
 }
 
 }  // namespace
@@ -147,10 +151,11 @@ TEST_F(ScoreSheetBuild, EachVariantGroupSitsOnTheMapOfItsVariantOnlyWithAViewPer
     brelvin::MapType map;
     std::size_t views;
   };
-  const std::vector<Group> groups = {{"Egg Bands", MapType::EasterEggHunt, 4}, {"Bunker Capacity", MapType::Doomsday, 1},
-                                     {"Bullet Views", MapType::Zombie, 5},    {"Zombie Paths", MapType::Zombie, 2},
-                                     {"Cream Cones", MapType::IceCreamTruck, 3}, {"Trick Bonuses", MapType::Halloween, 3},
-                                     {"Treats Scores", MapType::Halloween, 3}};
+  const std::vector<Group> groups = {
+      {"Egg Bands", MapType::EasterEggHunt, 4},   {"Bunker Capacity", MapType::Doomsday, 1},
+      {"Bullet Views", MapType::Zombie, 5},       {"Zombie Paths", MapType::Zombie, 2},
+      {"Cream Cones", MapType::IceCreamTruck, 3}, {"Trick Bonuses", MapType::Halloween, 3},
+      {"Treats Scores", MapType::Halloween, 3}};
   for (const Group& g : groups) {
     engine::Object* object = holder.Find(g.name);
     ASSERT_NE(object, nullptr) << g.name;

@@ -66,7 +66,8 @@ TEST_F(ScoreViewsPictures, TheRealEstateBoardWithAProvisionalTick) {
     for (std::size_t b = 0; b < types[t]->RealEstateChecks.Count(); ++b) {
       auto* model = types[t]->RealEstateChecks[b];
       engine::Object& box = board.AddChild(model->GetObject().Name());
-      box.Rect().SetAnchoredPosition({-175 + 70.0f * static_cast<float>(t), -80 + 30.0f * static_cast<float>(b)});
+      box.Rect().SetAnchoredPosition(
+          {-175 + 70.0f * static_cast<float>(t), -80 + 30.0f * static_cast<float>(b)});
       box.Rect().SetSizeDelta({28, 28});
       auto& view = box.AddComponent<brelvin::CheckableImageController>();
       engine::Object& background = box.AddChild("Background");

@@ -1,4 +1,5 @@
 #include "core/models/CheckableValue.h"
+#include "core/models/ModelBase.h"
 #include "core/persistence/PersistenceService.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -16,7 +17,6 @@
 #include "game/scoring/RealEstateTypeModel.h"
 #include "game/scoring/TempCheckController.h"
 #include "game/scoring/ToggleButtonController.h"
-#include "core/models/ModelBase.h"
 #include "tests/game/scoreviews/ScoreViewsFixture.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +146,8 @@ TEST_F(SheetScoreViews, AnEstateSizeIsPickedByAPressOrADragThatEntersItButNotByA
     EXPECT_EQ(e.Sender(), &three);
     order.push_back("3 stream");
   });
-  auto s4 = four.SelectedObservable().Subscribe([&](const brelvin::SelectionEventData&) { order.push_back("4 stream"); });
+  auto s4 = four.SelectedObservable().Subscribe(
+      [&](const brelvin::SelectionEventData&) { order.push_back("4 stream"); });
 
   app->MoveTo(app->CenterOf("Canvas/EstateSize 3"));
   app->MoveTo(app->CenterOf("Canvas/EstateSize 4"));
@@ -276,7 +277,9 @@ class CityTitle : public ScoreViewsTest {
  protected:
   void SetUp() override {
     ScoreViewsTest::SetUp();
-    model = player->GetObject().Find(brelvin::CityTitleModel::ObjectName)->GetComponent<brelvin::CityTitleModel>();
+    model = player->GetObject()
+                .Find(brelvin::CityTitleModel::ObjectName)
+                ->GetComponent<brelvin::CityTitleModel>();
     ASSERT_NE(model, nullptr);
   }
   // A map in its design units, drawn at half size, with the field on it.
@@ -363,8 +366,12 @@ TEST_F(CityTitle, AnyNameIsKeptSavedAndLoadedExactlyAndDrawnInsideItsField) {
   for (int i = 0; i < 10000; ++i) longName += static_cast<char>('a' + i % 26);
   const std::vector<Case> cases = {
       {"10,000 characters", longName, true, longName},
-      {"emoji", "\xF0\x9F\x8F\xA0\xF0\x9F\x8C\xB3 Ville \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", true, ""},
-      {"right to left", "\xD7\xA2\xD7\x99\xD7\xA8 \xD9\x85\xD8\xAF\xD9\x8A\xD9\x86\xD8\xA9 \xE2\x80\x8F", true, ""},
+      {"emoji",
+       "\xF0\x9F\x8F\xA0\xF0\x9F\x8C\xB3 Ville "
+       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",
+       true, ""},
+      {"right to left", "\xD7\xA2\xD7\x99\xD7\xA8 \xD9\x85\xD8\xAF\xD9\x8A\xD9\x86\xD8\xA9 \xE2\x80\x8F",
+       true, ""},
       // The field draws no control character; the name keeps them.
       {"control characters", std::string("Ville\x01\t\n\r\x7F fin", 14), false, "Ville fin"},
   };
@@ -391,8 +398,9 @@ TEST_F(CityTitle, AnyNameIsKeptSavedAndLoadedExactlyAndDrawnInsideItsField) {
     int differing = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < picture.Width(); ++x) {
-        const bool inside = x >= static_cast<int>(field.x) - 1 && x <= static_cast<int>(field.x + field.width) + 1 &&
-                            y >= top - 1 && y <= top + static_cast<int>(field.height) + 1;
+        const bool inside = x >= static_cast<int>(field.x) - 1 &&
+                            x <= static_cast<int>(field.x + field.width) + 1 && y >= top - 1 &&
+                            y <= top + static_cast<int>(field.height) + 1;
         if (!inside && !(picture.Pixel(x, y) == blank.Pixel(x, y))) ++differing;
       }
     EXPECT_EQ(differing, 0) << "the name overflows its field";
@@ -405,8 +413,9 @@ TEST_F(CityTitle, AnyNameIsKeptSavedAndLoadedExactlyAndDrawnInsideItsField) {
     auto& restored = brelvin::BuildPlayerSheet(other, sheet_test::Layout());
     restored.SetDataFolder(app->DataPath());
     restored.LoadAllData();
-    const auto* back =
-        restored.GetObject().Find(brelvin::CityTitleModel::ObjectName)->GetComponent<brelvin::CityTitleModel>();
+    const auto* back = restored.GetObject()
+                           .Find(brelvin::CityTitleModel::ObjectName)
+                           ->GetComponent<brelvin::CityTitleModel>();
     EXPECT_EQ(back->Title(), c.title);
     app->Scene().Destroy(other);
     app->Frame();
@@ -415,7 +424,10 @@ TEST_F(CityTitle, AnyNameIsKeptSavedAndLoadedExactlyAndDrawnInsideItsField) {
 
 TEST_F(CityTitle, TypedControlCharactersAreDroppedByTheField) {
   BuildField(false);
-  Type(std::string("Ab\x01\x7F" "c", 5));
+  Type(
+      std::string("Ab\x01\x7F"
+                  "c",
+                  5));
   EXPECT_EQ(model->Title(), "Abc");
 }
 

@@ -35,15 +35,18 @@ namespace {
 using brelvin::MapType;
 using engine::Vec2;
 
-const std::vector<MapType> kMaps = {MapType::Standard,      MapType::EasterEggHunt, MapType::Doomsday, MapType::Zombie,
-                                    MapType::IceCreamTruck, MapType::Halloween,     MapType::Winter};
+const std::vector<MapType> kMaps = {MapType::Standard, MapType::EasterEggHunt, MapType::Doomsday,
+                                    MapType::Zombie,   MapType::IceCreamTruck, MapType::Halloween,
+                                    MapType::Winter};
 
 class VariantViews : public scoreviews_test::ScoreViewsTest {
  protected:
   engine::Image& Image(engine::Object& parent, const char* name) {
     return parent.AddChild(name).AddComponent<engine::Image>();
   }
-  brelvin::LocationRowModel& Street(int row) const { return *player->Locations->Rows[static_cast<std::size_t>(row)]; }
+  brelvin::LocationRowModel& Street(int row) const {
+    return *player->Locations->Rows[static_cast<std::size_t>(row)];
+  }
 };
 
 TEST_F(VariantViews, AnEggCircleMarksItsBandOfCollectedEggs) {
@@ -199,7 +202,8 @@ TEST_F(VariantViews, TheCreamConeIsCircledWhenWonStruckWhenLostAndBlankUndecided
     bool selection;
     bool stroke;
   };
-  for (const Case& c : {Case{true, true, false}, Case{false, false, true}, Case{std::nullopt, false, false}}) {
+  for (const Case& c :
+       {Case{true, true, false}, Case{false, false, true}, Case{std::nullopt, false, false}}) {
     bonus.SetIsChecked(c.checked);
     EXPECT_EQ(view.SelectionImage->Enabled(), c.selection);
     EXPECT_EQ(view.StrokeImage->Enabled(), c.stroke);
@@ -220,8 +224,9 @@ TEST_F(VariantViews, ATrickBonusTicksTheChosenOptionCrossesTheOtherOrIsStruck) {
     int selected;
     std::vector<bool> shown;  // first OK, first KO, second OK, second KO, stroke
   };
-  for (const Case& c : {Case{0, {false, false, false, false, false}}, Case{1, {false, false, false, false, true}},
-                        Case{2, {true, false, false, true, false}}, Case{3, {false, true, true, false, false}}}) {
+  for (const Case& c :
+       {Case{0, {false, false, false, false, false}}, Case{1, {false, false, false, false, true}},
+        Case{2, {true, false, false, true, false}}, Case{3, {false, true, true, false, false}}}) {
     SCOPED_TRACE(c.selected);
     bonus.SetSelectedIndex(c.selected);
     EXPECT_EQ((std::vector<bool>{view.FirstBonusOK->Enabled(), view.FirstBonusKO->Enabled(),
@@ -257,9 +262,11 @@ TEST_F(VariantViews, EachTreatsScoreIsCircledWhenKeptAndStruckWhenStruck) {
 
 // The map switch of the variant views: each group shows on its map and is hidden on the others.
 TEST_F(VariantViews, EachVariantGroupShowsOnItsMapOnly) {
-  const std::vector<std::pair<const char*, MapType>> groups = {
-      {"Eggs", MapType::EasterEggHunt}, {"Bunkers", MapType::Doomsday}, {"Zombies", MapType::Zombie},
-      {"IceCream", MapType::IceCreamTruck}, {"Halloween", MapType::Halloween}};
+  const std::vector<std::pair<const char*, MapType>> groups = {{"Eggs", MapType::EasterEggHunt},
+                                                               {"Bunkers", MapType::Doomsday},
+                                                               {"Zombies", MapType::Zombie},
+                                                               {"IceCream", MapType::IceCreamTruck},
+                                                               {"Halloween", MapType::Halloween}};
   engine::Object& holder = canvas->AddChild("Variants");
   std::vector<engine::Object*> targets;
   for (const auto& [name, map] : groups) {
@@ -274,7 +281,8 @@ TEST_F(VariantViews, EachVariantGroupShowsOnItsMapOnly) {
   for (MapType map : kMaps) {
     SCOPED_TRACE(static_cast<int>(map));
     SelectMap(map);
-    for (std::size_t i = 0; i < groups.size(); ++i) EXPECT_EQ(targets[i]->ActiveSelf(), groups[i].second == map);
+    for (std::size_t i = 0; i < groups.size(); ++i)
+      EXPECT_EQ(targets[i]->ActiveSelf(), groups[i].second == map);
   }
 }
 
