@@ -1,7 +1,7 @@
 #include "app/AppMain.h"
 
-#include "app/FirstLightScene.h"
 #include "app/GameScene.h"
+#include "app/SheetScene.h"
 #include "app/Options.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
@@ -58,9 +58,8 @@ int Run(const Options& o) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
-  BuildFirstLightScene(*scene, backend->Language());
   try {
-    BuildGameModels(*scene, *backend, DefaultLayoutDir());
+    BuildSheetScene(*scene, *backend, DefaultLayoutDir());
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot build the score sheet: {}", e.what());
     return 1;

@@ -138,11 +138,11 @@ TEST_F(Binary, OpensAWindowUnderAnXServerRunsAFewFramesAndExitsCleanly) {
       << "quitting ran the quit notification";
   const auto image = engine::render::Bitmap::Load(shot);
   ASSERT_TRUE(image.has_value());
-  EXPECT_EQ(image->Width(), 450);
-  EXPECT_EQ(image->Height(), 800);
+  EXPECT_EQ(image->Width(), 1280);
+  EXPECT_EQ(image->Height(), 720);
 }
 
-TEST_F(Binary, HeadlessRunWritesAScreenshotOfTheFirstLightScene) {
+TEST_F(Binary, HeadlessRunWritesAScreenshotOfTheSheet) {
   const auto shot = dataDir / "x.png";
   std::filesystem::create_directories(dataDir);
   const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--frames", "3", "--screenshot", shot.string(),
@@ -152,8 +152,8 @@ TEST_F(Binary, HeadlessRunWritesAScreenshotOfTheFirstLightScene) {
       << "the last frame quits as a user would";
   const auto image = engine::render::Bitmap::Load(shot);
   ASSERT_TRUE(image.has_value());
-  EXPECT_EQ(image->Width(), 450);
-  EXPECT_EQ(image->Height(), 800);
+  EXPECT_EQ(image->Width(), 1280);
+  EXPECT_EQ(image->Height(), 720);
   const auto stats = testing_support::Measure(*image);
   EXPECT_GT(stats.lumaVariance, 100.0) << "the screenshot is a picture, not a flat fill";
   EXPECT_GT(stats.distinctColors, 50);
