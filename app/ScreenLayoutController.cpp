@@ -64,7 +64,7 @@ void ScreenLayoutController::ApplyLandscape(engine::Vec2 u) {
   const float barX = menuX - s - barWidth;
   PlaceRect(ActionBar.Get(), {barX, topY, barWidth, d.TopBarHeight});
   PlaceRect(Instruction.Get(), {m, topY, barX - s - m, d.TopBarHeight});
-  PlaceRect(PanelsArea.Get(), {m, m, u.x - 2 * m, topY - m});
+  PlaceRect(PanelsArea.Get(), {m, m, u.x - 2 * m, u.y - 2 * m});
 
   const float sideX = u.x - m - d.SideWidth;
   const float below = topY - s - m;  // the height under the top bar
@@ -84,7 +84,7 @@ void ScreenLayoutController::ApplyPortrait(engine::Vec2 u) {
   PlaceRect(MenuButton.Get(), {u.x - m - b.x, buttonY, b.x, b.y});
   const float barWidth = b.x * static_cast<float>(d.ActionButtons) + s * static_cast<float>(d.ActionButtons - 1);
   PlaceRect(ActionBar.Get(), {m, topY, barWidth, d.TopBarHeight});
-  PlaceRect(PanelsArea.Get(), {m, m, u.x - 2 * m, topY - m});
+  PlaceRect(PanelsArea.Get(), {m, m, u.x - 2 * m, u.y - 2 * m});
 
   // The map takes the full width, right under the bar; the cards and the board share what is left below.
   const float mapWidth = NonNegative(u.x - 2 * m);

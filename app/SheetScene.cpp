@@ -2,6 +2,7 @@
 
 #include "app/GameScene.h"
 #include "app/SceneNodeBuilder.h"
+#include "app/PopupFitter.h"
 #include "app/ScreenLayoutController.h"
 #include "app/SheetSaver.h"
 #include "core/animation/AwaitableAnimator.h"
@@ -47,6 +48,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/scoring/CityTitleController.h"
@@ -609,6 +611,61 @@ class Builder {
     BuildMenu(panels, *menuButton);
 
     _out.Popup = &InteractionPrefabs::BuildPopup(*_safe);
+    StylePopup(*_out.Popup);
+  }
+
+  // The popup reads at phone size: its box sized to the question, labelled buttons a thumb can hit.
+  void StylePopup(PopupController& popup) {
+    const std::string where = "popup";
+    const Json& spec = Member(_layout, "popup", "");
+    engine::Object* box = popup.Popup.Get();
+    engine::Text* title = popup.TitleText.Get();
+    if (!box || !title) return;
+    const Json& titleSpec = Member(spec, "title", where);
+    title->SetFontSize(_nodes.Number(titleSpec, "size", where + ".title"));
+    title->SetBold(_r.Bool(titleSpec, "bold", where + ".title", true));
+    title->SetWrap(true);
+    title->SetColor(_nodes.Color(Member(titleSpec, "color", where + ".title"), where + ".title.color"));
+    auto& fitter = box->AddComponent<PopupFitter>();
+    fitter.Box = &box->Rect();
+    fitter.Title = title;
+    fitter.WidthFraction = _nodes.Number(spec, "widthFraction", where);
+    fitter.MinWidth = _nodes.Number(spec, "minWidth", where);
+    fitter.MaxWidth = _nodes.Number(spec, "maxWidth", where);
+    fitter.Padding = _nodes.Number(spec, "padding", where);
+    fitter.Gap = _nodes.Number(spec, "gap", where);
+
+    const std::string at = where + ".buttons";
+    const Json& buttons = Member(spec, "buttons", where);
+    const engine::Vec2 size = _nodes.Point(buttons, "size", at);
+    fitter.ButtonRowHeight = size.y;
+    const float bottom = _nodes.Number(buttons, "bottom", at);
+    const float spread = _nodes.Number(buttons, "spread", at);
+    const Json& label = Member(buttons, "label", at);
+    auto style = [&](engine::Button* button, const char* which, float x) {
+      if (!button) return;
+      const Json& b = Member(buttons, which, at);
+      engine::Object& o = button->GetObject();
+      o.Rect().SetSizeDelta(size);
+      o.Rect().SetAnchoredPosition({x, bottom});
+      if (auto* image = o.GetComponent<engine::Image>()) {
+        image->SetPreserveAspect(false);
+        image->SetSprite("Sprites/Button");
+      }
+      engine::Object& icon = o.AddChild("Icon");
+      SceneNodeBuilder::Place(icon, {-size.x * 0.5f + size.y * 0.5f + 2, 0}, {size.y - 12, size.y - 12});
+      auto& iconImage = icon.AddComponent<engine::Image>();
+      iconImage.SetRaycastTarget(false);
+      iconImage.SetPreserveAspect(true);
+      iconImage.SetSprite(_r.Text(b, "icon", at + "." + which));
+      engine::Object& text = o.AddChild("Label");
+      SceneNodeBuilder::Place(text, {size.y * 0.5f, 0}, {size.x - size.y - 8, size.y});
+      Json labelSpec = label;
+      labelSpec["key"] = _r.Text(b, "key", at + "." + which);
+      _nodes.AddText(text, labelSpec, at + ".label");
+    };
+    style(popup.CancelButton.Get(), "cancel", -spread);
+    style(popup.ValidateButton.Get(), "ok", spread);
   }
 
   void BuildActionBar() {
@@ -749,7 +806,11 @@ class Builder {
     _out.MapList = &list;
 
     engine::Object& content = *panel.Find("Content");
-    _nodes.Build(content, Member(spec, "title", where), where + ".title");
+    if (engine::Object* title = _nodes.Build(content, Member(spec, "title", where), where + ".title")) {
+      const engine::Vec2 pos = title->Rect().AnchoredPosition();
+      title->Rect().SetAnchors({0.5f, 1}, {0.5f, 1});
+      title->Rect().SetAnchoredPosition(pos);
+    }
     engine::Object& items = content.AddChild("Items");
     auto& irt = items.Rect();
     irt.SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -819,6 +880,7 @@ class Builder {
     irt.SetPivot({0, 1});
     irt.SetAnchoredPosition({7, -13});
     help.ContentRect = &irt;
+    inner.AddComponent<engine::RectMask>();
 
     auto top = [&](engine::Object& o, engine::Vec2 anchor, engine::Vec2 pos) {
       auto& rt = o.Rect();
@@ -846,7 +908,7 @@ class Builder {
       brt.SetAnchors({0, 0}, {1, 1});
       brt.SetPivot({0.5f, 0.5f});
       brt.SetOffsetMin({pad, pad});
-      brt.SetOffsetMax({-pad, -pad - 40});
+      brt.SetOffsetMax({-pad, -pad - 36});
     }
     help.SetModel(_out.Configuration);
   }
