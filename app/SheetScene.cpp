@@ -471,7 +471,8 @@ class Builder {
         else _r.Fail(where + ".configuration", "is neither \"EggScore\" nor \"DoomsdayScore\"");
       }
       if (_r.Optional(spec, "map")) {
-        auto& toggle = board->AddComponent<ToggleMapConfigurationController>();
+        // On the container: a switch on the board itself would stop listening once it hid the board.
+        auto& toggle = container.AddComponent<ToggleMapConfigurationController>();
         toggle.MapType = _r.Map(spec, where);
         toggle.Objects.emplace_back(board);
         toggle.SetModel(_out.Configuration);

@@ -196,6 +196,25 @@ TEST_F(Binary, AMissingFontStopsStartUpNamingThePackageToInstall) {
   EXPECT_THAT(o.out + o.err, testing::HasSubstr("fonts-dejavu-core"));
 }
 
+TEST_F(Binary, ABrokenScreenLayoutStopsStartUpNamingTheFileAndTheMemberAndWritesNothing) {
+  const auto assets = dataDir / "assets";
+  std::filesystem::create_directories(dataDir);
+  std::filesystem::copy(BRELVIN_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  const auto layout = assets / "layout" / "scene.json";
+  std::string text = Slurp(layout);
+  const auto at = text.find("\"margin\"");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 1, "\"_");  // "margin" becomes "_margin", a comment
+  std::ofstream(layout) << text;
+  const auto saves = dataDir / "saves";
+  const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--frames", "2", "--data-dir", saves.string()},
+                               {"BRELVIN_ASSETS=" + assets.string()});
+  EXPECT_EQ(o.status, 1) << Describe(o);
+  EXPECT_THAT(o.out + o.err, testing::HasSubstr("scene.json"));
+  EXPECT_THAT(o.out + o.err, testing::HasSubstr("screen.margin is missing"));
+  EXPECT_FALSE(std::filesystem::exists(saves / "save.json"));
+}
+
 TEST_F(Binary, AnUnknownOptionPrintsTheUsageAndExitsWithTwo) {
   const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--no-such-option"});
   EXPECT_EQ(o.status, 2) << Describe(o);
