@@ -31,6 +31,7 @@
 #include "core/interaction/InteractionPrefabs.h"
 #include "core/interaction/MenuController.h"
 #include "core/interaction/PointerHandler.h"
+#include "core/interaction/PointerUpGlobalHandler.h"
 #include "core/interaction/PopupController.h"
 #include "core/interaction/SelectionIndicatorController.h"
 #include "core/layout/FitScaleToParent.h"
@@ -38,6 +39,7 @@
 #include "game/sheet/ExtensionSelectorController.h"
 #include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/MapType.h"
+#include "game/sheet/SheetViewPrefabs.h"
 #include "game/sheet/ZombieConfigurationController.h"
 #include "core/interaction/SelectableItem.h"
 #include "core/layout/SafeArea.h"
@@ -131,8 +133,13 @@ class Builder {
     _out.Screen = &screen;
     ReadScreen(screen.Data);
 
+    // The selection framework's release of a press anywhere.
+    canvas.AddComponent<PointerUpGlobalHandler>();
+
     engine::Object& paper = canvas.AddChild("Paper");
     paper.Rect().StretchToParent();
+    // A press on the paper around the sheet is a press on the background (it ends a selection).
+    _out.Background = &paper.AddComponent<PointerHandler>();
     paper.AddComponent<engine::Image>().SetColor(
         _nodes.Color(Member(Member(_layout, "map", ""), "backgroundColor", "map"), "map.backgroundColor"));
 
@@ -673,6 +680,8 @@ class Builder {
     const std::string where = "actionBar";
     const Json& spec = Member(_layout, "actionBar", "");
     engine::Object& bar = _safe->AddChild("ActionBar");
+    // A button slid out of the bar is out of sight, whatever is drawn above the bar.
+    bar.AddComponent<engine::RectMask>();
     _out.ActionBar = &bar;
     _out.Screen->ActionBar = &bar;
     const float top = _nodes.Number(spec, "buttonTop", where);
@@ -944,6 +953,8 @@ SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform, con
     break;
   }
 
+  InteractionPrefabs::Register();
+  SheetViewPrefabs::Register();
   Builder(scene, file, layout, out).Build();
   return out;
 }

@@ -18,6 +18,7 @@ class LocalizationManager;
 class LocationController;
 class MenuController;
 class PlayerModel;
+class PointerHandler;
 class PopupController;
 class ScreenLayoutController;
 class SelectionIndicatorController;
@@ -47,6 +48,8 @@ struct SheetScene {
   engine::Object* ActionBar = nullptr;
   engine::Object* Cards = nullptr;
   engine::Object* ScoreBoard = nullptr;
+  // The paper around the sheet, which takes the presses that hit nothing else.
+  PointerHandler* Background = nullptr;
 };
 
 // Builds the whole scene a player sees from the layout files in `layoutDir` (sheet.json, scoring.json,
