@@ -93,8 +93,10 @@ void ScreenLayoutController::ApplyPortrait(engine::Vec2 u) {
   PlaceMap({m, mapY, mapWidth, mapHeight});
   const float cardsHeight = std::max(d.PortraitCardsHeight, mapY - s - m);
   const float cardsWidth = u.x - 2 * m - d.ScoreBoardSize - s;
-  PlaceCards({m, m, cardsWidth, std::min(cardsHeight, NonNegative(mapY - s - m))});
-  PlaceRect(ScoreBoard.Get(), {u.x - m - d.ScoreBoardSize, m, d.ScoreBoardSize, d.ScoreBoardSize});
+  const float rowHeight = std::min(cardsHeight, NonNegative(mapY - s - m));
+  PlaceCards({m, mapY - s - rowHeight, cardsWidth, rowHeight});
+  PlaceRect(ScoreBoard.Get(),
+            {u.x - m - d.ScoreBoardSize, mapY - s - d.ScoreBoardSize, d.ScoreBoardSize, d.ScoreBoardSize});
 }
 
 void ScreenLayoutController::PlaceCards(engine::Rect area) {
@@ -120,7 +122,8 @@ void ScreenLayoutController::PlaceCards(engine::Rect area) {
   const float totalW = _landscape ? w : w * n + s * (n - 1);
   const float totalH = _landscape ? h * n + s * (n - 1) : h;
   const float x0 = (area.width - totalW) * 0.5f;
-  const float y0 = (area.height - totalH) * 0.5f;
+  // Landscape centres the stack in the column; portrait hangs the row right under the map.
+  const float y0 = _landscape ? (area.height - totalH) * 0.5f : area.height - totalH;
   for (std::size_t i = 0; i < count; ++i) {
     const float k = static_cast<float>(i);
     // Landscape reads top to bottom, portrait left to right.

@@ -1,6 +1,9 @@
 #include "app/ScreenLayoutController.h"
 #include "core/interaction/HelpController.h"
 #include "core/interaction/MenuController.h"
+#include "core/interaction/PopupController.h"
+#include "core/interaction/PopupModel.h"
+#include "core/localization/LocalizationManager.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -283,6 +286,19 @@ TEST(SheetScene, NoTextIsCutOnAPhoneInFrenchOrEnglish) {
       s.app.Advance(0.5);
       ExpectNoTextCut(s, at + " help");
       s.scene.Help->Close();
+      auto question = std::make_shared<brelvin::PopupModel>();
+      question->SetTitle(brelvin::LocalizationManager::Instance()->GetLocalizedValue("confirm_reset"));
+      [[maybe_unused]] auto answer = s.scene.Popup->Open(question);
+      s.app.Advance(0.5);
+      ExpectNoTextCut(s, at + " popup");
+      // The popup's buttons lie inside its box.
+      const engine::Rect box = World(s, "Canvas/SafeArea/Popup/Box");
+      for (const char* button : {"Canvas/SafeArea/Popup/Box/Cancel", "Canvas/SafeArea/Popup/Box/Validate"}) {
+        const engine::Rect r = World(s, button);
+        EXPECT_GE(r.x, box.x) << at << " " << button;
+        EXPECT_LE(r.xMax(), box.xMax()) << at << " " << button;
+        EXPECT_GE(std::min(r.width, r.height), 48.0f * s.app.Find("Canvas").GetComponent<engine::Canvas>()->ScaleFactor() - 0.01f);
+      }
     }
 }
 
