@@ -45,6 +45,7 @@
 #include "core/layout/SafeArea.h"
 #include "core/localization/LocalizationManager.h"
 #include "engine/scene/Object.h"
+#include "engine/AppContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -953,8 +954,8 @@ SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform, con
     break;
   }
 
-  InteractionPrefabs::Register();
-  SheetViewPrefabs::Register();
+  InteractionPrefabs::Register(scene.Context().Resources());
+  SheetViewPrefabs::Register(scene.Context().Resources());
   Builder(scene, file, layout, out).Build();
   return out;
 }

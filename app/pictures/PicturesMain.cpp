@@ -8,13 +8,10 @@
 #include "core/interaction/PopupModel.h"
 #include "core/localization/LocalizationManager.h"
 #include "engine/App.h"
-#include "engine/async/Scheduler.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/LayoutPass.h"
 #include "game/sheet/ExtensionSelectorController.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/GameConfigurationModel.h"
@@ -64,19 +61,15 @@ struct Shot {
 };
 
 bool Render(const Shot& shot, const std::filesystem::path& folder) {
-  engine::async::Scheduler::Main().Reset();
-  engine::Input::Reset();
-  engine::LayoutPass::Reset();
-  engine::Resources::ClearPrefabs();
   brelvin::LocalizationManager::ResetInstance();
 
   engine::HeadlessOptions o;
   o.screen = shot.size;
   o.language = shot.language;
   auto platform = std::make_unique<engine::HeadlessPlatform>(o);
-  auto scene = std::make_unique<engine::Scene>();
-  auto app = std::make_unique<engine::App>(*platform, *scene);
-  const brelvin::SheetScene sheet = brelvin::BuildSheetScene(*scene, *platform, brelvin::DefaultLayoutDir());
+  auto app = std::make_unique<engine::App>(*platform);
+  const brelvin::SheetScene sheet =
+      brelvin::BuildSheetScene(app->GetScene(), *platform, brelvin::DefaultLayoutDir());
   app->RunFrame();
   WriteDemoSheet(*sheet.Player);
   sheet.Configuration->TrySelect(shot.map);
@@ -92,7 +85,6 @@ bool Render(const Shot& shot, const std::filesystem::path& folder) {
   for (int i = 0; i < 40; ++i) app->RunFrame();
   const auto bitmap = app->Capture();
   const bool ok = !bitmap.Empty() && bitmap.SavePng(folder / shot.file);
-  scene.reset();
   app.reset();
   platform.reset();
   return ok;
@@ -103,7 +95,6 @@ bool Render(const Shot& shot, const std::filesystem::path& folder) {
 int main(int argc, char** argv) {
   const std::filesystem::path folder = argc > 1 ? argv[1] : "pictures";
   std::filesystem::create_directories(folder);
-  engine::Resources::SetAssetsRoot(engine::Resources::DefaultAssetsRoot());
   // Only what went wrong is worth printing: every localized text logs itself as it starts.
   engine::Log::SetConsoleEnabled(false);
   engine::Log::AddSink([](engine::LogLevel level, std::string_view message) {

@@ -1,3 +1,4 @@
+#include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
 #include "game/sheet/PlayerSheetFactory.h"
 #include "tests/app/SheetSceneFixture.h"
@@ -67,7 +68,7 @@ TEST(SheetSceneInput, AMissingSpriteDrawsNothingAndIsToldOnceWithItsPath) {
 
   const auto render = [&](const std::string& root) {
     testing_support::HeadlessApp app(Screen(1280, 720));
-    engine::Resources::SetAssetsRoot(root);
+    app.Context().Resources().SetAssetsRoot(root);
     brelvin::BuildSheetScene(app.Scene(), app.Platform(), std::filesystem::path(root) / "layout");
     app.Frames(3);
     app.Frame();

@@ -261,8 +261,8 @@ void ExpectNoTextCut(SceneApp& s, const std::string& what) {
   for (engine::Text* text : s.app.Scene().FindObjectsOfType<engine::Text>()) {
     if (!text->IsActiveAndEnabled() || text->GetText().empty()) continue;
     const engine::Vec2 size = text->GetObject().Rect().Size();
-    const engine::Vec2 need = engine::Text::Measure(text->GetText(), text->FontSize(), text->Bold(),
-                                                    text->Wrap() ? size.x : 0);
+    const engine::Vec2 need = text->Measure(text->GetText(), text->FontSize(), text->Bold(),
+                                            text->Wrap() ? size.x : 0);
     if (text->Wrap()) EXPECT_LE(need.y, size.y + 0.5f) << what << ": " << text->GetObject().Path() << " \"" << text->GetText() << "\"";
     else EXPECT_LE(need.x, size.x + 0.5f) << what << ": " << text->GetObject().Path() << " \"" << text->GetText() << "\"";
   }
