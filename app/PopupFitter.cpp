@@ -18,8 +18,7 @@ void PopupFitter::Fit() {
   const float share = std::clamp(available * WidthFraction, MinWidth, std::max(MinWidth, MaxWidth));
   const float width = std::max(std::min(share, available), 0.0f);
   const float textWidth = std::max(width - 2 * Padding, 1.0f);
-  const float textHeight =
-      title->Measure(title->GetText(), title->FontSize(), title->Bold(), textWidth).y;
+  const float textHeight = title->Measure(title->GetText(), title->FontSize(), title->Bold(), textWidth).y;
   const engine::Vec2 size{width, Padding + textHeight + Gap + ButtonRowHeight + Padding};
   if (box->SizeDelta() != size) box->SetSizeDelta(size);
   auto& titleRect = title->GetObject().Rect();

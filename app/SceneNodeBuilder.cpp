@@ -16,28 +16,30 @@ namespace brelvin {
 namespace {
 
 const std::pair<const char*, engine::TextAnchor> kAlignments[] = {
-    {"UpperLeft", engine::TextAnchor::UpperLeft},     {"UpperCenter", engine::TextAnchor::UpperCenter},
-    {"UpperRight", engine::TextAnchor::UpperRight},   {"MiddleLeft", engine::TextAnchor::MiddleLeft},
+    {"UpperLeft", engine::TextAnchor::UpperLeft},       {"UpperCenter", engine::TextAnchor::UpperCenter},
+    {"UpperRight", engine::TextAnchor::UpperRight},     {"MiddleLeft", engine::TextAnchor::MiddleLeft},
     {"MiddleCenter", engine::TextAnchor::MiddleCenter}, {"MiddleRight", engine::TextAnchor::MiddleRight},
-    {"LowerLeft", engine::TextAnchor::LowerLeft},     {"LowerCenter", engine::TextAnchor::LowerCenter},
+    {"LowerLeft", engine::TextAnchor::LowerLeft},       {"LowerCenter", engine::TextAnchor::LowerCenter},
     {"LowerRight", engine::TextAnchor::LowerRight},
 };
 
 // What a node description may hold; a member starting with "_" is a comment.
-const std::string_view kNodeMembers[] = {"name",  "pos",   "size",     "stretch", "sprite", "color", "raycast",
-                                         "preserveAspect", "text", "group", "children", "active", "when", "repeat",
-                                         "rotation"};
+const std::string_view kNodeMembers[] = {"name",     "pos",     "size",           "stretch", "sprite",
+                                         "color",    "raycast", "preserveAspect", "text",    "group",
+                                         "children", "active",  "when",           "repeat",  "rotation"};
 
 }  // namespace
 
-SceneNodeBuilder::SceneNodeBuilder(LayoutReader reader, const Json& palette, LocalizationManager* localization)
+SceneNodeBuilder::SceneNodeBuilder(LayoutReader reader, const Json& palette,
+                                   LocalizationManager* localization)
     : _reader(std::move(reader)), _palette(palette), _localization(localization) {}
 
 engine::Color SceneNodeBuilder::Color(const Json& value, const std::string& where) const {
   if (value.is_string()) {
     const auto& name = value.get_ref<const std::string&>();
     const auto it = _palette.find(name);
-    if (it == _palette.end()) _reader.Fail(where, "names the colour \"" + name + "\", which the palette lacks");
+    if (it == _palette.end())
+      _reader.Fail(where, "names the colour \"" + name + "\", which the palette lacks");
     return Color(*it, "palette." + name);
   }
   if (!value.is_array() || value.size() != 4) _reader.Fail(where, "is not a colour name or [r, g, b, a]");
@@ -49,7 +51,8 @@ engine::Color SceneNodeBuilder::Color(const Json& value, const std::string& wher
   return c;
 }
 
-engine::Vec2 SceneNodeBuilder::Point(const Json& object, const std::string& key, const std::string& where) const {
+engine::Vec2 SceneNodeBuilder::Point(const Json& object, const std::string& key,
+                                     const std::string& where) const {
   return _reader.Point(_reader.Member(object, key, where), where + "." + key);
 }
 
@@ -108,20 +111,23 @@ void SceneNodeBuilder::AddText(engine::Object& object, const Json& text, const s
 }
 
 engine::Object* SceneNodeBuilder::Build(engine::Object& parent, const Json& node, const std::string& where,
-                                        const Facts& facts, std::initializer_list<std::string_view> extraMembers) {
+                                        const Facts& facts,
+                                        std::initializer_list<std::string_view> extraMembers) {
   if (!node.is_object()) _reader.Fail(where, "is not an object");
   for (auto it = node.begin(); it != node.end(); ++it) {
     const std::string& key = it.key();
-    const bool known = std::find(std::begin(kNodeMembers), std::end(kNodeMembers), key) != std::end(kNodeMembers) ||
-                       std::find(extraMembers.begin(), extraMembers.end(), key) != extraMembers.end() ||
-                       key.starts_with("_");
+    const bool known =
+        std::find(std::begin(kNodeMembers), std::end(kNodeMembers), key) != std::end(kNodeMembers) ||
+        std::find(extraMembers.begin(), extraMembers.end(), key) != extraMembers.end() ||
+        key.starts_with("_");
     if (!known) _reader.Fail(where + "." + key, "is not a member of a node (mistyped?)");
   }
   const std::string name = _reader.Text(node, "name", where);
   auto fact = [&](const std::string& key) -> int {
     const std::string factName = _reader.Text(node, key, where);
     const std::optional<int> value = facts ? facts(factName) : std::nullopt;
-    if (!value) _reader.Fail(where + "." + key, "names \"" + factName + "\", which is not a fact of this node");
+    if (!value)
+      _reader.Fail(where + "." + key, "names \"" + factName + "\", which is not a fact of this node");
     return *value;
   };
   if (_reader.Optional(node, "when") && fact("when") == 0) return nullptr;
@@ -134,8 +140,8 @@ engine::Object* SceneNodeBuilder::Build(engine::Object& parent, const Json& node
     const engine::Vec2 step = Point(*repeat, "step", at);
     engine::Object* first = nullptr;
     for (int i = 0; i < *count; ++i) {
-      engine::Object& copy =
-          BuildOne(parent, node, name + " " + std::to_string(i + 1), pos + step * static_cast<float>(i), where, facts);
+      engine::Object& copy = BuildOne(parent, node, name + " " + std::to_string(i + 1),
+                                      pos + step * static_cast<float>(i), where, facts);
       if (!first) first = &copy;
     }
     return first;

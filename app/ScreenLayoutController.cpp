@@ -12,7 +12,9 @@ namespace {
 // Below this the sizes would be degenerate; a window shrunk to nothing still gets a usable scale.
 constexpr float kMinScale = 1e-3f;
 
-float NonNegative(float v) { return std::max(v, 0.0f); }
+float NonNegative(float v) {
+  return std::max(v, 0.0f);
+}
 
 }  // namespace
 
@@ -47,8 +49,10 @@ void ScreenLayoutController::Apply() {
   if (units == _lastUnits) return;
   _lastUnits = units;
   ++_layouts;
-  if (_landscape) ApplyLandscape(units);
-  else ApplyPortrait(units);
+  if (_landscape)
+    ApplyLandscape(units);
+  else
+    ApplyPortrait(units);
 }
 
 void ScreenLayoutController::ApplyLandscape(engine::Vec2 u) {
@@ -60,7 +64,8 @@ void ScreenLayoutController::ApplyLandscape(engine::Vec2 u) {
 
   const float menuX = u.x - m - b.x;
   PlaceRect(MenuButton.Get(), {menuX, buttonY, b.x, b.y});
-  const float barWidth = b.x * static_cast<float>(d.ActionButtons) + s * static_cast<float>(d.ActionButtons - 1);
+  const float barWidth =
+      b.x * static_cast<float>(d.ActionButtons) + s * static_cast<float>(d.ActionButtons - 1);
   const float barX = menuX - s - barWidth;
   PlaceRect(ActionBar.Get(), {barX, topY, barWidth, d.TopBarHeight});
   PlaceRect(Instruction.Get(), {m, topY, barX - s - m, d.TopBarHeight});
@@ -68,7 +73,8 @@ void ScreenLayoutController::ApplyLandscape(engine::Vec2 u) {
 
   const float sideX = u.x - m - d.SideWidth;
   const float below = topY - s - m;  // the height under the top bar
-  PlaceRect(ScoreBoard.Get(), {sideX + (d.SideWidth - d.ScoreBoardSize) * 0.5f, m, d.ScoreBoardSize, d.ScoreBoardSize});
+  PlaceRect(ScoreBoard.Get(),
+            {sideX + (d.SideWidth - d.ScoreBoardSize) * 0.5f, m, d.ScoreBoardSize, d.ScoreBoardSize});
   PlaceCards({sideX, m + d.ScoreBoardSize + s, d.SideWidth, below - d.ScoreBoardSize - s});
   PlaceMap({m, m, sideX - s - m, below});
 }
@@ -82,13 +88,15 @@ void ScreenLayoutController::ApplyPortrait(engine::Vec2 u) {
   const float topY = instructionY - s - d.TopBarHeight;
   const float buttonY = topY + (d.TopBarHeight - b.y) * 0.5f;
   PlaceRect(MenuButton.Get(), {u.x - m - b.x, buttonY, b.x, b.y});
-  const float barWidth = b.x * static_cast<float>(d.ActionButtons) + s * static_cast<float>(d.ActionButtons - 1);
+  const float barWidth =
+      b.x * static_cast<float>(d.ActionButtons) + s * static_cast<float>(d.ActionButtons - 1);
   PlaceRect(ActionBar.Get(), {m, topY, barWidth, d.TopBarHeight});
   PlaceRect(PanelsArea.Get(), {m, m, u.x - 2 * m, u.y - 2 * m});
 
   // The map takes the full width, right under the bar; the cards and the board share what is left below.
   const float mapWidth = NonNegative(u.x - 2 * m);
-  const float mapHeight = std::min(mapWidth * d.MapSize.y / std::max(d.MapSize.x, 1.0f), NonNegative(topY - s - m));
+  const float mapHeight =
+      std::min(mapWidth * d.MapSize.y / std::max(d.MapSize.x, 1.0f), NonNegative(topY - s - m));
   const float mapY = topY - s - mapHeight;
   PlaceMap({m, mapY, mapWidth, mapHeight});
   const float cardsHeight = std::max(d.PortraitCardsHeight, mapY - s - m);
@@ -139,9 +147,9 @@ void ScreenLayoutController::PlaceMap(engine::Rect area) {
   PlaceRect(MapArea.Get(), area);
   engine::Object* map = Map.Get();
   if (!map) return;
-  const float scale = std::max(std::min(area.width / std::max(Data.MapSize.x, 1.0f),
-                                        area.height / std::max(Data.MapSize.y, 1.0f)),
-                               kMinScale);
+  const float scale = std::max(
+      std::min(area.width / std::max(Data.MapSize.x, 1.0f), area.height / std::max(Data.MapSize.y, 1.0f)),
+      kMinScale);
   _mapScale = scale;
   auto& rt = map->Rect();
   rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

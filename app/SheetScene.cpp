@@ -1,52 +1,33 @@
 #include "app/SheetScene.h"
 
 #include "app/GameScene.h"
-#include "app/SceneNodeBuilder.h"
 #include "app/PopupFitter.h"
+#include "app/SceneNodeBuilder.h"
 #include "app/ScreenLayoutController.h"
 #include "app/SheetSaver.h"
 #include "core/animation/AwaitableAnimator.h"
-#include "core/animation/OnExitBehaviour.h"
-#include "core/interaction/CheckableImageController.h"
-#include "core/models/CheckableModel.h"
-#include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
-#include "game/scoring/BisScoreModel.h"
-#include "game/scoring/BulletModel.h"
-#include "game/scoring/LandscaperModel.h"
-#include "game/scoring/PoolScoreModel.h"
-#include "game/scoring/RefusalModel.h"
-#include "game/scoring/TempAgencyModel.h"
-#include "game/sheet/BisBoardController.h"
-#include "game/sheet/BoardsConfigurationController.h"
-#include "game/sheet/LandscaperConfigurationController.h"
-#include "game/sheet/PoolBoardController.h"
-#include "game/sheet/RealEstateBoardController.h"
-#include "game/sheet/RefusalBoardController.h"
-#include "game/sheet/TempAgencyBoardController.h"
-#include "game/sheet/ToggleMapConfigurationController.h"
 #include "core/animation/FloatPropertyAnimator.h"
+#include "core/animation/OnExitBehaviour.h"
 #include "core/animation/Vector2PropertyAnimator.h"
+#include "core/interaction/CheckableImageController.h"
 #include "core/interaction/HelpController.h"
 #include "core/interaction/InteractionPrefabs.h"
 #include "core/interaction/MenuController.h"
 #include "core/interaction/PointerHandler.h"
 #include "core/interaction/PointerUpGlobalHandler.h"
 #include "core/interaction/PopupController.h"
+#include "core/interaction/SelectableItem.h"
 #include "core/interaction/SelectionIndicatorController.h"
 #include "core/layout/FitScaleToParent.h"
-#include "engine/ui/Button.h"
-#include "game/sheet/ExtensionSelectorController.h"
-#include "game/sheet/MapConfigurationModel.h"
-#include "game/sheet/MapType.h"
-#include "game/sheet/SheetViewPrefabs.h"
-#include "game/sheet/ZombieConfigurationController.h"
-#include "core/interaction/SelectableItem.h"
 #include "core/layout/SafeArea.h"
 #include "core/localization/LocalizationManager.h"
-#include "engine/scene/Object.h"
+#include "core/models/CheckableModel.h"
 #include "engine/AppContext.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -54,20 +35,39 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scoring/BisScoreModel.h"
+#include "game/scoring/BulletModel.h"
 #include "game/scoring/CityTitleController.h"
+#include "game/scoring/LandscaperModel.h"
+#include "game/scoring/PoolScoreModel.h"
+#include "game/scoring/RefusalModel.h"
+#include "game/scoring/TempAgencyModel.h"
+#include "game/sheet/BisBoardController.h"
+#include "game/sheet/BoardsConfigurationController.h"
+#include "game/sheet/ExtensionSelectorController.h"
 #include "game/sheet/FenceController.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/HouseController.h"
 #include "game/sheet/HousingEstatePartController.h"
+#include "game/sheet/LandscaperConfigurationController.h"
 #include "game/sheet/LocationConfigurationController.h"
 #include "game/sheet/LocationController.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowController.h"
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
+#include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/MapController.h"
+#include "game/sheet/MapType.h"
 #include "game/sheet/PlayerModel.h"
 #include "game/sheet/PlayerSheetFactory.h"
+#include "game/sheet/PoolBoardController.h"
+#include "game/sheet/RealEstateBoardController.h"
+#include "game/sheet/RefusalBoardController.h"
+#include "game/sheet/SheetViewPrefabs.h"
+#include "game/sheet/TempAgencyBoardController.h"
+#include "game/sheet/ToggleMapConfigurationController.h"
+#include "game/sheet/ZombieConfigurationController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -251,7 +251,8 @@ class Builder {
     }
   }
 
-  LocationController& BuildHouse(engine::Object& parent, LocationModel& model, const Json& spec, engine::Vec2 at) {
+  LocationController& BuildHouse(engine::Object& parent, LocationModel& model, const Json& spec,
+                                 engine::Vec2 at) {
     const std::string where = "house";
     engine::Object& root = parent.AddChild(model.GetObject().Name());
     SceneNodeBuilder::Place(root, at, _nodes.Point(spec, "size", where));
@@ -302,7 +303,8 @@ class Builder {
     view.TreatStroke = object("Marks/TricksOrTreats/TreatStroke");
     view.CollectedEggsIcon = object("Marks/Eggs/CollectedEggsIcon");
     view.CollectedEggsCountText = object("Marks/Eggs/CollectedEggsCountText")->GetComponent<engine::Text>();
-    if (!view.NumCanvasGroup || !view.StreetNumberText || !view.BunkerCapacity || !view.CollectedEggsCountText)
+    if (!view.NumCanvasGroup || !view.StreetNumberText || !view.BunkerCapacity ||
+        !view.CollectedEggsCountText)
       _r.Fail(where, "lacks the number's opacity group or one of its texts");
 
     configuration.BunkerCapacity = object("Marks/BunkerCapacity");
@@ -319,7 +321,8 @@ class Builder {
   void BuildFence(engine::Object& parent, LocationModel& house, const Json& spec, engine::Vec2 at) {
     const std::string where = "fence";
     engine::Object& root = parent.AddChild(house.GetObject().Name());
-    SceneNodeBuilder::Place(root, at + _nodes.Point(spec, "offset", where), _nodes.Point(spec, "size", where));
+    SceneNodeBuilder::Place(root, at + _nodes.Point(spec, "offset", where),
+                            _nodes.Point(spec, "size", where));
     auto& hit = root.AddComponent<engine::Image>();
     hit.SetColor({1, 1, 1, 0});
     hit.SetRaycastTarget(true);
@@ -337,7 +340,8 @@ class Builder {
   void BuildEstatePart(engine::Object& parent, LocationModel& house, const Json& spec, engine::Vec2 at) {
     const std::string where = "estatePart";
     engine::Object& root = parent.AddChild(house.GetObject().Name());
-    SceneNodeBuilder::Place(root, at + _nodes.Point(spec, "offset", where), _nodes.Point(spec, "size", where));
+    SceneNodeBuilder::Place(root, at + _nodes.Point(spec, "offset", where),
+                            _nodes.Point(spec, "size", where));
     auto& hit = root.AddComponent<engine::Image>();
     hit.SetColor({1, 1, 1, 0});
     hit.SetRaycastTarget(true);
@@ -350,7 +354,6 @@ class Builder {
     if (!view.PartImage) _r.Fail(where, "has no element PartImage, which the estate view needs");
     view.SetModel(house.HousingEstatePart());
   }
-
 
   // --- animation states, by name, from the layout file
   void BuildAnimations() {
@@ -395,7 +398,8 @@ class Builder {
 
   void Animate(engine::Object& object, const std::string& name, const std::string& where) {
     const auto it = _animations.find(name);
-    if (it == _animations.end()) _r.Fail(where, "names the animation \"" + name + "\", which animations lacks");
+    if (it == _animations.end())
+      _r.Fail(where, "names the animation \"" + name + "\", which animations lacks");
     object.AddComponent<engine::Animator>().SetController(it->second);
     object.AddComponent<AwaitableAnimator>();
   }
@@ -454,11 +458,13 @@ class Builder {
       const Json& spec = boards[i];
       auto facts = [this](std::string_view fact) -> std::optional<int> {
         if (fact == "Bullets")
-          return static_cast<int>(Track("Bullets", "boards").GetComponentsInChildren<BulletModel>(true).size());
+          return static_cast<int>(
+              Track("Bullets", "boards").GetComponentsInChildren<BulletModel>(true).size());
         return std::nullopt;
       };
-      engine::Object* board = _nodes.Build(container, spec, where, facts,
-                                           {"kind", "track", "title", "boxes", "animation", "configuration", "map"});
+      engine::Object* board =
+          _nodes.Build(container, spec, where, facts,
+                       {"kind", "track", "title", "boxes", "animation", "configuration", "map"});
       if (!board) continue;
       if (const Json* title = _r.Optional(spec, "title")) {
         engine::Object& label = board->AddChild("Title");
@@ -469,14 +475,18 @@ class Builder {
       const Json& groups = _r.Array(spec, "boxes", where);
       for (std::size_t g = 0; g < groups.size(); ++g)
         BuildBoxes(*board, groups[g], box, where + ".boxes[" + std::to_string(g) + "]");
-      if (_r.Optional(spec, "animation")) Animate(*board, _r.Text(spec, "animation", where), where + ".animation");
+      if (_r.Optional(spec, "animation"))
+        Animate(*board, _r.Text(spec, "animation", where), where + ".animation");
       AttachBoardView(*board, spec, where);
 
       if (_r.Optional(spec, "configuration")) {
         const std::string name = _r.Text(spec, "configuration", where);
-        if (name == "EggScore") configurationView.EggScore = board;
-        else if (name == "DoomsdayScore") configurationView.DoomsdayScore = board;
-        else _r.Fail(where + ".configuration", "is neither \"EggScore\" nor \"DoomsdayScore\"");
+        if (name == "EggScore")
+          configurationView.EggScore = board;
+        else if (name == "DoomsdayScore")
+          configurationView.DoomsdayScore = board;
+        else
+          _r.Fail(where + ".configuration", "is neither \"EggScore\" nor \"DoomsdayScore\"");
       }
       if (_r.Optional(spec, "map")) {
         // On the container: a switch on the board itself would stop listening once it hid the board.
@@ -532,15 +542,19 @@ class Builder {
       if (!found) _r.Fail(where + ".track", "holds no model of the board's kind " + kind);
       return found;
     };
-    if (kind == "Pool") board.AddComponent<PoolBoardController>().SetModel(model(static_cast<PoolScoreModel*>(nullptr)));
-    else if (kind == "Bis") board.AddComponent<BisBoardController>().SetModel(model(static_cast<BisScoreModel*>(nullptr)));
+    if (kind == "Pool")
+      board.AddComponent<PoolBoardController>().SetModel(model(static_cast<PoolScoreModel*>(nullptr)));
+    else if (kind == "Bis")
+      board.AddComponent<BisBoardController>().SetModel(model(static_cast<BisScoreModel*>(nullptr)));
     else if (kind == "Refusal")
       board.AddComponent<RefusalBoardController>().SetModel(model(static_cast<RefusalModel*>(nullptr)));
     else if (kind == "TempAgency")
       board.AddComponent<TempAgencyBoardController>().SetModel(model(static_cast<TempAgencyModel*>(nullptr)));
-    else if (kind == "RealEstate") board.AddComponent<RealEstateBoardController>();
+    else if (kind == "RealEstate")
+      board.AddComponent<RealEstateBoardController>();
     else if (kind != "Plain")
-      _r.Fail(where + ".kind", "is not one of Pool, Bis, Refusal, TempAgency, RealEstate, Plain (\"" + kind + "\")");
+      _r.Fail(where + ".kind",
+              "is not one of Pool, Bis, Refusal, TempAgency, RealEstate, Plain (\"" + kind + "\")");
   }
 
   void BuildZombies() {
@@ -757,8 +771,8 @@ class Builder {
   void BuildMenu(engine::Object& panels, engine::Object& menuButton) {
     const std::string where = "menu";
     const Json& spec = Member(_layout, "menu", "");
-    engine::Object& panel = OpenablePanel(panels, _r.Text(spec, "name", where), {1, 1},
-                                          Member(spec, "background", where), where);
+    engine::Object& panel =
+        OpenablePanel(panels, _r.Text(spec, "name", where), {1, 1}, Member(spec, "background", where), where);
     auto& menu = panel.AddComponent<MenuController>();
     menu.OpenedSize = _nodes.Point(spec, "openedSize", where);
     menu.OpenedPosition = _nodes.Point(spec, "openedPosition", where);
@@ -807,8 +821,8 @@ class Builder {
   void BuildMapList(engine::Object& panels) {
     const std::string where = "mapList";
     const Json& spec = Member(_layout, "mapList", "");
-    engine::Object& panel = OpenablePanel(panels, _r.Text(spec, "name", where), {1, 1},
-                                          Member(spec, "background", where), where);
+    engine::Object& panel =
+        OpenablePanel(panels, _r.Text(spec, "name", where), {1, 1}, Member(spec, "background", where), where);
     auto& list = panel.AddComponent<ExtensionSelectorController>();
     list.itemHeight = _nodes.Number(spec, "itemHeight", where);
     Animators(list, panel);
@@ -831,8 +845,8 @@ class Builder {
     const std::size_t maps = _out.Configuration->MapConfigurations.size();
     irt.SetSizeDelta({width, list.itemHeight * static_cast<float>(maps)});
 
-    engine::Object* highlight = _nodes.Build(items, Member(spec, "highlight", where), where + ".highlight",
-                                             {}, {});
+    engine::Object* highlight =
+        _nodes.Build(items, Member(spec, "highlight", where), where + ".highlight", {}, {});
     if (!highlight) _r.Fail(where + ".highlight", "is not built");
     auto& hrt = highlight->Rect();
     hrt.SetAnchors({0, 1}, {1, 1});
@@ -877,8 +891,8 @@ class Builder {
   void BuildHelp(engine::Object& panels) {
     const std::string where = "help";
     const Json& spec = Member(_layout, "help", "");
-    engine::Object& panel = OpenablePanel(panels, _r.Text(spec, "name", where), {0, 1},
-                                          Member(spec, "background", where), where);
+    engine::Object& panel =
+        OpenablePanel(panels, _r.Text(spec, "name", where), {0, 1}, Member(spec, "background", where), where);
     auto& help = panel.AddComponent<HelpController>();
     Animators(help, panel);
     _out.Help = &help;
@@ -936,7 +950,8 @@ class Builder {
 
 }  // namespace
 
-SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform, const std::filesystem::path& layoutDir) {
+SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
+                           const std::filesystem::path& layoutDir) {
   SheetScene out;
   // The file is read first: a broken screen layout stops start-up before anything is loaded or saved.
   const std::filesystem::path file = layoutDir / "scene.json";

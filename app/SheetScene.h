@@ -56,6 +56,7 @@ struct SheetScene {
 // scene.json): the string tables' manager, the player's sheet of models (loaded from the save file and kept
 // saved), and the screen on top of it. The app, the tests and the benchmarks all build it here. A layout file
 // with a missing or mistyped member throws SheetLayoutError naming the file and the member.
-SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform, const std::filesystem::path& layoutDir);
+SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
+                           const std::filesystem::path& layoutDir);
 
 }  // namespace brelvin

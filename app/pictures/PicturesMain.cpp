@@ -1,7 +1,7 @@
 // Renders the whole screen headless, in every orientation and size worth looking at, in both languages, on
 // every map, and with the panels a player opens, into one folder. The README says how to run it.
-#include "app/SheetScene.h"
 #include "app/GameScene.h"
+#include "app/SheetScene.h"
 #include "core/interaction/HelpController.h"
 #include "core/interaction/MenuController.h"
 #include "core/interaction/PopupController.h"
@@ -36,7 +36,8 @@ using brelvin::LocationModel;
 // A game half played, so that numbers, fences, pools and marks show in the pictures.
 void WriteDemoSheet(brelvin::PlayerModel& player) {
   auto house = [&](int street, int index) -> LocationModel& {
-    return *player.Locations->Rows[static_cast<std::size_t>(street)]->Locations[static_cast<std::size_t>(index)];
+    return *player.Locations->Rows[static_cast<std::size_t>(street)]
+                ->Locations[static_cast<std::size_t>(index)];
   };
   const int numbers[3][6] = {{1, 3, 4, 7, -1, 10}, {2, 5, 6, 8, 11, 12}, {0, 2, 3, 9, 13, 15}};
   for (int s = 0; s < 3; ++s)
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
     if (level != engine::LogLevel::Information) fmt::print(stderr, "{}\n", message);
   });
   const std::vector<engine::ScreenSize> sizes = {{1280, 720}, {1920, 1080}, {720, 1280}, {2400, 1080}};
-  const char* mapNames[] = {"standard", "egg-hunt", "doomsday", "zombies", "ice-cream", "halloween", "winter"};
+  const char* mapNames[] = {"standard",  "egg-hunt",  "doomsday", "zombies",
+                            "ice-cream", "halloween", "winter"};
   std::vector<Shot> shots;
   for (const auto& size : sizes)
     for (const char* language : {"en", "fr"}) {

@@ -18,7 +18,8 @@ void ExtensionSelectorController::Refresh() {
   GameConfigurationModel* configuration = Model();
   Vector2PropertyAnimator* highlight = SelectionBackgroundAnimator.Get();
   if (!configuration || !highlight) return;
-  highlight->StartAnimation(engine::Vec2{0, -itemHeight * static_cast<float>(configuration->SelectedIndex())});
+  highlight->StartAnimation(
+      engine::Vec2{0, -itemHeight * static_cast<float>(configuration->SelectedIndex())});
 }
 
 }  // namespace brelvin

@@ -9,7 +9,8 @@ void MapController::Refresh() {
   engine::Image* background = Background.Get();
   GameConfigurationModel* configuration = Model();
   if (!background || !configuration) return;
-  if (const MapConfigurationModel* map = configuration->SelectedMap()) background->SetSprite("Sprites/" + map->MapPath);
+  if (const MapConfigurationModel* map = configuration->SelectedMap())
+    background->SetSprite("Sprites/" + map->MapPath);
 }
 
 }  // namespace brelvin

@@ -32,7 +32,8 @@ class TempDir {
  public:
   TempDir() {
     std::random_device rd;
-    _path = std::filesystem::temp_directory_path() / ("brelvin-scene-" + std::to_string(rd()) + std::to_string(rd()));
+    _path = std::filesystem::temp_directory_path() /
+            ("brelvin-scene-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(_path);
   }
   ~TempDir() {
@@ -78,8 +79,10 @@ inline testing_support::HeadlessApp::Options Screen(int w, int h, std::string la
 inline int CountNear(const engine::render::Bitmap& bitmap, engine::Rect r, engine::render::Rgba color,
                      int tolerance = 40) {
   int n = 0;
-  for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(bitmap.Height(), static_cast<int>(r.yMax())); ++y)
-    for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(bitmap.Width(), static_cast<int>(r.xMax())); ++x) {
+  for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(bitmap.Height(), static_cast<int>(r.yMax()));
+       ++y)
+    for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(bitmap.Width(), static_cast<int>(r.xMax()));
+         ++x) {
       const auto p = bitmap.Pixel(x, y);
       if (std::abs(p.r - color.r) <= tolerance && std::abs(p.g - color.g) <= tolerance &&
           std::abs(p.b - color.b) <= tolerance)

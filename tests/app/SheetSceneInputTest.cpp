@@ -36,13 +36,16 @@ TEST(SheetSceneInput, ABrokenLayoutFileStopsTheBuildNamingTheFileAndTheMember) {
   } cases[] = {
       {"a missing member", [](Json& j) { j["screen"].erase("margin"); }, "screen.margin"},
       {"a number given as text", [](Json& j) { j["screen"]["margin"] = "six"; }, "screen.margin"},
-      {"a mistyped member of a node", [](Json& j) {
+      {"a mistyped member of a node",
+       [](Json& j) {
          Json& overlay = j["house"]["children"][1];
          overlay["sprit"] = overlay["sprite"];
          overlay.erase("sprite");
-       }, "house.children[1].sprit"},
+       },
+       "house.children[1].sprit"},
       {"an unknown board kind", [](Json& j) { j["boards"][0]["kind"] = "Pol"; }, "boards[0].kind"},
-      {"a colour the palette lacks", [](Json& j) { j["boards"][0]["color"] = "chartreuse"; }, "boards[0].color"},
+      {"a colour the palette lacks", [](Json& j) { j["boards"][0]["color"] = "chartreuse"; },
+       "boards[0].color"},
       {"a track the sheet lacks", [](Json& j) { j["boards"][1]["track"] = "Bys"; }, "boards[1].track"},
       {"a street too many", [](Json& j) { j["streets"].push_back(j["streets"][0]); }, "streets"},
   };

@@ -7,8 +7,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/LayoutPass.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutPass.h"
 #include "engine/ui/Text.h"
 #include "game/sheet/ExtensionSelectorController.h"
 #include "game/sheet/FenceController.h"
@@ -35,7 +35,8 @@ using brelvin::LocationModel;
 using brelvin::MapType;
 
 LocationModel& House(const brelvin::SheetScene& s, int street, int index) {
-  return *s.Player->Locations->Rows[static_cast<std::size_t>(street)]->Locations[static_cast<std::size_t>(index)];
+  return *s.Player->Locations->Rows[static_cast<std::size_t>(street)]
+              ->Locations[static_cast<std::size_t>(index)];
 }
 
 TEST(SheetScene, EveryHouseFenceAndEstateViewShowsItsOwnModelLeftToRight) {
@@ -62,8 +63,9 @@ TEST(SheetScene, EveryHouseFenceAndEstateViewShowsItsOwnModelLeftToRight) {
         EXPECT_EQ(fence->Model(), street.Locations[i]->Fence());
         EXPECT_GT(fence->GetObject().Rect().WorldRect().center().x, x) << "a house's fence is on its right";
       }
-      auto* part = s.app.Find(std::string(kMap) + "/Streets/Street " + std::to_string(r) + "/Estates/House " +
-                              std::to_string(i))
+      auto* part = s.app
+                       .Find(std::string(kMap) + "/Streets/Street " + std::to_string(r) + "/Estates/House " +
+                             std::to_string(i))
                        .GetComponent<brelvin::HousingEstatePartController>();
       ASSERT_NE(part, nullptr);
       EXPECT_EQ(part->Model(), street.Locations[i]->HousingEstatePart());
@@ -159,8 +161,9 @@ TEST(SheetScene, ChoosingEachMapFromTheScreenSwitchesItsBackgroundBoardsMarksAnd
     }
     EXPECT_EQ(s.app.Find(std::string(kMap) + "/Zombies/LeftZombies").ActiveSelf(), c.type == MapType::Zombie);
     for (std::size_t street = 0; street < 3; ++street)
-      EXPECT_EQ(s.app.Find(std::string(kMap) + "/Parks/Parks " + std::to_string(street)).Rect().AnchoredPosition(),
-                maps[i]->LandscaperPositions[street]);
+      EXPECT_EQ(
+          s.app.Find(std::string(kMap) + "/Parks/Parks " + std::to_string(street)).Rect().AnchoredPosition(),
+          maps[i]->LandscaperPositions[street]);
 
     // Each map's own picture: the title band's left end (decoration only) differs from every other map's.
     const auto picture = s.app.Render();
@@ -172,7 +175,8 @@ TEST(SheetScene, ChoosingEachMapFromTheScreenSwitchesItsBackgroundBoardsMarksAnd
         pixels.insert(pixels.end(), {p.r, p.g, p.b});
       }
     titleBands.insert(pixels);
-    s.app.RenderToPng(testing_support::HeadlessApp::ArtifactPath("map-" + maps[i]->MapPath.substr(5) + ".png"));
+    s.app.RenderToPng(
+        testing_support::HeadlessApp::ArtifactPath("map-" + maps[i]->MapPath.substr(5) + ".png"));
   }
   EXPECT_EQ(titleBands.size(), maps.size());
 
@@ -261,10 +265,14 @@ void ExpectNoTextCut(SceneApp& s, const std::string& what) {
   for (engine::Text* text : s.app.Scene().FindObjectsOfType<engine::Text>()) {
     if (!text->IsActiveAndEnabled() || text->GetText().empty()) continue;
     const engine::Vec2 size = text->GetObject().Rect().Size();
-    const engine::Vec2 need = text->Measure(text->GetText(), text->FontSize(), text->Bold(),
-                                            text->Wrap() ? size.x : 0);
-    if (text->Wrap()) EXPECT_LE(need.y, size.y + 0.5f) << what << ": " << text->GetObject().Path() << " \"" << text->GetText() << "\"";
-    else EXPECT_LE(need.x, size.x + 0.5f) << what << ": " << text->GetObject().Path() << " \"" << text->GetText() << "\"";
+    const engine::Vec2 need =
+        text->Measure(text->GetText(), text->FontSize(), text->Bold(), text->Wrap() ? size.x : 0);
+    if (text->Wrap())
+      EXPECT_LE(need.y, size.y + 0.5f)
+          << what << ": " << text->GetObject().Path() << " \"" << text->GetText() << "\"";
+    else
+      EXPECT_LE(need.x, size.x + 0.5f)
+          << what << ": " << text->GetObject().Path() << " \"" << text->GetText() << "\"";
   }
 }
 
@@ -272,7 +280,8 @@ TEST(SheetScene, NoTextIsCutOnAPhoneInFrenchOrEnglish) {
   for (const char* language : {"en", "fr"})
     for (const engine::ScreenSize size : {engine::ScreenSize{640, 360}, engine::ScreenSize{360, 640}}) {
       SceneApp s(Screen(size.width, size.height, language));
-      const std::string at = std::string(language) + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
+      const std::string at =
+          std::string(language) + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
       ExpectNoTextCut(s, at + " sheet");
       s.scene.Menu->Open();
       s.app.Advance(0.5);
@@ -297,7 +306,8 @@ TEST(SheetScene, NoTextIsCutOnAPhoneInFrenchOrEnglish) {
         const engine::Rect r = World(s, button);
         EXPECT_GE(r.x, box.x) << at << " " << button;
         EXPECT_LE(r.xMax(), box.xMax()) << at << " " << button;
-        EXPECT_GE(std::min(r.width, r.height), 48.0f * s.app.Find("Canvas").GetComponent<engine::Canvas>()->ScaleFactor() - 0.01f);
+        EXPECT_GE(std::min(r.width, r.height),
+                  48.0f * s.app.Find("Canvas").GetComponent<engine::Canvas>()->ScaleFactor() - 0.01f);
       }
     }
 }
@@ -307,15 +317,19 @@ TEST(SheetScene, TheInterfaceSpeaksTheDevicesLanguageAndEnglishForAnyOther) {
     const char* device;
     const char* standardMap;
     const char* help;
-  } cases[] = {{"fr", "Plan classique", "Aide"}, {"en", "Standard map", "Help"}, {"de", "Standard map", "Help"}};
+  } cases[] = {
+      {"fr", "Plan classique", "Aide"}, {"en", "Standard map", "Help"}, {"de", "Standard map", "Help"}};
   for (const auto& c : cases) {
     SceneApp s(Screen(1280, 720, c.device));
     // Texts of a closed panel are fetched when it first opens.
     s.scene.MapList->Open();
     s.scene.Help->Open();
     s.app.Advance(0.3);
-    auto text = [&](const std::string& path) { return s.app.Find(path).GetComponent<engine::Text>()->GetText(); };
-    EXPECT_EQ(text("Canvas/SafeArea/Panels/MapList/Content/Items/Map Standard/Label"), c.standardMap) << c.device;
+    auto text = [&](const std::string& path) {
+      return s.app.Find(path).GetComponent<engine::Text>()->GetText();
+    };
+    EXPECT_EQ(text("Canvas/SafeArea/Panels/MapList/Content/Items/Map Standard/Label"), c.standardMap)
+        << c.device;
     EXPECT_EQ(text("Canvas/SafeArea/Panels/Help/Content/ContentRect/Title"), c.help) << c.device;
   }
 }
@@ -329,9 +343,11 @@ TEST(SheetScene, TheMenuOpensTheHelpPageWithTheVersion) {
   s.app.Advance(0.4);
   EXPECT_FALSE(s.scene.Menu->IsOpen());
   ASSERT_TRUE(s.scene.Help->IsOpen());
-  const auto* version = s.app.Find("Canvas/SafeArea/Panels/Help/Content/ContentRect/Version").GetComponent<engine::Text>();
+  const auto* version =
+      s.app.Find("Canvas/SafeArea/Panels/Help/Content/ContentRect/Version").GetComponent<engine::Text>();
   EXPECT_EQ(version->GetText(), "v" + std::string(engine::Platform::Version()));
-  const auto* body = s.app.Find("Canvas/SafeArea/Panels/Help/Content/ContentRect/Body").GetComponent<engine::Text>();
+  const auto* body =
+      s.app.Find("Canvas/SafeArea/Panels/Help/Content/ContentRect/Body").GetComponent<engine::Text>();
   EXPECT_NE(body->GetText().find("maison"), std::string::npos);
   s.app.Click("Canvas/SafeArea/Panels/Help/Content/ContentRect/Close");
   s.app.Advance(0.4);
