@@ -1,7 +1,6 @@
 #include "app/SheetScene.h"
 
 #include "app/GameScene.h"
-#include "app/PopupFitter.h"
 #include "app/SceneNodeBuilder.h"
 #include "app/ScreenLayoutController.h"
 #include "app/SheetSaver.h"
@@ -11,6 +10,7 @@
 #include "core/animation/Vector2PropertyAnimator.h"
 #include "core/interaction/CheckableImageController.h"
 #include "core/interaction/HelpController.h"
+#include "core/interaction/ISelectionHandler.h"
 #include "core/interaction/InteractionPrefabs.h"
 #include "core/interaction/MenuController.h"
 #include "core/interaction/PointerHandler.h"
@@ -35,10 +35,14 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/ActionBarController.h"
+#include "game/flow/GameStateController.h"
+#include "game/flow/TopButtonController.h"
 #include "game/scoring/BisScoreModel.h"
 #include "game/scoring/BulletModel.h"
 #include "game/scoring/CityTitleController.h"
 #include "game/scoring/LandscaperModel.h"
+#include "game/scoring/PlansModel.h"
 #include "game/scoring/PoolScoreModel.h"
 #include "game/scoring/RefusalModel.h"
 #include "game/scoring/TempAgencyModel.h"
@@ -119,6 +123,7 @@ class Builder {
     BuildBoards();
     BuildBars();
     BuildZombies();
+    BuildFlow();
   }
 
  private:
@@ -637,58 +642,112 @@ class Builder {
     StylePopup(*_out.Popup);
   }
 
-  // The popup reads at phone size: its box sized to the question, labelled buttons a thumb can hit.
+  // The step machine on the screen: the bar's buttons, the instruction line, the popup, the selection
+  // frames and panels' parents, the boards its steps drive, and the sheet.
+  void BuildFlow() {
+    engine::Object& flow = _out.Canvas->AddChild("Flow");
+    auto& controller = flow.AddComponent<GameStateController>();
+    _out.Flow = &controller;
+
+    engine::Object& bar = *_out.ActionBar;
+    auto& barView = bar.AddComponent<ActionBarController>();
+    auto button = [&](const char* name) -> engine::Object* {
+      engine::Object* o = bar.Find(name);
+      if (!o) _r.Fail("actionBar.buttons", std::string("has no ") + name + ", which the action bar needs");
+      return o;
+    };
+    barView.SkipButton = button("SkipButton");
+    barView.UndoButton = button("UndoButton");
+    barView.ValidateButton = button("ValidateButton");
+    engine::Object* restart = button("RestartButton");
+    barView.RestartButton = restart;
+    auto& restartSlide = restart->AddComponent<Vector2PropertyAnimator>();
+    restartSlide.SetTargetProperty("RectTransform", "AnchoredPosition");
+    restartSlide.SetMemberActive("x", false);
+    restartSlide.SetDurationInSeconds(ActionBarController::SlideSeconds);
+    controller.ActionBar = &barView;
+    controller.SkipButton = &barView.SkipButton->AddComponent<TopButtonController>();
+    controller.UndoButton = &barView.UndoButton->AddComponent<TopButtonController>();
+    controller.ValidateButton = &barView.ValidateButton->AddComponent<TopButtonController>();
+    controller.BindActionBarButtons();
+    if (auto* text = _out.Instruction->GetComponent<engine::Text>()) controller.BindInstructionText(*text);
+
+    controller.PopupController = _out.Popup;
+    controller._mapSelectorPanel = _out.MapSelectorPanel;
+    controller._scoreSelectorPanel = _out.ScoreSelectorPanel;
+    controller._mapSelectionIndicator = _out.MapSelectionIndicator;
+    controller._scoreSelectionIndicator = _out.ScoreSelectionIndicator;
+    controller.BackgroundPointerHandler = _out.Background;
+    engine::Object& overlay = _safe->AddChild("FlowOverlay");
+    overlay.Rect().StretchToParent();
+    overlay.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
+    controller.OverlayPointerHandler = &overlay.AddComponent<PointerHandler>();
+    overlay.SetActive(false);
+
+    engine::Object& boards = *_out.Map->Find("Boards");
+    controller.BisBoard = boards.GetComponentInChildren<BisBoardController>(true);
+    controller.PoolBoard = boards.GetComponentInChildren<PoolBoardController>(true);
+    controller.RefusalBoard = boards.GetComponentInChildren<RefusalBoardController>(true);
+    controller.TempAgencyBoard = boards.GetComponentInChildren<TempAgencyBoardController>(true);
+    controller.RealEstateBoard = boards.GetComponentInChildren<RealEstateBoardController>(true);
+    if (auto* view = boards.GetComponent<BoardsConfigurationController>())
+      controller.DoomsdayBoard = view->DoomsdayScore;
+    controller.GameConfiguration = _out.Configuration;
+    controller.PlansModel = _out.Player->Plans;
+    controller.LocalPlayer = _out.Player;
+
+    // The menu's new game is the bar's restart: it asks first.
+    engine::Ref<GameStateController> flowRef(&controller);
+    engine::Ref<MenuController> menu(_out.Menu);
+    if (engine::Object* item = _out.Menu->GetObject().Find("Content/RestartItem"))
+      if (auto* b = item->GetComponent<engine::Button>())
+        b->OnClick().Add([flowRef, menu] {
+          if (auto* m = menu.Get()) m->TryClose();
+          if (auto* f = flowRef.Get()) (void)f->RestartGame();
+        });
+  }
+
+  // The popup template is drawn for a canvas 800 units wide; this screen's units are a phone's, so its
+  // sizes come from the layout file. The popup still sizes its box to its question and buttons.
   void StylePopup(PopupController& popup) {
     const std::string where = "popup";
     const Json& spec = Member(_layout, "popup", "");
-    engine::Object* box = popup.Popup.Get();
-    engine::Text* title = popup.TitleText.Get();
-    if (!box || !title) return;
-    const Json& titleSpec = Member(spec, "title", where);
-    title->SetFontSize(_nodes.Number(titleSpec, "size", where + ".title"));
-    title->SetBold(_r.Bool(titleSpec, "bold", where + ".title", true));
-    title->SetWrap(true);
-    title->SetColor(_nodes.Color(Member(titleSpec, "color", where + ".title"), where + ".title.color"));
-    auto& fitter = box->AddComponent<PopupFitter>();
-    fitter.Box = &box->Rect();
-    fitter.Title = title;
-    fitter.WidthFraction = _nodes.Number(spec, "widthFraction", where);
-    fitter.MinWidth = _nodes.Number(spec, "minWidth", where);
-    fitter.MaxWidth = _nodes.Number(spec, "maxWidth", where);
-    fitter.Padding = _nodes.Number(spec, "padding", where);
-    fitter.Gap = _nodes.Number(spec, "gap", where);
-
+    popup.Padding = _nodes.Number(spec, "padding", where);
+    popup.Spacing = _nodes.Number(spec, "spacing", where);
+    popup.ReadableWidth = _nodes.Number(spec, "readableWidth", where);
+    popup.MaxLineWidth = _nodes.Number(spec, "maxLineWidth", where);
+    const Json& title = Member(spec, "title", where);
+    if (engine::Text* text = popup.TitleText.Get()) {
+      text->SetFontSize(_nodes.Number(title, "size", where + ".title"));
+      text->SetBold(_r.Bool(title, "bold", where + ".title", true));
+      // Inset from the box's sides by the padding, as the template insets it by its own.
+      text->GetObject().Rect().SetSizeDelta({-2 * popup.Padding, text->GetObject().Rect().SizeDelta().y});
+    }
     const std::string at = where + ".buttons";
     const Json& buttons = Member(spec, "buttons", where);
     const engine::Vec2 size = _nodes.Point(buttons, "size", at);
-    fitter.ButtonRowHeight = size.y;
-    const float bottom = _nodes.Number(buttons, "bottom", at);
-    const float spread = _nodes.Number(buttons, "spread", at);
-    const Json& label = Member(buttons, "label", at);
-    auto style = [&](engine::Button* button, const char* which, float x) {
+    const float gap = _nodes.Number(buttons, "gap", at);
+    const Json& sign = Member(buttons, "sign", at);
+    const engine::Vec2 insets = _nodes.Point(buttons, "labelInsets", at);
+    const float labelSize = _nodes.Number(buttons, "labelSize", at);
+    auto style = [&](engine::Button* button, float x) {
       if (!button) return;
-      const Json& b = Member(buttons, which, at);
       engine::Object& o = button->GetObject();
       o.Rect().SetSizeDelta(size);
-      o.Rect().SetAnchoredPosition({x, bottom});
-      if (auto* image = o.GetComponent<engine::Image>()) {
-        image->SetPreserveAspect(false);
-        image->SetSprite("Sprites/Button");
+      o.Rect().SetAnchoredPosition({x, o.Rect().AnchoredPosition().y});
+      if (engine::Object* icon = o.Find("Sign")) {
+        icon->Rect().SetAnchoredPosition(_nodes.Point(sign, "pos", at + ".sign"));
+        icon->Rect().SetSizeDelta(_nodes.Point(sign, "size", at + ".sign"));
       }
-      engine::Object& icon = o.AddChild("Icon");
-      SceneNodeBuilder::Place(icon, {-size.x * 0.5f + size.y * 0.5f + 2, 0}, {size.y - 12, size.y - 12});
-      auto& iconImage = icon.AddComponent<engine::Image>();
-      iconImage.SetRaycastTarget(false);
-      iconImage.SetPreserveAspect(true);
-      iconImage.SetSprite(_r.Text(b, "icon", at + "." + which));
-      engine::Object& text = o.AddChild("Label");
-      SceneNodeBuilder::Place(text, {size.y * 0.5f, 0}, {size.x - size.y - 8, size.y});
-      Json labelSpec = label;
-      labelSpec["key"] = _r.Text(b, "key", at + "." + which);
-      _nodes.AddText(text, labelSpec, at + ".label");
+      if (engine::Object* label = o.Find("Label")) {
+        label->Rect().SetOffsetMin({insets.x, 0});
+        label->Rect().SetOffsetMax({-insets.y, 0});
+        if (auto* text = label->GetComponent<engine::Text>()) text->SetFontSize(labelSize);
+      }
     };
-    style(popup.CancelButton.Get(), "cancel", -spread);
-    style(popup.ValidateButton.Get(), "ok", spread);
+    const float x = (size.x + gap) / 2;
+    style(popup.CancelButton.Get(), -x);
+    style(popup.ValidateButton.Get(), x);
   }
 
   void BuildActionBar() {
@@ -805,10 +864,6 @@ class Builder {
     item(0, [menuRef, mapList] {
       if (auto* m = menuRef.Get()) m->TryClose();
       if (auto* l = mapList.Get()) l->TryOpen();
-    });
-    // The new game asks the step machine, which asks the player first; until then the item only closes.
-    item(1, [menuRef] {
-      if (auto* m = menuRef.Get()) m->TryClose();
     });
     // Sharing the sheet comes with the snapshot; it is shown but not yet pressable.
     if (buttons.size() > 2) buttons[2]->SetInteractable(false);
@@ -960,7 +1015,8 @@ SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
   engine::Object& localization = scene.CreateObject("Localization");
   out.Localization = &localization.AddComponent<LocalizationManager>();
 
-  const GameModels models = BuildGameModels(scene, platform, layoutDir);
+  // The game's first step, the free score sheet, loads the saved game.
+  const GameModels models = BuildGameModels(scene, platform, layoutDir, LoadSave::ByTheGame);
   out.Player = models.player;
   out.Saver = models.saver;
   for (GameConfigurationModel* configuration :

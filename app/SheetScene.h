@@ -13,6 +13,7 @@ namespace brelvin {
 
 class ExtensionSelectorController;
 class GameConfigurationModel;
+class GameStateController;
 class HelpController;
 class LocalizationManager;
 class LocationController;
@@ -50,6 +51,8 @@ struct SheetScene {
   engine::Object* ScoreBoard = nullptr;
   // The paper around the sheet, which takes the presses that hit nothing else.
   PointerHandler* Background = nullptr;
+  // The step machine that drives the game on this screen.
+  GameStateController* Flow = nullptr;
 };
 
 // Builds the whole scene a player sees from the layout files in `layoutDir` (sheet.json, scoring.json,

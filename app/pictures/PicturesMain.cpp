@@ -71,7 +71,8 @@ bool Render(const Shot& shot, const std::filesystem::path& folder) {
   auto app = std::make_unique<engine::App>(*platform);
   const brelvin::SheetScene sheet =
       brelvin::BuildSheetScene(app->GetScene(), *platform, brelvin::DefaultLayoutDir());
-  app->RunFrame();
+  // The game's first step loads the (empty) save a frame after start-up; the demo is written after it.
+  for (int i = 0; i < 3; ++i) app->RunFrame();
   WriteDemoSheet(*sheet.Player);
   sheet.Configuration->TrySelect(shot.map);
   for (int i = 0; i < 30; ++i) app->RunFrame();

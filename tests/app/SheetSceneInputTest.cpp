@@ -78,8 +78,13 @@ TEST(SheetSceneInput, AMissingSpriteDrawsNothingAndIsToldOnceWithItsPath) {
     const engine::Rect r = app.Find(HousePath(1, 5)).Rect().WorldRect();
     const auto picture = app.Render();
     const engine::Rect image{r.x, 720 - r.yMax(), r.width, r.height};
-    // The printed cell's ink outline.
-    const int ink = CountNear(picture, image, {35, 49, 63, 255}, 30);
+    // The printed cell's dark outline (whatever light wash lies over it).
+    int ink = 0;
+    for (int y = static_cast<int>(image.y); y < static_cast<int>(image.yMax()); ++y)
+      for (int x = static_cast<int>(image.x); x < static_cast<int>(image.xMax()); ++x) {
+        const auto p = picture.Pixel(x, y);
+        if (p.r < 110 && p.g < 110 && p.b < 110) ++ink;
+      }
     std::vector<std::string> warnings = app.Log().Texts(engine::LogLevel::Warning);
     return std::make_pair(ink, warnings);
   };
