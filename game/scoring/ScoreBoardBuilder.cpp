@@ -5,6 +5,7 @@
 #include "core/interaction/CheckableImageController.h"
 #include "core/interaction/PointerHandler.h"
 #include "core/interaction/SelectableItem.h"
+#include "core/layout/FitScaleToParent.h"
 #include "core/localization/LocalizedText.h"
 #include "engine/AppContext.h"
 #include "engine/anim/Animator.h"
@@ -293,6 +294,8 @@ ScoreBoardLayout LoadScoreBoardLayout(const std::filesystem::path& dir) {
   l.CloseInset = r.FloatAt(close, "inset", "closeButton");
   l.CloseSprite = r.Text(close, "sprite", "closeButton");
 
+  l.ContentSize = r.PointAt(r.Member(root, "content", ""), "size", "content");
+
   const Json& title = r.Member(root, "title", "");
   l.TitleObject = r.Text(title, "object", "title");
   l.TitleKey = r.Text(title, "key", "title");
@@ -392,12 +395,16 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
   auto& boardsGroup = boards.AddComponent<engine::CanvasGroup>();
   // Opaque, so the closed square's picture does not show through the open content.
   boards.AddComponent<engine::Image>().SetColor(kPaper);
+  // The content keeps its laid-out size and shrinks with the board, so no row ever runs into another.
+  engine::Object& content = Child(boards, "Content");
+  content.Rect().SetSizeDelta(layout.ContentSize);
+  content.AddComponent<FitScaleToParent>();
 
-  engine::Object& title = Child(boards, layout.TitleObject);
+  engine::Object& title = Child(content, layout.TitleObject);
   Place(title, {{0, 1}, {1, 1}, {12, -layout.TitleHeight}, {-layout.CloseSize - 12, 0}});
   AddLabel(title, layout.TitleKey, layout.TitleFontSize, engine::TextAnchor::MiddleLeft, localization);
 
-  engine::Object& rows = Child(boards, layout.RowsObject);
+  engine::Object& rows = Child(content, layout.RowsObject);
   Place(rows, layout.RowsArea);
   auto& grid = rows.AddComponent<engine::GridLayoutGroup>();
   grid.SetCellSize(layout.CellSize);
@@ -411,7 +418,7 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
     rowsView.AddRow(BuildRow(rows, row, score, layout, layout.RowFontSize, localization), score);
   }
 
-  engine::Object& totalArea = Child(boards, layout.Total.Object + " Area");
+  engine::Object& totalArea = Child(content, layout.Total.Object + " Area");
   Place(totalArea, layout.TotalArea);
   engine::Object& totalRow = BuildRow(totalArea, layout.Total, ScoreAt(player, layout.Total.Score, "total"),
                                       layout, layout.TotalFontSize, localization);
@@ -420,7 +427,7 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
   // The temp agency and refusal boards where the free score sheet edits them.
   TempAgencyModel* agency = player.TempAgency;
   if (agency) {
-    engine::Object& board = Child(boards, layout.TempAgencyObject);
+    engine::Object& board = Child(content, layout.TempAgencyObject);
     Place(board, layout.TempAgencyArea);
     auto [temps, scores] = BuildTempAgencyContent(board, *agency, layout, localization);
     auto& tempsView = temps->AddComponent<TempAgencyTempChecksController>();
@@ -437,7 +444,7 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
     }
   }
   if (RefusalModel* refusals = player.Refusal) {
-    engine::Object& board = Child(boards, layout.RefusalObject);
+    engine::Object& board = Child(content, layout.RefusalObject);
     Place(board, layout.RefusalArea);
     BuildStrip(board, "Refusals", "score_refusals", -4, refusals->RefusalChecks, layout, "Sprites/BoxCrossed",
                localization);

@@ -61,6 +61,9 @@ struct ScoreBoardLayout {
   float CloseInset = 6;
   std::string CloseSprite;
 
+  // The open board's content is laid out at this size and shrunk to fit the board.
+  engine::Vec2 ContentSize{784, 392};
+
   std::string TitleObject;
   std::string TitleKey;
   float TitleHeight = 36;

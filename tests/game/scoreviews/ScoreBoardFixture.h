@@ -89,10 +89,11 @@ class ScoreBoardScene {
   std::string CloseButton() const { return BoardPath() + "/" + BoardLayout().CloseObject; }
   std::string Overlay() const { return "Canvas/Area/" + BoardLayout().OverlayObject; }
   std::string Row(const std::string& row) const {
-    return BoardPath() + "/Boards/" + BoardLayout().RowsObject + "/" + row;
+    return BoardPath() + "/Boards/Content/" + BoardLayout().RowsObject + "/" + row;
   }
   std::string TotalRow() const {
-    return BoardPath() + "/Boards/" + BoardLayout().Total.Object + " Area/" + BoardLayout().Total.Object;
+    return BoardPath() + "/Boards/Content/" + BoardLayout().Total.Object + " Area/" +
+           BoardLayout().Total.Object;
   }
   const std::string& TextAt(const std::string& path) const {
     auto* text = app->Find(path).GetComponent<engine::Text>();

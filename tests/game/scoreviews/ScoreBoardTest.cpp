@@ -303,7 +303,7 @@ TEST(ScoreBoard, LabelsComeFromTheStringTablesOfTheLanguage) {
     SCOPED_TRACE(c.language);
     ScoreBoardScene s({800, 450}, c.language);
     s.OpenByPress();
-    EXPECT_EQ(s.TextAt(s.BoardPath() + "/Boards/" + BoardLayout().TitleObject), c.title);
+    EXPECT_EQ(s.TextAt(s.BoardPath() + "/Boards/Content/" + BoardLayout().TitleObject), c.title);
     EXPECT_EQ(s.TextAt(s.Row("Row Plans") + "/Label"), c.plans);
     EXPECT_EQ(s.TextAt(s.Row("Row Estates 3") + "/Label"), c.estates);
     EXPECT_EQ(s.TextAt(s.TotalRow() + "/Label"), c.total);
