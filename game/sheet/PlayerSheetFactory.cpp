@@ -275,8 +275,9 @@ PlayerModel& BuildPlayerSheet(engine::Object& parent, const SheetLayout& layout)
                               roundabouts,  layout, *layout.Scoring};
   BuildScoringTracks(context);
 
-  // Wire everything now, in tree order, so the sheet can be used before its first frame.
-  for (ModelBase* model : playerObject.GetComponentsInChildren<ModelBase>(true)) model->Validate();
+  // Wire everything now, in tree order, so the sheet can be used before its first frame; the models' starts
+  // then leave them as they are. Nothing outside the tree can listen yet, so the wiring announces nothing.
+  for (ModelBase* model : playerObject.GetComponentsInChildren<ModelBase>(true)) model->ValidateQuietly();
   return player;
 }
 
