@@ -69,7 +69,7 @@ engine::async::Task<void> PopupController::Hide() {
   if (!_isOpen) popup->SetActive(false);
 }
 
-void PopupController::Refresh() {
+void PopupController::Refresh(bool /*setup*/) {
   PopupModel* model = Model();
   if (!model) return;
   if (engine::RectTransform* box = PopupRectTransform.Get())
