@@ -10,6 +10,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "core/persistence/RecordRegistry.h"
+#include "game/GameRecords.h"
 
 #include <fmt/core.h>
 
@@ -58,6 +60,8 @@ int Run(const Options& o) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
+  // Once, before anything can load or save a sheet.
+  RegisterGameRecords(RecordRegistry::Instance());
   BuildFirstLightScene(*scene, backend->Language());
   try {
     BuildGameModels(*scene, *backend, DefaultLayoutDir());

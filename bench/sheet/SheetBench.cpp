@@ -1,5 +1,7 @@
 // The sheet's hot paths: where a number may go, a house change through its street's throttled pass, and a
 // whole sheet saved and loaded back.
+#include "game/GameRecords.h"
+#include "core/persistence/RecordRegistry.h"
 #include "engine/async/Scheduler.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -48,6 +50,7 @@ struct PlayedSheet {
   PlayedSheet() {
     engine::Log::SetConsoleEnabled(false);
     engine::async::Scheduler::Main().Reset();
+    brelvin::RegisterGameRecords(brelvin::RecordRegistry::Instance());
     player = &brelvin::BuildPlayerSheet(scene.CreateObject("Root"), Layout());
     player->ResetAllData();
     for (brelvin::LocationRowModel* street : player->Locations->Rows) {

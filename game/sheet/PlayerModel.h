@@ -21,7 +21,8 @@ class TricksBonusesModel;
 // scores) lives below its object; the sheet-wide operations find them there. It owns the save file's service.
 class PlayerModel : public ModelBase {
  public:
-  // Registers every save record, so the sheet can be saved and loaded at once.
+  // The save records must be registered (RegisterGameRecords, at start-up) before the sheet is saved or
+  // loaded.
   PlayerModel();
   explicit PlayerModel(std::filesystem::path dataFolder);
 

@@ -2,6 +2,7 @@
 
 #include "core/persistence/CheckableData.h"
 #include "core/persistence/CoreRecords.h"
+#include "core/persistence/RecordRegistry.h"
 #include "core/persistence/FileOps.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ inline std::vector<std::string> FileNames(const fs::path& folder) {
 class SaveFolder : public testing::Test {
  protected:
   void SetUp() override {
-    brelvin::RegisterCoreRecords();
+    brelvin::RegisterCoreRecords(brelvin::RecordRegistry::Instance());
     std::string pattern = (fs::temp_directory_path() / "brelvin-save-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
