@@ -45,6 +45,15 @@ class ModelBase : public engine::Component, public virtual IModel {
   void EnableNotifications() { _notificationsEnabled = true; }
   bool NotificationsEnabled() const { return _notificationsEnabled; }
 
+  // A reference to another model that the sheet's layout sets, by its field name. A link left unset is a
+  // fault of the layout, not a state of the game: the builder checks every link once and refuses the sheet.
+  struct ModelLink {
+    const char* Name;
+    const void* Target;
+  };
+  // Every link of this model; models with links override it.
+  virtual std::vector<ModelLink> Links() const { return {}; }
+
   // Back to the state of a new game. Raises nothing by itself; overrides raise through their setters.
   void ResetData() { OnResetData(); }
 

@@ -34,6 +34,8 @@ class PlayerModel : public ModelBase {
   PoolScoreModel* Pool = nullptr;
   GameModel* GameInfo = nullptr;
   TricksBonusesModel* TricksBonuses = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Locations", Locations}, {"Plans", Plans}, {"Refusal", Refusal}, {"TempAgency", TempAgency}, {"Pool", Pool}, {"GameInfo", GameInfo}, {"TricksBonuses", TricksBonuses}}; }
 
   // Where "save.json" lives; the app gives its data folder before the first load or save.
   void SetDataFolder(std::filesystem::path dataFolder) {

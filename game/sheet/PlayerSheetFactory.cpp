@@ -18,7 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <typeinfo>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -201,6 +205,19 @@ SheetLayout LoadSheetLayout(const std::filesystem::path& dir) {
   return layout;
 }
 
+void CheckSheetLinks(const engine::Object& root) {
+  for (const ModelBase* model : root.GetComponentsInChildren<ModelBase>(true))
+    for (const ModelBase::ModelLink& link : model->Links())
+      if (!link.Target) {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(typeid(*model).name(), nullptr, nullptr, &status);
+        const std::string type = status == 0 && demangled ? demangled : typeid(*model).name();
+        std::free(demangled);
+        throw SheetLayoutError("the model " + type + " on \"" + model->GetObject().Name() + "\" has no " +
+                               link.Name + " link");
+      }
+}
+
 PlayerModel& BuildPlayerSheet(engine::Object& parent, const SheetLayout& layout) {
   if (!layout.Scoring) throw SheetLayoutError("the layout holds no score tracks (scoring.json was not read)");
   engine::Object& playerObject = parent.AddChild(layout.PlayerObjectName);
@@ -274,6 +291,8 @@ PlayerModel& BuildPlayerSheet(engine::Object& parent, const SheetLayout& layout)
   ScoringBuildContext context{playerObject, player, configuration,  locations,
                               roundabouts,  layout, *layout.Scoring};
   BuildScoringTracks(context);
+
+  CheckSheetLinks(playerObject);
 
   // Wire everything now, in tree order, so the sheet can be used before its first frame; the models' starts
   // then leave them as they are. Nothing outside the tree can listen yet, so the wiring announces nothing.

@@ -31,6 +31,11 @@ SheetLayout LoadSheetLayout(const std::filesystem::path& dir);
 // score track. Every model is wired (validated, in tree order) before it returns, so the tree is usable at
 // once. The player's data folder is not set. `parent` must be active: a street collects the houses that are
 // shown, so a sheet built out of sight would have empty streets until it is wired again.
+// Throws SheetLayoutError, naming the model, its object and the link, when a link between the sheet's
+// models was left unset (see ModelBase::Links).
 PlayerModel& BuildPlayerSheet(engine::Object& parent, const SheetLayout& layout);
+
+// The link check BuildPlayerSheet ends with, over every model below `root`. Throws SheetLayoutError.
+void CheckSheetLinks(const engine::Object& root);
 
 }  // namespace brelvin
