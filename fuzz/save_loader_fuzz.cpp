@@ -17,7 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "game/GameRecords.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
+#include "game/PlayerSheetFactory.h"
 
 #include <nlohmann/json.hpp>
 

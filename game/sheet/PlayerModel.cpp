@@ -4,11 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Object.h"
 #include "game/scoring/IScoreHolder.h"
-#include "game/scoring/PlansModel.h"
-#include "game/scoring/PoolScoreModel.h"
-#include "game/scoring/RefusalModel.h"
 #include "game/scoring/TempAgencyModel.h"
-#include "game/scoring/TricksBonusesModel.h"
 #include "game/sheet/LocationsModel.h"
 
 #include <fmt/core.h>
