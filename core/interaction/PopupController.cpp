@@ -113,7 +113,7 @@ void PopupController::Update(float /*dt*/) {
   engine::RectTransform* parent = Rect().ParentRect();
   if (!parent) return;
   const engine::Rect screen = parent->WorldRect();
-  if (engine::Vec2{screen.width, screen.height} != _laidOutFor) Refresh();
+  if (engine::Vec2{screen.width, screen.height} != _laidOutFor) Refresh(true);
 }
 
 void PopupController::FitToScreen() {
