@@ -5,6 +5,7 @@
 #include "core/persistence/FileOps.h"
 #include "core/persistence/JsonFields.h"
 #include "core/persistence/PersistenceService.h"
+#include "core/persistence/RecordRegistry.h"
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
