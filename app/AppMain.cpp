@@ -3,6 +3,8 @@
 #include "app/FirstLightScene.h"
 #include "app/GameScene.h"
 #include "app/Options.h"
+#include "app/SaveNotice.h"
+#include "app/SheetSaver.h"
 #include "core/persistence/RecordRegistry.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "game/GameRecords.h"
+#include "game/sheet/PlayerModel.h"
 
 #include <fmt/core.h>
 
@@ -61,15 +64,23 @@ int Run(const Options& o) {
   RegisterGameRecords(RecordRegistry::Instance());
   engine::Scene& scene = app->GetScene();
   BuildFirstLightScene(scene, backend->Language());
+  GameModels game;
   try {
-    BuildGameModels(scene, *backend, DefaultLayoutDir());
+    game = BuildGameModels(scene, *backend, DefaultLayoutDir());
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot build the score sheet: {}", e.what());
     return 1;
   }
+  // Found now rather than at quit: the player is told on screen, and plays on.
+  CheckSaveFolder(game.player->Persistence(), scene, *backend);
   app->Run(o.frames);
 
   int status = 0;
+  // Nobody watches a headless run's screen: its exit status is the only place a lost game can show.
+  if (o.headless && game.saver && game.saver->LastSaveFailed()) {
+    engine::Log::Error("The game was not saved: the final save failed");
+    status = 1;
+  }
   if (o.screenshot) {
     const auto shot = app->Capture();
     if (shot.Empty() || !shot.SavePng(*o.screenshot)) {
