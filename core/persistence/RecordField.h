@@ -44,8 +44,9 @@ template <typename R>
 RecordField<R> Int(std::string name, std::int32_t R::*member,
                    std::int32_t min = std::numeric_limits<std::int32_t>::min(),
                    std::int32_t max = std::numeric_limits<std::int32_t>::max()) {
-  return Custom(std::move(name), member, &json::WriteInt,
-                [min, max](const Json& j, const std::string& key) { return json::ReadIntIn(j, key, min, max); });
+  return Custom(std::move(name), member, &json::WriteInt, [min, max](const Json& j, const std::string& key) {
+    return json::ReadIntIn(j, key, min, max);
+  });
 }
 
 template <typename R>
@@ -79,27 +80,30 @@ RecordField<R> Date(std::string name, DateTime R::*member) {
 template <typename R>
 RecordField<R> IntArray(std::string name, std::vector<std::int32_t> R::*member, bool nonEmpty = false,
                         std::int32_t minElement = std::numeric_limits<std::int32_t>::min()) {
-  return Custom(std::move(name), member, &json::WriteIntArray,
-                [nonEmpty, minElement](const Json& j, const std::string& key) {
-                  std::vector<std::int32_t> values = json::ReadIntArray(j, key);
-                  if (nonEmpty && values.empty()) throw SaveFormatError("member \"" + key + "\" is empty");
-                  for (std::int32_t value : values)
-                    if (value < minElement)
-                      throw SaveFormatError("member \"" + key + "\" holds the value " + std::to_string(value));
-                  return values;
-                });
+  return Custom(
+      std::move(name), member, &json::WriteIntArray,
+      [nonEmpty, minElement](const Json& j, const std::string& key) {
+        std::vector<std::int32_t> values = json::ReadIntArray(j, key);
+        if (nonEmpty && values.empty()) throw SaveFormatError("member \"" + key + "\" is empty");
+        for (std::int32_t value : values)
+          if (value < minElement)
+            throw SaveFormatError("member \"" + key + "\" holds the value " + std::to_string(value));
+        return values;
+      });
 }
 
 // An array of booleans; a reader refuses one of another length than `size`, when given.
 template <typename R>
-RecordField<R> BoolArray(std::string name, std::vector<bool> R::*member, std::optional<std::size_t> size = {}) {
-  return Custom(std::move(name), member, &json::WriteBoolArray, [size](const Json& j, const std::string& key) {
-    std::vector<bool> values = json::ReadBoolArray(j, key);
-    if (size && values.size() != *size)
-      throw SaveFormatError("member \"" + key + "\" holds " + std::to_string(values.size()) + " entries, not " +
-                            std::to_string(*size));
-    return values;
-  });
+RecordField<R> BoolArray(std::string name, std::vector<bool> R::*member,
+                         std::optional<std::size_t> size = {}) {
+  return Custom(std::move(name), member, &json::WriteBoolArray,
+                [size](const Json& j, const std::string& key) {
+                  std::vector<bool> values = json::ReadBoolArray(j, key);
+                  if (size && values.size() != *size)
+                    throw SaveFormatError("member \"" + key + "\" holds " + std::to_string(values.size()) +
+                                          " entries, not " + std::to_string(*size));
+                  return values;
+                });
 }
 
 }  // namespace fields

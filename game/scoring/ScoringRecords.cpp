@@ -21,13 +21,17 @@ constexpr const char* kModule = "Brelvin";
 // Each record's members after "_type" and "Id", in the file's order. Readers refuse values no sheet of ours
 // writes, so a damaged file is set aside instead of loading nonsense.
 
-RecordFields<SingleScoreData> SingleScoreFields() { return {fields::Int("Score", &SingleScoreData::Score)}; }
+RecordFields<SingleScoreData> SingleScoreFields() {
+  return {fields::Int("Score", &SingleScoreData::Score)};
+}
 
 RecordFields<LandscaperData> LandscaperFields() {
   return {BoxesField("CheckableValues", &LandscaperData::CheckableValues)};
 }
 
-RecordFields<BulletData> BulletFields() { return {fields::Bool("IsUsed", &BulletData::IsUsed)}; }
+RecordFields<BulletData> BulletFields() {
+  return {fields::Bool("IsUsed", &BulletData::IsUsed)};
+}
 
 RecordFields<CreamConeBonusData> CreamConeBonusFields() {
   return {fields::NullableBool("IsChecked", &CreamConeBonusData::IsChecked)};
@@ -47,7 +51,9 @@ RecordFields<ZombieProgressData> ZombieProgressFields() {
   return {fields::Int("Progress", &ZombieProgressData::Progress, 0, 2)};
 }
 
-RecordFields<RealEstateTypeData> RealEstateTypeFields() { return {}; }
+RecordFields<RealEstateTypeData> RealEstateTypeFields() {
+  return {};
+}
 
 RecordFields<PlanCardData> PlanCardFields() {
   using R = PlanCardData;

@@ -22,7 +22,9 @@ RecordFields<IGameConfigurationData> ConfigurationFields() {
   return {fields::Int("SelectedIndex", &IGameConfigurationData::SelectedIndex)};
 }
 
-RecordFields<GameData> GameFields() { return {fields::Date("StartDate", &GameData::StartDate)}; }
+RecordFields<GameData> GameFields() {
+  return {fields::Date("StartDate", &GameData::StartDate)};
+}
 
 RecordFields<LocationData> LocationFields() {
   using R = LocationData;
@@ -42,7 +44,9 @@ RecordFields<LocationData> LocationFields() {
           fields::Bool("BisPenaltyFree", &R::BisPenaltyFree)};
 }
 
-RecordFields<LocationRowData> RowFields() { return {fields::IntArray("FillOrder", &LocationRowData::FillOrder)}; }
+RecordFields<LocationRowData> RowFields() {
+  return {fields::IntArray("FillOrder", &LocationRowData::FillOrder)};
+}
 
 RecordFields<FenceData> FenceFields() {
   using R = FenceData;
@@ -56,7 +60,9 @@ RecordFields<HousingEstatePartData> EstatePartFields() {
           fields::Bool("IsTemporary", &HousingEstatePartData::IsTemporary)};
 }
 
-RecordFields<TruckData> TruckFields() { return {fields::Bool("IsTruckReverse", &TruckData::IsTruckReverse)}; }
+RecordFields<TruckData> TruckFields() {
+  return {fields::Bool("IsTruckReverse", &TruckData::IsTruckReverse)};
+}
 
 }  // namespace
 

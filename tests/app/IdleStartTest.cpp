@@ -21,7 +21,8 @@ class ChangeCounter {
  public:
   explicit ChangeCounter(brelvin::PlayerModel& player) {
     for (brelvin::ModelBase* model : player.GetObject().GetComponentsInChildren<brelvin::ModelBase>(true))
-      _subs.push_back(model->PropertyObservable().Subscribe([this](const std::string& name) { ++_counts[name]; }));
+      _subs.push_back(
+          model->PropertyObservable().Subscribe([this](const std::string& name) { ++_counts[name]; }));
   }
   ~ChangeCounter() {
     for (auto& sub : _subs) sub.Dispose();

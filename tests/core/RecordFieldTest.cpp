@@ -32,7 +32,9 @@ brelvin::RecordFields<TableData> Fields() {
 
 class RecordFieldTest : public ::testing::Test {
  protected:
-  void SetUp() override { RecordRegistry::Instance().Register<TableData>("TableData", "BrelvinTest", Fields()); }
+  void SetUp() override {
+    RecordRegistry::Instance().Register<TableData>("TableData", "BrelvinTest", Fields());
+  }
 };
 
 // One table gives both directions: the writer puts "Id" and then every field in table order, and the reader
@@ -45,9 +47,10 @@ TEST_F(RecordFieldTest, TheWriterAndTheReaderWalkTheSameTableInOrder) {
   record.Sizes = {3, 1};
   record.Marks = {false, true};
   const Json written = RecordRegistry::Instance().Write(record);
-  EXPECT_EQ(written.dump(),
-            R"({"_type":"TableData, BrelvinTest","Id":"T-1","Count":4,"Flag":true,"Maybe":null,"Sizes":[3,1],)"
-            R"("Marks":[false,true]})");
+  EXPECT_EQ(
+      written.dump(),
+      R"({"_type":"TableData, BrelvinTest","Id":"T-1","Count":4,"Flag":true,"Maybe":null,"Sizes":[3,1],)"
+      R"("Marks":[false,true]})");
   const auto back = RecordRegistry::Instance().Read(written);
   const auto& typed = dynamic_cast<const TableData&>(*back);
   EXPECT_EQ(typed.Id, "T-1");
@@ -68,8 +71,10 @@ TEST_F(RecordFieldTest, TheReaderRefusesWhatTheTableDoesNotAccept) {
       {"a count above its range", R"(,"Count":10,"Flag":true,"Maybe":true,"Sizes":[1],"Marks":[true,true])"},
       {"a count below its range", R"(,"Count":-1,"Flag":true,"Maybe":true,"Sizes":[1],"Marks":[true,true])"},
       {"a missing field", R"(,"Count":1,"Maybe":true,"Sizes":[1],"Marks":[true,true])"},
-      {"an empty list that may not be", R"(,"Count":1,"Flag":true,"Maybe":true,"Sizes":[],"Marks":[true,true])"},
-      {"an element below its least", R"(,"Count":1,"Flag":true,"Maybe":true,"Sizes":[0],"Marks":[true,true])"},
+      {"an empty list that may not be",
+       R"(,"Count":1,"Flag":true,"Maybe":true,"Sizes":[],"Marks":[true,true])"},
+      {"an element below its least",
+       R"(,"Count":1,"Flag":true,"Maybe":true,"Sizes":[0],"Marks":[true,true])"},
       {"a list of another length", R"(,"Count":1,"Flag":true,"Maybe":true,"Sizes":[1],"Marks":[true])"},
       {"a field of another kind", R"(,"Count":1,"Flag":1,"Maybe":true,"Sizes":[1],"Marks":[true,true])"},
   };
@@ -77,8 +82,8 @@ TEST_F(RecordFieldTest, TheReaderRefusesWhatTheTableDoesNotAccept) {
     SCOPED_TRACE(c.what);
     EXPECT_THROW(RecordRegistry::Instance().Read(Json::parse("{" + good + c.members + "}")), SaveFormatError);
   }
-  EXPECT_NO_THROW(RecordRegistry::Instance().Read(
-      Json::parse("{" + good + R"(,"Count":9,"Flag":false,"Maybe":false,"Sizes":[1],"Marks":[true,false]})")));
+  EXPECT_NO_THROW(RecordRegistry::Instance().Read(Json::parse(
+      "{" + good + R"(,"Count":9,"Flag":false,"Maybe":false,"Sizes":[1],"Marks":[true,false]})")));
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 namespace {
 
-// The app registers the framework's save records once when it starts; this test program does the same before its first test.
+// The app registers the framework's save records once when it starts; this test program does the same before
+// its first test.
 class RecordsEnvironment : public ::testing::Environment {
  public:
   void SetUp() override { brelvin::RegisterCoreRecords(brelvin::RecordRegistry::Instance()); }

@@ -1,5 +1,6 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/PlayerSheetFactory.h"
 #include "game/scoring/PlansModel.h"
 #include "game/scoring/PoolScoreModel.h"
 #include "game/sheet/FenceModel.h"
@@ -7,7 +8,6 @@
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/PlayerSheetFactory.h"
 #include "tests/game/sheet/SheetFixture.h"
 
 #include <gmock/gmock.h>
