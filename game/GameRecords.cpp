@@ -7,11 +7,11 @@
 
 namespace brelvin {
 
-void RegisterGameRecords() {
-  RegisterCoreRecords();
-  RegisterSheetRecords();
-  RegisterScoringRecords();
-  RegisterScoreViewRecords();
+void RegisterGameRecords(RecordRegistry& registry) {
+  RegisterCoreRecords(registry);
+  RegisterSheetRecords(registry);
+  RegisterScoringRecords(registry);
+  RegisterScoreViewRecords(registry);
 }
 
 }  // namespace brelvin

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/PlayerSheetFactory.h"
 #include "game/scoring/GlobalScoreBoardController.h"
 #include "game/scoring/LandscaperModel.h"
 #include "game/scoring/ScoreBoardBuilder.h"
@@ -22,7 +23,7 @@
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
+#include "game/sheet/SheetLayoutFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 
 namespace brelvin {
 
-void BulletController::Refresh() {
+void BulletController::Refresh(bool /*setup*/) {
   const BulletModel* model = Model();
   if (!model) return;
   if (engine::Image* available = AvailableImage.Get()) available->SetEnabled(model->IsAvailable());

@@ -18,7 +18,7 @@ class BulletController : public ControllerBase<BulletModel> {
   engine::Ref<engine::Image> UsedImage;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -16,8 +16,8 @@ void CityTitleController::OnEnable() {
 
 // When enabled, and again when the view starts: a view built in code gets its field and model after it was
 // enabled.
-void CityTitleController::Init() {
-  ControllerBase<GameConfigurationModel>::Init();
+void CityTitleController::Start() {
+  ControllerBase<GameConfigurationModel>::Start();
   Wire();
 }
 
@@ -53,7 +53,7 @@ void CityTitleController::OnModelTitleChanged() {
   if (field && model && field->GetText() != model->Title()) field->SetTextWithoutNotify(model->Title());
 }
 
-void CityTitleController::Refresh() {
+void CityTitleController::Refresh(bool /*setup*/) {
   if (engine::InputField* field = InputField.Get()) field->SetInteractable(!IsReadOnly);
   engine::RectTransform* rect = FieldTransform.Get();
   const GameConfigurationModel* configuration = Model();

@@ -28,8 +28,8 @@ class CityTitleController : public ControllerBase<GameConfigurationModel> {
   void OnModelTitleChanged();
 
  protected:
-  void Refresh() override;
-  void Init() override;
+  void Refresh(bool setup) override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -4,7 +4,7 @@
 
 namespace brelvin {
 
-void CreamConeBonusCheckController::Refresh() {
+void CreamConeBonusCheckController::Refresh(bool /*setup*/) {
   const CreamConeBonusModel* model = Model();
   if (!model) return;
   const std::optional<bool> checked = model->IsChecked();

@@ -18,7 +18,7 @@ class CreamConeBonusCheckController : public ControllerBase<CreamConeBonusModel>
   engine::Ref<engine::Image> StrokeImage;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -4,7 +4,7 @@
 
 namespace brelvin {
 
-void EggCheckController::Refresh() {
+void EggCheckController::Refresh(bool /*setup*/) {
   const EasterEggHuntScoreModel* model = Model();
   engine::Image* circle = Circle.Get();
   if (!model || !circle) return;

@@ -21,7 +21,7 @@ class EggCheckController : public ControllerBase<EasterEggHuntScoreModel> {
   std::int32_t Max = 0;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

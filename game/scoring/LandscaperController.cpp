@@ -24,20 +24,20 @@ engine::RectTransform* LandscaperController::SelectionPanelRect() const {
 
 void LandscaperController::SelectFirstUnchecked() {
   if (LandscaperModel* model = Model()) model->SelectFirstUnchecked();
-  Refresh();
+  Refresh(false);
 }
 
 void LandscaperController::ResetTemp() {
   if (LandscaperModel* model = Model()) model->ResetTemp();
-  Refresh();
+  Refresh(false);
 }
 
 void LandscaperController::ValidateTemp() {
   if (LandscaperModel* model = Model()) model->ValidateTemp();
-  Refresh();
+  Refresh(false);
 }
 
-void LandscaperController::Refresh() {
+void LandscaperController::Refresh(bool /*setup*/) {
   engine::Object* checks = Checks.Get();
   if (!checks) return;
   std::vector<engine::Object*> old;

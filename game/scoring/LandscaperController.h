@@ -42,7 +42,7 @@ class LandscaperController : public ModelControllerBase<LandscaperModel>,
   void OnPointerDown(engine::PointerEventData& eventData) override;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 
  private:
   engine::rx::Subject<SelectionEventData> _selectedSubject;

@@ -6,7 +6,7 @@
 
 namespace brelvin {
 
-void LandscaperRowScoreController::Refresh() {
+void LandscaperRowScoreController::Refresh(bool /*setup*/) {
   engine::Text* field = ScoreField.Get();
   const LandscaperModel* model = Model();
   if (field && model) field->SetText(std::to_string(model->StreetValue()));

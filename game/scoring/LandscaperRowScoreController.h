@@ -17,7 +17,7 @@ class LandscaperRowScoreController : public ModelControllerBase<LandscaperModel>
   engine::Ref<engine::Text> ScoreField;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -15,7 +15,7 @@
 
 namespace brelvin {
 
-void PlanCardController::Refresh() {
+void PlanCardController::Refresh(bool /*setup*/) {
   PlanCardModel* model = Model();
   engine::Text* minPoints = MinPoints.Get();
   engine::Text* maxPoints = MaxPoints.Get();

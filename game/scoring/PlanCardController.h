@@ -40,7 +40,7 @@ class PlanCardController : public ModelControllerBase<PlanCardModel> {
   engine::async::Task<void> Minimize();
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 
  private:
   engine::Vec2 _minimizedPosition{};

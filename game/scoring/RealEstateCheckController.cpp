@@ -8,14 +8,14 @@
 
 namespace brelvin {
 
-void RealEstateCheckController::Init() {
-  ModelControllerBase<RealEstateCheckModel>::Init();
+void RealEstateCheckController::Start() {
+  ModelControllerBase<RealEstateCheckModel>::Start();
   _sub.Dispose();
   if (GameConfigurationModel* configuration = GameConfiguration.Get())
-    _sub = configuration->PropertyObservable().Subscribe([this](const std::string&) { Refresh(); });
+    _sub = configuration->PropertyObservable().Subscribe([this](const std::string&) { Refresh(false); });
 }
 
-void RealEstateCheckController::Refresh() {
+void RealEstateCheckController::Refresh(bool /*setup*/) {
   engine::Image* check = CheckImage.Get();
   engine::Image* bullet = BulletImage.Get();
   const RealEstateCheckModel* model = Model();

@@ -25,8 +25,8 @@ class RealEstateCheckController : public ModelControllerBase<RealEstateCheckMode
   engine::Ref<engine::Image> BulletImage;
 
  protected:
-  void Init() override;
-  void Refresh() override;
+  void Start() override;
+  void Refresh(bool setup) override;
   void OnDestroy() override;
 
  private:

@@ -20,26 +20,18 @@ engine::RectTransform* RealEstateTypeContoller::SelectionPanelRect() const {
   throw NotSupportedError("SelectionPanelRect of an estate size");
 }
 
-void RealEstateTypeContoller::Refresh() {
+void RealEstateTypeContoller::Refresh(bool setup) {
+  // A full draw comes with a new model or a new showing: follow that model's score from now on.
+  if (setup) FollowScore();
   RealEstateTypeModel* model = Model();
   engine::Text* text = CountText.Get();
   if (model && text) text->SetText(std::to_string(model->Total));
 }
 
-void RealEstateTypeContoller::SetModel(ModelRef<RealEstateTypeModel> model) {
-  ModelControllerBase<RealEstateTypeModel>::SetModel(std::move(model));
-  if (IsActiveAndEnabled()) FollowScore();
-}
-
-void RealEstateTypeContoller::OnEnable() {
-  ModelControllerBase<RealEstateTypeModel>::OnEnable();
-  FollowScore();
-}
-
 void RealEstateTypeContoller::FollowScore() {
   _scoreSub.Dispose();
   if (RealEstateTypeModel* model = Model(); model && model->Score)
-    _scoreSub = model->Score->PropertyObservable().Subscribe([this](const std::string&) { Refresh(); });
+    _scoreSub = model->Score->PropertyObservable().Subscribe([this](const std::string&) { Refresh(false); });
 }
 
 void RealEstateTypeContoller::OnDisable() {
@@ -49,12 +41,12 @@ void RealEstateTypeContoller::OnDisable() {
 
 void RealEstateTypeContoller::ResetTemp() {
   if (RealEstateTypeModel* model = Model()) model->ResetTemp();
-  Refresh();
+  Refresh(false);
 }
 
 void RealEstateTypeContoller::ValidateTemp() {
   if (RealEstateTypeModel* model = Model()) model->ValidateTemp();
-  Refresh();
+  Refresh(false);
 }
 
 void RealEstateTypeContoller::Select(const engine::PointerEventData& eventData) {

@@ -33,8 +33,6 @@ class RealEstateTypeContoller : public ModelControllerBase<RealEstateTypeModel>,
   engine::RectTransform* SelectionIndicatorRect() const override;
   engine::RectTransform* SelectionPanelRect() const override;
 
-  void SetModel(ModelRef<RealEstateTypeModel> model) override;
-
   // Removes / confirms the provisional tick of the type, then redraws.
   void ResetTemp();
   void ValidateTemp();
@@ -43,8 +41,7 @@ class RealEstateTypeContoller : public ModelControllerBase<RealEstateTypeModel>,
   void OnPointerEnter(engine::PointerEventData& eventData) override;
 
  protected:
-  void Refresh() override;
-  void OnEnable() override;
+  void Refresh(bool setup) override;
   void OnDisable() override;
 
  private:

@@ -24,6 +24,8 @@ class RealEstateTypeModel : public ModelBase, public IScoreHolder, public IAddOr
 
   // Taken by OnValidate from this object.
   SingleScoreModel* Score = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
   // Layout data.
   std::int32_t Size = 0;
   // Estates of Size found by the last ComputeScore. Raises nothing.
@@ -33,8 +35,8 @@ class RealEstateTypeModel : public ModelBase, public IScoreHolder, public IAddOr
   RealEstateCheckModelArray RealEstateChecks;
 
   void ComputeScore() override;
-  // The free score sheet's plus/minus: ticks the first box neither ticked nor locked / unticks the last box of
-  // the leading ticked run.
+  // The free score sheet's plus/minus: ticks the first box neither ticked nor locked / unticks the last box
+  // of the leading ticked run.
   void Add() override;
   void Remove() override;
 
@@ -43,7 +45,8 @@ class RealEstateTypeModel : public ModelBase, public IScoreHolder, public IAddOr
   // ladder that holds a provisional tick already gets no second one. True when a box was ticked.
   bool SetTemporaryNextAvailable();
   bool HasTemporary() const;
-  // Confirms the provisional tick (ticked, no longer temporary) / removes it (unticked); other boxes untouched.
+  // Confirms the provisional tick (ticked, no longer temporary) / removes it (unticked); other boxes
+  // untouched.
   void ValidateTemp();
   void ResetTemp();
 

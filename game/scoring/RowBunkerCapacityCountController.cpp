@@ -8,14 +8,15 @@
 
 namespace brelvin {
 
-void RowBunkerCapacityCountController::Init() {
-  ControllerBase<LocationRowModel>::Init();
+void RowBunkerCapacityCountController::Start() {
+  ControllerBase<LocationRowModel>::Start();
   _configObs.Dispose();
   if (GameConfigurationModel* configuration = Configuration.Get())
-    _configObs = configuration->PropertyObservable().Subscribe([this](const std::string&) { Refresh(); });
+    _configObs =
+        configuration->PropertyObservable().Subscribe([this](const std::string&) { Refresh(false); });
 }
 
-void RowBunkerCapacityCountController::Refresh() {
+void RowBunkerCapacityCountController::Refresh(bool /*setup*/) {
   const LocationRowModel* model = Model();
   engine::Text* text = BunkerCapacityText.Get();
   if (!model || !text) return;

@@ -21,8 +21,8 @@ class RowBunkerCapacityCountController : public ControllerBase<LocationRowModel>
   engine::Ref<engine::Text> BunkerCapacityText;
 
  protected:
-  void Init() override;
-  void Refresh() override;
+  void Start() override;
+  void Refresh(bool setup) override;
   void OnDestroy() override;
 
  private:

@@ -20,10 +20,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/scoring/GlobalScoreBoardController.h"
+#include "game/scoring/RefusalBoardController.h"
 #include "game/scoring/RefusalModel.h"
 #include "game/scoring/ScoreController.h"
 #include "game/scoring/ScoreModelBase.h"
 #include "game/scoring/ScoreRowsController.h"
+#include "game/scoring/TempAgencyBoardController.h"
 #include "game/scoring/TempAgencyModel.h"
 #include "game/scoring/TempAgencyScoreChecksController.h"
 #include "game/scoring/TempAgencyScoreChecksModel.h"
@@ -31,9 +33,7 @@
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/LayoutReader.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
-#include "game/sheet/RefusalBoardController.h"
-#include "game/sheet/TempAgencyBoardController.h"
+#include "game/sheet/SheetLayoutError.h"
 
 #include <nlohmann/json.hpp>
 

@@ -13,7 +13,7 @@ std::string ScoreController::Format(std::int32_t score, bool absolute) {
   return std::to_string(value);
 }
 
-void ScoreController::Refresh() {
+void ScoreController::Refresh(bool /*setup*/) {
   engine::Text* text = ScoreText.Get();
   if (!text) return;
   const ScoreModelBase* model = Model();

@@ -23,7 +23,7 @@ class ScoreController : public ModelControllerBase<ScoreModelBase> {
   static std::string Format(std::int32_t score, bool absolute);
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -42,7 +42,7 @@
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
+#include "game/sheet/SheetLayoutError.h"
 #include "game/sheet/TruckModel.h"
 
 #include <nlohmann/json.hpp>

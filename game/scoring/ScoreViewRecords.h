@@ -2,7 +2,9 @@
 
 namespace brelvin {
 
+class RecordRegistry;
+
 // Registers the save records of the score sheet's views' models ("CityTitleData, Brelvin"). Idempotent.
-void RegisterScoreViewRecords();
+void RegisterScoreViewRecords(RecordRegistry& registry);
 
 }  // namespace brelvin

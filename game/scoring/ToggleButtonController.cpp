@@ -8,7 +8,7 @@ void ToggleButtonController::OnPushed() {
   if (IToggleModel* model = Model()) model->SetIsPushed(!model->IsPushed());
 }
 
-void ToggleButtonController::Refresh() {
+void ToggleButtonController::Refresh(bool /*setup*/) {
   IToggleModel* model = Model();
   engine::CanvasGroup* group = CanvasGroup.Get();
   if (!model || !group) return;

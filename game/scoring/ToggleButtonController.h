@@ -22,7 +22,7 @@ class ToggleButtonController : public ControllerBase<IToggleModel> {
   void OnPushed();
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -8,14 +8,15 @@
 
 namespace brelvin {
 
-void TotalBunkerCapacityCountController::Init() {
-  ControllerBase<LocationsModel>::Init();
+void TotalBunkerCapacityCountController::Start() {
+  ControllerBase<LocationsModel>::Start();
   _configObs.Dispose();
   if (GameConfigurationModel* configuration = Configuration.Get())
-    _configObs = configuration->PropertyObservable().Subscribe([this](const std::string&) { Refresh(); });
+    _configObs =
+        configuration->PropertyObservable().Subscribe([this](const std::string&) { Refresh(false); });
 }
 
-void TotalBunkerCapacityCountController::Refresh() {
+void TotalBunkerCapacityCountController::Refresh(bool /*setup*/) {
   const LocationsModel* model = Model();
   engine::Text* text = BunkerCapacityText.Get();
   if (!model || !text) return;

@@ -22,8 +22,8 @@ class TotalBunkerCapacityCountController : public ControllerBase<LocationsModel>
   engine::Ref<engine::Text> BunkerCapacityText;
 
  protected:
-  void Init() override;
-  void Refresh() override;
+  void Start() override;
+  void Refresh(bool setup) override;
   void OnDestroy() override;
 
  private:

@@ -4,7 +4,7 @@
 
 namespace brelvin {
 
-void TreatsBonusCheckController::Refresh() {
+void TreatsBonusCheckController::Refresh(bool /*setup*/) {
   const TreatsBonusesModel* model = Model();
   if (!model) return;
   if (engine::Image* selection = SelectionImage.Get())

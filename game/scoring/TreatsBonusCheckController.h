@@ -22,7 +22,7 @@ class TreatsBonusCheckController : public ControllerBase<TreatsBonusesModel> {
   engine::Ref<engine::Image> StrokeImage;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -4,7 +4,7 @@
 
 namespace brelvin {
 
-void TricksBonusController::Refresh() {
+void TricksBonusController::Refresh(bool /*setup*/) {
   const TricksBonusModel* model = Model();
   if (!model) return;
   const bool first = model->FirstBonusSelected();

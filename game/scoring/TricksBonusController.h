@@ -22,7 +22,7 @@ class TricksBonusController : public ControllerBase<TricksBonusModel> {
   engine::Ref<engine::Image> Stroke;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -7,7 +7,7 @@
 
 namespace brelvin {
 
-void TruckController::Init() {
+void TruckController::Start() {
   _locationPositions.reset();
   if (LocationRowController* row = RowController.Get()) {
     std::vector<float> positions;
@@ -24,10 +24,12 @@ void TruckController::Init() {
     }
     _locationPositions = std::move(positions);
   }
-  ControllerBase<TruckModel>::Init();
+  ControllerBase<TruckModel>::Start();
+  // A view bound before it started drew without the houses' places: draw it with them now.
+  Refresh(true);
 }
 
-void TruckController::Refresh() {
+void TruckController::Refresh(bool /*setup*/) {
   const TruckModel* model = Model();
   if (!model || !_locationPositions) return;
   const std::int32_t at = model->TruckPosition();

@@ -26,8 +26,8 @@ class TruckController : public ControllerBase<TruckModel> {
   const std::optional<std::vector<float>>& LocationPositions() const { return _locationPositions; }
 
  protected:
-  void Init() override;
-  void Refresh() override;
+  void Start() override;
+  void Refresh(bool setup) override;
 
  private:
   std::optional<std::vector<float>> _locationPositions;

@@ -5,7 +5,7 @@
 
 namespace brelvin {
 
-void ZombieProgressController::Refresh() {
+void ZombieProgressController::Refresh(bool /*setup*/) {
   const ZombieProgressModel* model = Model();
   if (!model) return;
   const std::int32_t progress = model->Progress();

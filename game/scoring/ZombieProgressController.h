@@ -27,7 +27,7 @@ class ZombieProgressController : public ControllerBase<ZombieProgressModel> {
   engine::Ref<engine::Object> SecondEntryPath;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

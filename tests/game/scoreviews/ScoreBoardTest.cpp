@@ -8,13 +8,13 @@
 #include "game/scoring/PlanCardModel.h"
 #include "game/scoring/PlansModel.h"
 #include "game/scoring/RealEstateTypeModel.h"
+#include "game/scoring/RefusalBoardController.h"
 #include "game/scoring/RefusalModel.h"
 #include "game/scoring/SingleScoreModel.h"
+#include "game/scoring/TempAgencyBoardController.h"
 #include "game/scoring/TempAgencyModel.h"
 #include "game/scoring/TempAgencyScoreChecksController.h"
 #include "game/scoring/TempAgencyTempChecksController.h"
-#include "game/sheet/RefusalBoardController.h"
-#include "game/sheet/TempAgencyBoardController.h"
 #include "tests/game/scoreviews/ScoreBoardFixture.h"
 
 #include <gtest/gtest.h>
