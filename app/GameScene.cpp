@@ -4,8 +4,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
-#include "game/sheet/PlayerModel.h"
 #include "game/PlayerSheetFactory.h"
+#include "game/sheet/PlayerModel.h"
 
 namespace brelvin {
 
