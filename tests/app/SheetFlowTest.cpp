@@ -22,7 +22,8 @@ constexpr const char* kOk = "Canvas/SafeArea/Popup/Box/Validate";
 constexpr const char* kCancel = "Canvas/SafeArea/Popup/Box/Cancel";
 
 LocationModel& House(const brelvin::SheetScene& s, int street, int index) {
-  return *s.Player->Locations->Rows[static_cast<std::size_t>(street)]->Locations[static_cast<std::size_t>(index)];
+  return *s.Player->Locations->Rows[static_cast<std::size_t>(street)]
+              ->Locations[static_cast<std::size_t>(index)];
 }
 
 std::string Text(SceneApp& s, const std::string& path) {
