@@ -123,6 +123,7 @@ ScoreSheetLayout LoadScoreSheetLayout(const std::filesystem::path& dir) {
   l.CountSize = point(estate, "countSize", "realEstate");
   l.CountFontSize = number(estate, "countFontSize", "realEstate");
   l.CountGap = number(estate, "countGap", "realEstate");
+  l.CountOffsetX = number(estate, "countOffsetX", "realEstate");
   l.BulletSprite = r.Text(estate, "bulletSprite", "realEstate");
   l.BulletSize = number(estate, "bulletSize", "realEstate");
   l.Variants = std::make_shared<Json>(r.Member(root, "variants", ""));
@@ -243,7 +244,8 @@ void AttachRealEstateViews(engine::Object& board, PlayerModel& player, GameConfi
     const Vec2 at = top->Rect().AnchoredPosition();
     engine::Object& button =
         Placed(*top->Parent(), "EstateSize " + std::to_string(type->Size),
-               {at.x, at.y + top->Rect().Height() * 0.5f + layout.CountGap + layout.CountSize.y * 0.5f},
+               {at.x + layout.CountOffsetX,
+                at.y + top->Rect().Height() * 0.5f + layout.CountGap + layout.CountSize.y * 0.5f},
                layout.CountSize);
     button.Rect().SetAnchors(top->Rect().AnchorMin(), top->Rect().AnchorMax());
     button.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});

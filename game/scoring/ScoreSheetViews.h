@@ -44,6 +44,8 @@ struct ScoreSheetLayout {
   engine::Vec2 CountSize{40, 20};
   float CountFontSize = 14;
   float CountGap = 4;
+  // Beside the ladder's heading rather than over it.
+  float CountOffsetX = 16;
   std::string BulletSprite;
   float BulletSize = 12;
 

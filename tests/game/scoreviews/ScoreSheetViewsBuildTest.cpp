@@ -121,7 +121,7 @@ TEST_F(ScoreSheetBuild, TheRealEstateBoardGetsItsBoxViewsAndASizeButtonAboveEach
     ASSERT_NE(button, nullptr);
     auto* last = board.Find(type->RealEstateChecks[type->RealEstateChecks.Count() - 1]->GetObject().Name());
     EXPECT_GT(button->Rect().AnchoredPosition().y, last->Rect().AnchoredPosition().y);
-    EXPECT_EQ(button->Rect().AnchoredPosition().x, last->Rect().AnchoredPosition().x);
+    EXPECT_EQ(button->Rect().AnchoredPosition().x, last->Rect().AnchoredPosition().x + layout.CountOffsetX);
     EXPECT_EQ(button->GetComponent<brelvin::RealEstateTypeContoller>()->CountText->GetText(), "0");
   }
   SelectMap(MapType::Zombie);
