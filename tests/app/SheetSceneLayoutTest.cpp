@@ -128,6 +128,31 @@ TEST(SheetSceneLayout, ParkTracksAndTheirValuesStayClearOfTheFrameAndTheHousesOn
   }
 }
 
+TEST(SheetSceneLayout, EveryBoardAndItsBoxesStayOnThePaperInsideTheFrameOnEveryMap) {
+  SceneApp s(Screen(1280, 720));
+  const auto& maps = s.scene.Configuration->MapConfigurations;
+  const std::string boards = std::string(kMap) + "/Boards";
+  for (std::size_t m = 0; m < maps.size(); ++m) {
+    SCOPED_TRACE(maps[m]->Name);
+    s.scene.MapList->Select(static_cast<int>(m));
+    s.app.Advance(0.5);
+    const engine::Rect map = s.ImageRect(kMap);
+    const engine::Rect paper = FromDesign(map, -kMapHalfWidth + kFrame, -kMapHalfHeight + kFrame,
+                                          kMapHalfWidth - kFrame, kMapHalfHeight - kFrame);
+    for (const auto& board : s.app.Find(boards).Children()) {
+      if (!board->ActiveInHierarchy()) continue;
+      const std::string path = boards + "/" + board->Name();
+      const engine::Rect r = s.ImageRect(path);
+      EXPECT_TRUE(Inside(r, paper)) << path << " " << Describe(r) << " in " << Describe(paper);
+      for (const auto& part : board->Children()) {
+        if (!part->ActiveInHierarchy()) continue;
+        const engine::Rect p = s.ImageRect(path + "/" + part->Name());
+        EXPECT_TRUE(Inside(p, paper)) << path << "/" << part->Name() << " " << Describe(p);
+      }
+    }
+  }
+}
+
 TEST(SheetSceneLayout, TheCityTitleSitsOnTheNamePlateOfEveryMap) {
   SceneApp s(Screen(1280, 720));
   const auto& maps = s.scene.Configuration->MapConfigurations;
