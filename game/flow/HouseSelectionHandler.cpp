@@ -55,14 +55,6 @@ HouseSelectionHandler::HouseSelectionHandler(ISelectionGameStep& gameStep, House
 
 bool HouseSelectionHandler::CanSelect() const { return !PointerLocker::Instance().IsLocked(); }
 
-engine::Vec2 HouseSelectionHandler::DefaultLocation() const {
-  SelectableItem* item = Selectable();
-  engine::RectTransform* rect = item ? item->SelectionPanelRect() : nullptr;
-  if (!rect) return SelectionHandlerBase::DefaultLocation();
-  const engine::Vec3 p = rect->Position();
-  return {p.x, p.y};
-}
-
 void HouseSelectionHandler::OnItemSelected() {
   HouseController* house = House();
   LocationModel* model = ModelOf(house);

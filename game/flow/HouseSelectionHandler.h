@@ -38,7 +38,6 @@ class HouseSelectionHandler : public SelectionHandlerBase<SelectableItem> {
   RailController* OpenRail() const { return _rail.Get(); }
 
   bool CanSelect() const override;
-  engine::Vec2 DefaultLocation() const override;
 
   // The nearest numbered houses on each side, each walk ending at the street's end or at a roundabout.
   static std::pair<LocationModel*, LocationModel*> GetMinMaxRange(const LocationModel& house);
