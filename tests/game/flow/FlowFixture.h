@@ -257,6 +257,11 @@ class FlowTest : public ::testing::Test {
       number.SetColor({0.122f, 0.310f, 0.820f, 1});
       number.SetRaycastTarget(false);
       view.Num->Rect().StretchToParent();
+      // The house's marks stay inside its cell and leave the presses to its selectable item.
+      for (engine::Text* text : o.GetComponentsInChildren<engine::Text>(true)) {
+        text->SetRaycastTarget(false);
+        text->Rect().StretchToParent();
+      }
       view.SetModel(&model);
 
       // The fence between this house and the next, a thin strip on the house's right edge.
