@@ -4,7 +4,6 @@
 #include "core/interaction/InteractionPrefabs.h"
 #include "core/interaction/Option.h"
 #include "core/interaction/SelectorController.h"
-#include "core/localization/LocalizationManager.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
@@ -22,7 +21,6 @@
 #include "game/flow/RailScroller.h"
 #include "game/flow/RailStripInput.h"
 
-#include <filesystem>
 #include <string>
 
 namespace brelvin {
@@ -36,7 +34,6 @@ using engine::Vec2;
 constexpr engine::Color kInk{0.137f, 0.192f, 0.247f, 1};
 constexpr engine::Color kFaintInk{0.137f, 0.192f, 0.247f, 0.40f};
 constexpr engine::Color kPen{0.122f, 0.310f, 0.820f, 1};
-constexpr engine::Color kForbidden{0.78f, 0.12f, 0.10f, 1};
 constexpr engine::Color kClear{1, 1, 1, 0};
 
 constexpr float kPanelWidth = 420;
@@ -46,19 +43,6 @@ constexpr float kStripWidth = 200;
 constexpr float kEntryWidth = 56;
 constexpr float kChoiceSize = 60;
 constexpr float kMotionSeconds = 0.15f;
-
-// A picture the sheet's artwork may not hold yet: the app's own stand-in until it does.
-const char* SpriteOr(const char* wanted, const char* standIn) {
-  const std::filesystem::path file = std::filesystem::path(engine::Resources::AssetsRoot()) / (std::string(wanted) + ".svg");
-  std::error_code ec;
-  return std::filesystem::is_regular_file(file, ec) ? wanted : standIn;
-}
-
-std::string Localized(const char* key, const char* english) {
-  if (const LocalizationManager* manager = LocalizationManager::Instance())
-    if (manager->LocalizedText().contains(std::string_view(key))) return manager->GetLocalizedValue(key);
-  return english;
-}
 
 Object& Node(Object& parent, const std::string& name, Vec2 size, Vec2 at = {0, 0}) {
   Object& o = parent.AddChild(name);
@@ -149,7 +133,7 @@ Object& NumberRailItem(engine::Scene& scene, Object* parent) {
   item.BisText->SetText("bis");
   item.BisText->SetEnabled(false);
   Object& badge = Node(layout, "PenaltyFree", {18, 18}, {20, 26});
-  item.PenaltyFreeImage = &Picture(badge, SpriteOr("Sprites/BisPenaltyFree", "Sprites/SelectionValidate"));
+  item.PenaltyFreeImage = &Picture(badge, "Sprites/BisPenaltyFree");
   item.PenaltyFreeImage->SetEnabled(false);
   item.ActiveColor = kPen;
   item.InactiveColor = kFaintInk;
@@ -178,12 +162,11 @@ Object& HouseNumberSelectorPanel(engine::Scene& scene, Object* parent) {
   engine::Button& empty = Choice(root, "EmptyButton", "Sprites/SelectionCancel", -RailController::kChoiceOffset);
   rail.EmptyButton = &empty;
   engine::Button& roundabout =
-      Choice(root, "RoundaboutButton", SpriteOr("Sprites/Roundabout", "Sprites/SelectionOptionOutline"),
+      Choice(root, "RoundaboutButton", "Sprites/Roundabout",
              RailController::kChoiceOffset);
   rail.RoundaboutButton = &roundabout;
   Object& forbidden = Fill(roundabout.GetObject(), "ForbiddenRoundabout");
-  auto& cross = Picture(forbidden, SpriteOr("Sprites/HouseForbidden", "Sprites/SelectionCancel"));
-  cross.SetColor(kForbidden);
+  Picture(forbidden, "Sprites/HouseForbidden");
   forbidden.SetActive(false);
   rail.ForbiddenRoundabout = &forbidden;
   engine::Ref<RailController> owner(rail);
@@ -220,10 +203,11 @@ Object& HouseNumberSelectorPanel(engine::Scene& scene, Object* parent) {
   rail.Extras = &extras;
   rail.PoolSelector = &Selector(extras, "PoolSelector", "Prefabs/FilledOrEmptySelectorPanel");
   SelectorController& truck = Selector(extras, "TruckSelector", "Prefabs/GenericSelectorPanel");
-  truck.SetOptions({{Localized("rail_truck_forward", "\u2192"), {}}, {Localized("rail_truck_reverse", "\u2190"), {}}});
+  // The truck's way along the street, as arrows: forward from the left end, reverse from the right.
+  truck.SetOptions({{"\u2192", {}}, {"\u2190", {}}});
   rail.TruckSelector = &truck;
   SelectorController& trick = Selector(extras, "TrickOrTreat", "Prefabs/GenericSelectorPanel");
-  trick.SetOptions({{Localized("rail_trick", "Trick"), {}}, {Localized("rail_treat", "Treat"), {}}});
+  trick.SetItems(std::vector<std::string>{"Sprites/TrickStroke", "Sprites/TreatStroke"});
   rail.TrickOrTreat = &trick;
 
   root.SetActive(true);
