@@ -140,15 +140,26 @@ struct RailScene {
   }
 };
 
+// The measured work of one iteration, kept out of line so that callgrind can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*RailMeasured*').
+[[gnu::noinline]] void RailMeasuredPress(RailScene& s, engine::Vec2 house) {
+  s.b.platform->PointerDown(house);
+  s.b.app->RunFrame();
+  s.b.platform->PointerUp(house);
+  s.b.app->RunFrame();  // the frame that shows the open rail
+}
+
+[[gnu::noinline]] void RailMeasuredMove(RailScene& s, engine::Vec2 at) {
+  s.b.platform->PointerMove(at);
+  s.b.app->RunFrame();
+}
+
 void BM_Rail_PressToOpenFrame(benchmark::State& state) {
   RailScene s;
   const engine::Vec2 house = s.Center("Canvas/Sheet/House 2-4");
   int opened = 0;
   for (auto _ : state) {
-    s.b.platform->PointerDown(house);
-    s.b.app->RunFrame();
-    s.b.platform->PointerUp(house);
-    s.b.app->RunFrame();  // the frame that shows the open rail
+    RailMeasuredPress(s, house);
     state.PauseTiming();
     opened += s.RailOpen() ? 1 : 0;
     s.b.platform->PointerDown(s.background);
@@ -195,8 +206,7 @@ void BM_Rail_DragStepFrame(benchmark::State& state) {
     const int number = model->StreetNumber();
     direction = -direction;
     at.x += direction * entry;
-    s.b.platform->PointerMove(at);
-    s.b.app->RunFrame();
+    RailMeasuredMove(s, at);
     changed += model->StreetNumber() != number ? 1 : 0;
   }
   state.counters["allocs/frame"] =
@@ -236,8 +246,7 @@ void BM_Rail_ScrollOnlyFrame(benchmark::State& state) {
   for (auto _ : state) {
     direction = -direction;
     at.x += direction * 8;
-    s.b.platform->PointerMove(at);
-    s.b.app->RunFrame();
+    RailMeasuredMove(s, at);
   }
   state.counters["allocs/frame"] =
       static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
