@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <unordered_set>
@@ -61,6 +62,10 @@ class RailEntriesTest : public sheet_test::SheetTest, public ::testing::WithPara
       if (token == "." || token.empty()) continue;
       if (token == "R") {
         house.SetIsRoundabout(true);
+        continue;
+      }
+      if (token == "Z") {
+        house.SetIsInfested(true);
         continue;
       }
       const bool free = token.back() == 'p';
@@ -134,6 +139,41 @@ INSTANTIATE_TEST_SUITE_P(
         // A neighbour out of order (a sheet written freely) still gives a rail that opens.
         EntriesCase{"neighboursOutOfOrder", "12 [.] 4 . . . . . . .", 0, "12b 4b", 1},
         EntriesCase{"afterASixteenAtTheEnd", ". . . . . . . . 16 [.]", 0, "16b 17", 0}),
+    [](const ::testing::TestParamInfo<EntriesCase>& info) { return std::string(info.param.name); });
+
+// Where the free sheet lets the player open a house, the rail of that house offers a number of its own (not
+// only a copy of a neighbour's), and the other way round: the search and the rail judge a street alike.
+class SearchAndRailAgreeTest : public RailEntriesTest {};
+
+TEST_P(SearchAndRailAgreeTest, AHouseIsOfferedExactlyWhenItsRailHasANumberOfItsOwn) {
+  Write(GetParam().street);
+  std::vector<const brelvin::LocationModel*> allowed;
+  for (const brelvin::LocationModel* house :
+       Locations().GetAllowedLocations(0, brelvin::LocationModel::HighestStreetNumber))
+    if (house->RowNumber() == 0) allowed.push_back(house);
+  for (const brelvin::LocationModel* house : Street(0).Locations) {
+    if (house->HasStreetNumber() || house->IsRoundabout() || house->IsInfested()) {
+      EXPECT_EQ(std::count(allowed.begin(), allowed.end(), house), 0) << "house " << house->Index();
+      continue;
+    }
+    const auto entries = HouseSelectionHandler::ComputeEntries(*house, 0);
+    const bool ownNumber =
+        std::any_of(entries.Items.begin(), entries.Items.end(), [](const HouseNumber& h) { return !h.IsBis; });
+    EXPECT_EQ(std::count(allowed.begin(), allowed.end(), house) == 1, ownNumber) << "house " << house->Index();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, SearchAndRailAgreeTest,
+    ::testing::Values(EntriesCase{"empty", ". . . . . . . . . .", 0, "", 0},
+                      EntriesCase{"bisPair", "3 5 5b . . 9 . . . .", 0, "", 0},
+                      EntriesCase{"zeros", ". . 0 . 1 . . 4 . .", 0, "", 0},
+                      EntriesCase{"seventeen", ". . . . . . . . . 17", 0, "", 0},
+                      EntriesCase{"afterASixteen", "1 2 3 4 5 6 7 8 16 .", 0, "", 0},
+                      EntriesCase{"roundabout", ". . 12 R . . 4 . . .", 0, "", 0},
+                      EntriesCase{"consecutiveAcrossARoundabout", "5 . R . 6 . . . . .", 0, "", 0},
+                      EntriesCase{"overrun", "2 . Z . 9 . Z . . .", 0, "", 0},
+                      EntriesCase{"fences", "2| . 4 .| 5 . . 11 . 12", 0, "", 0}),
     [](const ::testing::TestParamInfo<EntriesCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
