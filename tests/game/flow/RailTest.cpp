@@ -147,6 +147,21 @@ TEST_F(RailTest, ThePointerLockKeepsOtherElementsFromBeingSelectedDuringADrag) {
   EXPECT_EQ(Rail()->Model(), &House(1, 2));
 }
 
+TEST_F(RailTest, DraggingTheStripOverAnotherHouseDoesNotSelectIt) {
+  ASSERT_NE(OpenRail(2, 4), nullptr);
+  auto* first = step.current;
+  const engine::Vec2 from = Center(RailPath() + "/Strip");
+  const engine::Vec2 over = Center(HousePath(1, 5));
+  app.PressAt(from);
+  for (int i = 1; i <= 12; ++i) app.MoveTo(from + (over - from) * (static_cast<float>(i) / 12));
+  EXPECT_EQ(step.current, first) << "the held pointer entering a house while the strip moves selects nothing";
+  app.ReleaseAt(over);
+  app.Advance(0.4);
+  ASSERT_NE(Rail(), nullptr);
+  EXPECT_EQ(Rail()->Model(), &House(2, 4));
+  EXPECT_FALSE(PointerLocker::Instance().IsLocked());
+}
+
 TEST_F(RailTest, ADragCutByTheWindowLosingFocusEndsAsARelease) {
   ASSERT_NE(OpenRail(2, 4), nullptr);
   const engine::Vec2 from = Center(RailPath() + "/Strip");
