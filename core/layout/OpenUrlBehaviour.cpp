@@ -1,16 +1,17 @@
 #include "core/layout/OpenUrlBehaviour.h"
 
+#include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 
 namespace brelvin {
 
 void OpenUrlBehaviour::OpenUrl() {
-  if (!engine::Platform::HasCurrent()) {
+  if (!Context().HasPlatform()) {
     engine::Log::Warning("Not opening '{}': no platform to open it", _url);
     return;
   }
-  engine::Platform::Current().OpenURL(_url);
+  Context().Platform().OpenURL(_url);
 }
 
 }  // namespace brelvin

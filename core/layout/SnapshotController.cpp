@@ -2,6 +2,7 @@
 
 #include "core/persistence/AtomicFileWriter.h"
 #include "core/persistence/FileOps.h"
+#include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
@@ -21,8 +22,8 @@ std::optional<std::string> ValueOf(const engine::Ref<LocalizedString>& text) {
 
 }  // namespace
 
-std::filesystem::path SnapshotController::SnapshotPath() {
-  return engine::Platform::Current().DataPath() / kFileName;
+std::filesystem::path SnapshotController::SnapshotPath() const {
+  return Context().Platform().DataPath() / kFileName;
 }
 
 void SnapshotController::SetCanvasActive(bool active) const {
@@ -60,14 +61,14 @@ engine::async::Task<void> SnapshotController::Run() {
 
   co_await engine::async::Delay(*this, kSettleDelay);
   // The canvas activated above has now been through a layout pass and a frame.
-  co_await engine::async::EndOfFrame();
+  co_await engine::async::EndOfFrame(*this);
   if (stopped()) co_return;
 
   const std::filesystem::path file = SnapshotPath();
   const bool written = CaptureToFile(file);
   model->SetIsLoading(false);
   if (written) {
-    co_await engine::async::EndOfFrame();
+    co_await engine::async::EndOfFrame(*this);
     if (stopped()) co_return;
     Share(file);
   }
@@ -107,7 +108,7 @@ void SnapshotController::Share(const std::filesystem::path& file) const {
   request.text = ValueOf(Text);
   request.title = ValueOf(Title);
   request.subject = ValueOf(Subject);
-  engine::Platform::Current().Share(request);
+  Context().Platform().Share(request);
 }
 
 void SnapshotController::Finish() {

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlPlatform.h"
 
 #include "engine/log/Log.h"
+#include "engine/sdl/PreferredLocales.h"
 
 #include <SDL.h>
 
@@ -104,7 +105,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) {
   } else {
     SetDataPath(PrefPath());
   }
-  ResolveLanguage(options.language);
+  ResolveLanguage(PreferredLocales(), options.language);
   _frequency = SDL_GetPerformanceFrequency();
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
