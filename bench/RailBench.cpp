@@ -64,8 +64,7 @@ struct RailScene {
   engine::Vec2 background{};
 
   RailScene() {
-    brelvin::PointerLocker::Instance().Unlock();
-    brelvin::RailPrefabs::Register();
+    brelvin::RailPrefabs::Register(b.scene->Context().Resources());
     auto& scene = *b.scene;
     engine::Object& models = scene.CreateObject("Models");
     player = &brelvin::BuildPlayerSheet(models, brelvin::LoadSheetLayout(

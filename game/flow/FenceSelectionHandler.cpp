@@ -28,7 +28,9 @@ FenceModel* FenceSelectionHandler::Model() const {
 
 bool FenceSelectionHandler::CanSelect() const {
   const FenceModel* model = Model();
-  return !PointerLocker::Instance().IsLocked() && model && model->IsAllowed() && model->CanSelect();
+  const SelectableItem* item = Selectable();
+  return item && !PointerLocker::Instance(item->Context()).IsLocked() && model && model->IsAllowed() &&
+         model->CanSelect();
 }
 
 void FenceSelectionHandler::OnItemSelected() {

@@ -53,7 +53,10 @@ HouseSelectionHandler::HouseSelectionHandler(ISelectionGameStep& gameStep, House
                            gameStep.MapSelectorPanel()),
       _house(house), _localPlayer(localPlayer), _gameConfiguration(gameConfiguration) {}
 
-bool HouseSelectionHandler::CanSelect() const { return !PointerLocker::Instance().IsLocked(); }
+bool HouseSelectionHandler::CanSelect() const {
+  const SelectableItem* item = Selectable();
+  return item && !PointerLocker::Instance(item->Context()).IsLocked();
+}
 
 void HouseSelectionHandler::OnItemSelected() {
   HouseController* house = House();

@@ -22,7 +22,10 @@ HousingEstatePartSelectionHandler::HousingEstatePartSelectionHandler(ISelectionG
                            gameStep.MapSelectorPanel()),
       _part(part) {}
 
-bool HousingEstatePartSelectionHandler::CanSelect() const { return !PointerLocker::Instance().IsLocked(); }
+bool HousingEstatePartSelectionHandler::CanSelect() const {
+  const SelectableItem* item = Selectable();
+  return item && !PointerLocker::Instance(item->Context()).IsLocked();
+}
 
 void HousingEstatePartSelectionHandler::OnItemSelected() {
   HousingEstatePartController* part = _part.Get();

@@ -8,7 +8,8 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Input.h"
+#include "engine/AppContext.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
 #include "game/flow/RailItemController.h"
@@ -152,14 +153,14 @@ void RailController::SelectRoundabout() {
 
 void RailController::StartSelectionChanged() {
   _holdsLock = true;
-  PointerLocker::Instance().Lock();
+  PointerLocker::Instance(Context()).Lock();
 }
 
 void RailController::StopSelectionChanged(int /*index*/) { UnlockPointer(); }
 
 void RailController::UnlockPointer() {
   _holdsLock = false;
-  PointerLocker::Instance().Unlock();
+  PointerLocker::Instance(Context()).Unlock();
 }
 
 void RailController::Step(int direction) {
@@ -221,8 +222,9 @@ void RailController::LayOutExtras() {
 }
 
 void RailController::Update(float /*dt*/) {
-  if (engine::Input::GetKeyDown(engine::Key::Left)) Step(-1);
-  if (engine::Input::GetKeyDown(engine::Key::Right)) Step(1);
+  const engine::Input& input = Context().Input();
+  if (input.GetKeyDown(engine::Key::Left)) Step(-1);
+  if (input.GetKeyDown(engine::Key::Right)) Step(1);
 }
 
 void RailController::Refresh(bool setup) {

@@ -5,6 +5,7 @@
 #include "core/interaction/Option.h"
 #include "core/interaction/SelectorController.h"
 #include "engine/anim/AnimationCurve.h"
+#include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -112,7 +113,7 @@ engine::Button& Choice(Object& parent, const char* name, const char* sprite, flo
 // One of the rail's selectors: the framework's selector panel, hidden until the house or the map has use
 // for it.
 SelectorController& Selector(Object& extras, const char* name, const char* prefab) {
-  Object& o = engine::Resources::Instantiate(prefab, extras);
+  Object& o = extras.Context().Resources().Instantiate(prefab, extras);
   o.SetName(name);
   o.SetActive(false);
   auto* selector = o.GetComponent<SelectorController>();
@@ -216,10 +217,10 @@ Object& HouseNumberSelectorPanel(engine::Scene& scene, Object* parent) {
 
 }  // namespace
 
-void RailPrefabs::Register() {
-  InteractionPrefabs::Register();
-  engine::Resources::RegisterPrefab("Prefabs/HouseNumberSelectorPanel", HouseNumberSelectorPanel);
-  engine::Resources::RegisterPrefab(RailController::kItemTemplate, NumberRailItem);
+void RailPrefabs::Register(engine::Resources& resources) {
+  InteractionPrefabs::Register(resources);
+  resources.RegisterPrefab("Prefabs/HouseNumberSelectorPanel", HouseNumberSelectorPanel);
+  resources.RegisterPrefab(RailController::kItemTemplate, NumberRailItem);
 }
 
 }  // namespace brelvin

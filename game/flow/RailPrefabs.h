@@ -1,5 +1,9 @@
 #pragma once
 
+namespace engine {
+class Resources;
+}
+
 namespace brelvin {
 
 // The number rail's templates, registered by path with the engine's resources: "Prefabs/HouseNumberSelectorPanel"
@@ -7,7 +11,7 @@ namespace brelvin {
 // selectors) and "Prefabs/NumberRailItem" (one entry of the strip). The rail's selectors are the
 // interaction framework's own selector panels, so those are registered too. Registering again is harmless.
 struct RailPrefabs {
-  static void Register();
+  static void Register(engine::Resources& resources);
 };
 
 }  // namespace brelvin

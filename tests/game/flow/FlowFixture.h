@@ -81,8 +81,7 @@ class FlowTest : public ::testing::Test {
   }
 
   FlowTest() : app(Screen()) {
-    brelvin::PointerLocker::Instance().Unlock();
-    brelvin::RailPrefabs::Register();
+    brelvin::RailPrefabs::Register(app.Context().Resources());
     auto& scene = app.Scene();
     engine::Object& models = scene.CreateObject("Models");
     player = &brelvin::BuildPlayerSheet(models, sheet_test::Layout());
@@ -102,10 +101,9 @@ class FlowTest : public ::testing::Test {
     step.scoreIndicator = &brelvin::InteractionPrefabs::BuildSelectionIndicator(*canvas);
     app.Advance(1.0);
   }
-  ~FlowTest() override {
-    handlers.clear();
-    brelvin::PointerLocker::Instance().Unlock();
-  }
+  ~FlowTest() override { handlers.clear(); }
+
+  bool Locked() { return brelvin::PointerLocker::Instance(app.Context()).IsLocked(); }
 
   // --- the sheet
   brelvin::LocationRowModel& Street(int row) const { return *player->Locations->Rows[static_cast<std::size_t>(row)]; }

@@ -240,8 +240,8 @@ TEST_F(HandlersTest, APlanScoreIsChosenFromTheListAndNothingOpensWhileTheBoardOp
 }
 
 TEST_F(HandlersTest, TheBonusSelectorsOfferTheirPicturesAndWriteTheChoice) {
-  const std::vector<engine::Sprite> two{engine::Resources::LoadSprite("Sprites/Bullet"),
-                                        engine::Resources::LoadSprite("Sprites/BulletChecked")};
+  const std::vector<engine::Sprite> two{app.Context().Resources().LoadSprite("Sprites/Bullet"),
+                                        app.Context().Resources().LoadSprite("Sprites/BulletChecked")};
   auto& bullet = Model<brelvin::BulletModel>();
   auto& bulletSpot = Element("Bullet", 100);
   Add<brelvin::BulletSelectionHandler>(bulletSpot, bullet, two);
@@ -268,7 +268,7 @@ TEST_F(HandlersTest, TheBonusSelectorsOfferTheirPicturesAndWriteTheChoice) {
 
 TEST_F(HandlersTest, ATreatsBonusHasThreeStates) {
   auto& treats = Model<brelvin::TreatsBonusesModel>();
-  const std::vector<engine::Sprite> three(3, engine::Resources::LoadSprite("Sprites/TreatStroke"));
+  const std::vector<engine::Sprite> three(3, app.Context().Resources().LoadSprite("Sprites/TreatStroke"));
   auto& first = Element("Treat0", 100);
   auto& second = Element("Treat1", 300);
   Add<brelvin::TreatsBonusSelectionHandler>(first, treats, 0, three);

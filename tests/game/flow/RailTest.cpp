@@ -52,7 +52,7 @@ TEST_F(RailTest, DraggingTheStripWritesTheCentredNumberAndATapOnItClosesTheRail)
   DragStrip(-2);
   EXPECT_EQ(House(2, 4).StreetNumber(), 4);
   EXPECT_EQ(ShownNumber(2, 4), "4") << "the house view follows at once";
-  EXPECT_FALSE(PointerLocker::Instance().IsLocked()) << "the release frees the pointer";
+  EXPECT_FALSE(Locked()) << "the release frees the pointer";
   DragStrip(3);
   app.Advance(0.4);
   EXPECT_EQ(House(2, 4).StreetNumber(), 7);
@@ -95,7 +95,7 @@ TEST_F(RailTest, AFlickCarriesFurtherThanASlowDragOfTheSameLength) {
   const int flicked = House(2, 4).StreetNumber();
   EXPECT_GT(flicked, 8) << "a fast release glides on past 6 + 2";
   EXPECT_EQ(Rail()->SelectedIndex(), flicked) << "the strip rests on the number the house holds";
-  EXPECT_FALSE(PointerLocker::Instance().IsLocked());
+  EXPECT_FALSE(Locked());
 }
 
 TEST_F(RailTest, TheArrowKeysStepTheStripOneEntry) {
@@ -128,7 +128,7 @@ TEST_F(RailTest, ThePointerLockKeepsOtherElementsFromBeingSelectedDuringADrag) {
     platform.TouchMove(0, from - engine::Vec2{6.0f * static_cast<float>(i), 0});
     app.Frame();
   }
-  ASSERT_TRUE(PointerLocker::Instance().IsLocked());
+  ASSERT_TRUE(Locked());
   // A second finger on another house while the strip moves: nothing.
   platform.TouchDown(1, Center(HousePath(1, 2)));
   app.Frame();
@@ -139,7 +139,7 @@ TEST_F(RailTest, ThePointerLockKeepsOtherElementsFromBeingSelectedDuringADrag) {
   EXPECT_EQ(Rail()->Model(), &House(2, 4));
   platform.TouchUp(0, from - engine::Vec2{36, 0});
   app.Frame();
-  EXPECT_FALSE(PointerLocker::Instance().IsLocked());
+  EXPECT_FALSE(Locked());
   // Once the strip is still, another house can be chosen again.
   app.Click(HousePath(1, 2));
   app.Advance(0.4);
@@ -159,7 +159,7 @@ TEST_F(RailTest, DraggingTheStripOverAnotherHouseDoesNotSelectIt) {
   app.Advance(0.4);
   ASSERT_NE(Rail(), nullptr);
   EXPECT_EQ(Rail()->Model(), &House(2, 4));
-  EXPECT_FALSE(PointerLocker::Instance().IsLocked());
+  EXPECT_FALSE(Locked());
 }
 
 TEST_F(RailTest, ADragCutByTheWindowLosingFocusEndsAsARelease) {
@@ -167,10 +167,10 @@ TEST_F(RailTest, ADragCutByTheWindowLosingFocusEndsAsARelease) {
   const engine::Vec2 from = Center(RailPath() + "/Strip");
   app.PressAt(from);
   for (int i = 1; i <= 14; ++i) app.MoveTo(from - engine::Vec2{4.0f * static_cast<float>(i), 0});
-  ASSERT_TRUE(PointerLocker::Instance().IsLocked());
+  ASSERT_TRUE(Locked());
   app.Platform().PointerCancel(from - engine::Vec2{56, 0});
   app.Frame();
-  EXPECT_FALSE(PointerLocker::Instance().IsLocked());
+  EXPECT_FALSE(Locked());
   app.Advance(0.4);
   EXPECT_EQ(House(2, 4).StreetNumber(), 7) << "the strip snapped to the entry it was nearest";
   // And a drag that leaves the window: the release comes from outside it.
@@ -178,7 +178,7 @@ TEST_F(RailTest, ADragCutByTheWindowLosingFocusEndsAsARelease) {
   app.PressAt(again);
   for (int i = 1; i <= 8; ++i) app.MoveTo(again + engine::Vec2{0, 60.0f * static_cast<float>(i)});
   app.ReleaseAt({again.x, 900});
-  EXPECT_FALSE(PointerLocker::Instance().IsLocked());
+  EXPECT_FALSE(Locked());
 }
 
 TEST_F(RailTest, TheRailGoingMidDragLeavesThePointerFree) {
@@ -186,11 +186,11 @@ TEST_F(RailTest, TheRailGoingMidDragLeavesThePointerFree) {
   const engine::Vec2 from = Center(RailPath() + "/Strip");
   app.PressAt(from);
   for (int i = 1; i <= 6; ++i) app.MoveTo(from - engine::Vec2{6.0f * static_cast<float>(i), 0});
-  ASSERT_TRUE(PointerLocker::Instance().IsLocked());
+  ASSERT_TRUE(Locked());
   step.ResetSelection(true);
   app.Frame();
   EXPECT_EQ(OpenPanels(), 0u);
-  EXPECT_FALSE(PointerLocker::Instance().IsLocked());
+  EXPECT_FALSE(Locked());
   app.ReleaseAt(from);
 }
 
@@ -217,7 +217,7 @@ TEST_P(RailChoiceTest, EmptiesOrDrawsARoundaboutOrClosesWhenThereIsNothingToChan
   EXPECT_EQ(House(2, 4).StreetNumber(), c.numberAfter);
   EXPECT_EQ(House(2, 4).IsRoundabout(), c.roundaboutAfter);
   EXPECT_EQ(OpenPanels(), c.closes ? 0u : 1u);
-  EXPECT_FALSE(PointerLocker::Instance().IsLocked());
+  EXPECT_FALSE(Locked());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -377,10 +377,10 @@ TEST_F(RailTest, AnEmptyStripStillOffersTheEmptyAndRoundaboutChoices) {
 // An entry's look by its distance from the strip's middle.
 TEST(RailItemTest, ScalesAndColoursByDistanceFromTheMiddle) {
   testing_support::HeadlessApp app;
-  brelvin::RailPrefabs::Register();
+  brelvin::RailPrefabs::Register(app.Context().Resources());
   engine::Object& content = app.Scene().CreateObject("Content");
   content.Rect().SetPivot({0, 0.5f});
-  engine::Object& entry = engine::Resources::Instantiate(RailController::kItemTemplate, content);
+  engine::Object& entry = app.Context().Resources().Instantiate(RailController::kItemTemplate, content);
   auto* item = entry.GetComponent<brelvin::RailItemController>();
   ASSERT_NE(item, nullptr);
   item->MaxDistanceFromCenter = 20;
