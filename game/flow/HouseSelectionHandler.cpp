@@ -139,8 +139,23 @@ HouseSelectionHandler::RailEntries HouseSelectionHandler::ComputeEntries(const L
 RailController& HouseSelectionHandler::BuildNumberSelectorPanel(HouseController& house) {
   LocationModel* model = ModelOf(&house);
   if (!model) throw std::logic_error("a house view without its house");
-  RailController& rail = CreatePanelFromSelectable<RailController, LocationModel>(
-      kPanelTemplate, GameStep().MapSelectorPanel(), SelectableOf(house), model, kLimitScreenRatio, true, 0, 0);
+  SelectableItem& item = SelectableOf(house);
+  engine::Object* parent = GameStep().MapSelectorPanel();
+  engine::RectTransform* panelRect = item.SelectionPanelRect();
+  RailController* built = nullptr;
+  if (panelRect && panelRect == item.SelectionIndicatorRect()) {
+    // A house laid out without an anchor of its own for panels: the rail stands just above it (below it in the
+    // upper part of the screen), never on the number it writes.
+    const float houseScale = std::abs(panelRect->LossyScale().y);
+    const float railScale = parent ? std::abs(parent->Rect().LossyScale().y) : houseScale;
+    const float lift = panelRect->GetRect().height * houseScale / 2 + (kRailHeight / 2 + kRailGap) * railScale;
+    built = &CreatePanelFromSelectable<RailController, LocationModel>(kPanelTemplate, parent, *panelRect, model,
+                                                                      kLimitScreenRatio, true, 0, lift, true, lift);
+  } else {
+    built = &CreatePanelFromSelectable<RailController, LocationModel>(kPanelTemplate, parent, item, model,
+                                                                      kLimitScreenRatio, true, 0, 0);
+  }
+  RailController& rail = *built;
   rail.GetObject().SetActive(false);
   // Mirrored below its house, the rail keeps its extra selectors below too: nothing covers the house.
   if (const auto* tracker = rail.GetObject().GetComponent<TrackPosition>()) rail.SetExtrasAbove(tracker->Delta.y >= 0);

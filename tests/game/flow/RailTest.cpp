@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace flow_test {
 namespace {
 
@@ -43,6 +45,23 @@ TEST_F(RailTest, APressOpensTheRailBesideTheHouseMirroredInTheUpperPart) {
   ASSERT_NE(OpenRail(0, 4), nullptr);
   EXPECT_LT(Center(RailPath()).y, Center(HousePath(0, 4)).y);
   EXPECT_NEAR(Center(HousePath(0, 4)).y - Center(RailPath()).y, kPanelLift, 1);
+}
+
+TEST_F(RailTest, AHouseWithoutAnAnchorOfItsOwnGetsTheRailBesideItNeverOnIt) {
+  for (int r : {0, 2}) {
+    auto* item = HouseView(r, 4).Selectable.Get();
+    item->SetSelectionPanelRect(nullptr);  // the panels' anchor is then the house itself
+    ASSERT_NE(OpenRail(r, 4), nullptr);
+    const engine::Rect rail = app.Find(RailPath()).Rect().WorldRect();
+    const engine::Rect house = app.Find(HousePath(r, 4)).Rect().WorldRect();
+    if (r == 2)
+      EXPECT_GT(rail.y, house.y + house.height) << "above a house of the lower part";
+    else
+      EXPECT_LT(rail.y + rail.height, house.y) << "below a house of the upper part";
+    EXPECT_LT(std::abs(rail.center().x - house.center().x), 1);
+    step.ResetSelection(true);
+    app.Frame();
+  }
 }
 
 TEST_F(RailTest, DraggingTheStripWritesTheCentredNumberAndATapOnItClosesTheRail) {
