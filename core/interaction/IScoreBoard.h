@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/rx/Observable.h"
+
 namespace brelvin {
 
 // The score board as the framework and the turn flow see it: handlers on its elements ignore presses while
@@ -10,6 +12,9 @@ class IScoreBoard {
   virtual bool IsOpening() const = 0;
   virtual bool IsOpen() const = 0;
   virtual void Close() = 0;
+  // One value each time the board opens (true) or closes (false). A board that cannot tell gives a stream
+  // that never emits.
+  virtual engine::rx::Observable<bool> IsOpenObservable() const { return {}; }
 };
 
 }  // namespace brelvin

@@ -44,6 +44,8 @@ namespace {
 class BoardOpening : public brelvin::IScoreBoard {
  public:
   bool IsOpening() const override { return opening; }
+  bool IsOpen() const override { return false; }
+  void Close() override {}
   bool opening = false;
 };
 
