@@ -1,14 +1,21 @@
 #include "core/interaction/AddOrRemoveEditionPanelController.h"
 #include "core/interaction/CheckableImageController.h"
 #include "core/interaction/IScoreBoard.h"
+#include "core/interaction/ListSelectorController.h"
 #include "core/interaction/SelectorController.h"
 #include "core/interaction/SelectorOptionController.h"
 #include "core/models/CheckableModel.h"
 #include "engine/rx/Subject.h"
+#include "engine/ui/ScrollSnap.h"
+#include "game/flow/BulletSelectionBehaviour.h"
 #include "game/flow/FreeScoreSheetGameStep.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/GameStepBase.h"
+#include "game/flow/PlanSelectionBehaviour.h"
+#include "game/scoring/BulletModel.h"
+#include "game/scoring/PlanCardModel.h"
 #include "game/scoring/RefusalModel.h"
+#include "game/scoring/SingleScoreModel.h"
 #include "game/scoring/TempAgencyModel.h"
 #include "game/scoring/TempAgencyScoreChecksModel.h"
 #include "game/sheet/RefusalBoardController.h"
@@ -275,6 +282,72 @@ TEST(FreeSheetAfterRestart, AGameSavedDuringAGuidedStepOffersEveryHouseWhereANum
   ASSERT_NE(second.Rail(), nullptr);
   EXPECT_EQ(second.Rail()->Items().front().Number, 5) << "the numbers after the 4";
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace flow_test
+
+namespace flow_test {
+namespace {
+
+// A score element with its selectable item and a behaviour, built inactive and woken as the scene does.
+template <typename B>
+B& ScoreElement(engine::Object& parent, const std::string& name, float x) {
+  engine::Object& o = parent.AddChild(name);
+  o.SetActive(false);
+  o.Rect().SetAnchors({0, 0}, {0, 0});
+  o.Rect().SetSizeDelta({40, 40});
+  o.Rect().SetAnchoredPosition({x, 40});
+  o.AddComponent<engine::Image>().SetColor({0.9f, 0.9f, 0.9f, 1});
+  o.AddComponent<brelvin::SelectableItem>();
+  return o.AddComponent<B>();
+}
+
+TEST_F(FreeSheetTest, AScoreElementRegistersItsHandlerWhileItIsShown) {
+  auto& plan = Model<brelvin::PlanCardModel>();
+  auto& behaviour = ScoreElement<brelvin::PlanSelectionBehaviour>(*sheet, "PlanScore", 500);
+  behaviour.GameStateController = controller;
+  behaviour.Score = plan.Score;
+  engine::Object& element = behaviour.GetObject();
+  element.SetActive(true);
+  app.Frame();
+  const int id = element.GetInstanceID();
+  ASSERT_EQ(controller->SelectionBehaviourDictionary().count(id), 1u);
+
+  Open(element.Path());
+  auto* list = Panel<brelvin::ListSelectorController>();
+  ASSERT_NE(list, nullptr) << "the press goes through the controller to the free sheet";
+  list->Scroller()->GoToPage(4, false);
+  EXPECT_EQ(plan.Score->Score(), 4);
+  PressBackground();
+  app.Advance(0.3);
+  EXPECT_EQ(OpenPanels(), 0u) << "the free sheet closes a registered handler's panel too";
+
+  element.SetActive(false);
+  EXPECT_EQ(controller->SelectionBehaviourDictionary().count(id), 0u);
+  element.SetActive(true);
+  app.Frame();
+  ASSERT_EQ(controller->SelectionBehaviourDictionary().count(id), 1u) << "a new handler when shown again";
+  Open(element.Path());
+  EXPECT_NE(Panel<brelvin::ListSelectorController>(), nullptr);
+}
+
+TEST_F(FreeSheetTest, ABulletBehaviourOffersItsTwoPictures) {
+  auto& bullet = Model<brelvin::BulletModel>();
+  auto& behaviour = ScoreElement<brelvin::BulletSelectionBehaviour>(*sheet, "Bullet", 600);
+  behaviour.GameStateController = controller;
+  behaviour.Model = &bullet;
+  behaviour.Empty = app.Context().Resources().LoadSprite("Sprites/Bullet");
+  behaviour.UsedBullet = app.Context().Resources().LoadSprite("Sprites/BulletChecked");
+  behaviour.GetObject().SetActive(true);
+  app.Frame();
+  Open(behaviour.GetObject().Path());
+  auto* selector = Panel<brelvin::SelectorController>();
+  ASSERT_NE(selector, nullptr);
+  ASSERT_EQ(selector->Options.size(), 2u);
+  EXPECT_EQ(selector->Options[1]->SourceSprite, behaviour.UsedBullet);
+  app.Click(selector->Options[1]->GetObject().Path());
+  EXPECT_EQ(bullet.SelectedIndex(), 1);
 }
 
 }  // namespace
