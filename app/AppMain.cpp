@@ -3,12 +3,15 @@
 #include "app/FirstLightScene.h"
 #include "app/GameScene.h"
 #include "app/Options.h"
+#include "app/SaveNotice.h"
+#include "app/SheetSaver.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "game/sheet/PlayerModel.h"
 
 #include <fmt/core.h>
 
@@ -57,15 +60,23 @@ int Run(const Options& o) {
   }
   engine::Scene& scene = app->GetScene();
   BuildFirstLightScene(scene, backend->Language());
+  GameModels game;
   try {
-    BuildGameModels(scene, *backend, DefaultLayoutDir());
+    game = BuildGameModels(scene, *backend, DefaultLayoutDir());
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot build the score sheet: {}", e.what());
     return 1;
   }
+  // Found now rather than at quit: the player is told on screen, and plays on.
+  CheckSaveFolder(game.player->Persistence(), scene, *backend);
   app->Run(o.frames);
 
   int status = 0;
+  // Nobody watches a headless run's screen: its exit status is the only place a lost game can show.
+  if (o.headless && game.saver && game.saver->LastSaveFailed()) {
+    engine::Log::Error("The game was not saved: the final save failed");
+    status = 1;
+  }
   if (o.screenshot) {
     const auto shot = app->Capture();
     if (shot.Empty() || !shot.SavePng(*o.screenshot)) {
