@@ -258,6 +258,14 @@ class AppRun : public FreeSheetTest {
   using FreeSheetTest::HousePath;
   using FreeSheetTest::WriteStreet;
   using FreeSheetTest::player;
+  using FreeSheetTest::app;
+  using FreeSheetTest::DragStrip;
+  using FreeSheetTest::RailPath;
+  using FreeSheetTest::Street;
+  using FreeSheetTest::LocationView;
+  using FreeSheetTest::OpenPanels;
+  using FreeSheetTest::Panel;
+  using FreeSheetTest::PressBackground;
 };
 
 TEST(FreeSheetAfterRestart, AGameSavedDuringAGuidedStepOffersEveryHouseWhereANumberFitsAgain) {
@@ -348,6 +356,70 @@ TEST_F(FreeSheetTest, ABulletBehaviourOffersItsTwoPictures) {
   EXPECT_EQ(selector->Options[1]->SourceSprite, behaviour.UsedBullet);
   app.Click(selector->Options[1]->GetObject().Path());
   EXPECT_EQ(bullet.SelectedIndex(), 1);
+}
+
+}  // namespace
+}  // namespace flow_test
+
+namespace flow_test {
+namespace {
+
+// Writes `number` into a house by presses alone: a press and a release open its rail, a slow drag brings the
+// number to the middle, a tap on it confirms and closes.
+void WriteByPresses(AppRun& run, int row, int index, int number) {
+  run.Open(run.HousePath(row, index));
+  brelvin::RailController* rail = run.Rail();
+  ASSERT_NE(rail, nullptr) << row << "-" << index;
+  int target = -1;
+  for (std::size_t i = 0; i < rail->Items().size(); ++i)
+    if (rail->Items()[i] == brelvin::HouseNumber(number, false, false)) target = static_cast<int>(i);
+  ASSERT_GE(target, 0) << number << " is not offered at " << row << "-" << index;
+  if (target != rail->SelectedIndex()) {
+    run.DragStrip(target - rail->SelectedIndex());
+    run.app.Advance(0.4);
+  }
+  // A tap on the shown number: the first one writes it if the drag did not, the next confirms.
+  run.app.Click(run.RailPath() + "/Strip");
+  if (run.Rail()) {
+    run.app.Advance(0.1);
+    run.app.Click(run.RailPath() + "/Strip");
+  }
+  run.app.Advance(0.4);
+  ASSERT_EQ(run.House(row, index).StreetNumber(), number);
+  ASSERT_EQ(run.Rail(), nullptr);
+}
+
+TEST(FreeSheetWholeGame, ASheetFilledByPressesIsSavedAndDrawnIdenticallyAfterARestart) {
+  const auto folder = testing_support::HeadlessApp::ArtifactPath("rail-whole-game");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::string firstPicture;
+  {
+    AppRun first(folder);
+    for (int row = 0; row < 3; ++row)
+      for (int i = 0; i < static_cast<int>(first.Street(row).Locations.Count()); ++i) {
+        WriteByPresses(first, row, i, row + i + 1);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+    // A fence after the third house of the top street, by its selector.
+    first.Open(first.LocationView(0, 2).Fence->GetObject().Path());
+    ASSERT_EQ(first.OpenPanels(), 1u);
+    first.app.Click(first.Panel<brelvin::SelectorController>()->Options[1]->GetObject().Path());
+    first.PressBackground();
+    first.app.Advance(1.0);
+    EXPECT_TRUE(first.House(0, 2).Fence()->IsSet());
+    EXPECT_EQ(first.House(2, 11).StreetNumber(), 14);
+    first.player->SaveAll();
+    firstPicture = first.app.Render().EncodePng();
+    first.app.RenderToPng(testing_support::HeadlessApp::ArtifactPath("rail-whole-game-first.png"));
+  }
+  AppRun second(folder);
+  second.app.Advance(1.0);
+  EXPECT_EQ(second.House(0, 9).StreetNumber(), 10);
+  EXPECT_TRUE(second.House(0, 2).Fence()->IsSet());
+  second.app.RenderToPng(testing_support::HeadlessApp::ArtifactPath("rail-whole-game-second.png"));
+  EXPECT_EQ(second.app.Render().EncodePng(), firstPicture) << "the sheet is drawn exactly as it was left";
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
