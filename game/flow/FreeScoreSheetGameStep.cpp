@@ -10,6 +10,7 @@
 #include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
+#include "game/flow/BarricadeSelectionHandler.h"
 #include "game/flow/CheckableSelectionHandler.h"
 #include "game/flow/FenceSelectionHandler.h"
 #include "game/flow/GameStateController.h"
@@ -25,6 +26,7 @@
 #include "game/sheet/FenceController.h"
 #include "game/sheet/HouseController.h"
 #include "game/sheet/HousingEstatePartController.h"
+#include "game/sheet/LocationConfigurationController.h"
 #include "game/sheet/LocationController.h"
 #include "game/sheet/RefusalBoardController.h"
 #include "game/sheet/TempAgencyBoardController.h"
@@ -153,6 +155,10 @@ void FreeScoreSheetGameStep::EnterState() {
       if (!part->Selectable) part->Selectable = &SelectableOn(part->GetObject());
       keep(std::make_unique<HousingEstatePartSelectionHandler>(*this, *part));
     }
+    // Only where the map shows the house's barricade spot.
+    if (LocationConfigurationController* marks = view->LocationConfiguration.Get())
+      if (engine::Object* barricade = marks->Barricade.Get(); barricade && barricade->ActiveInHierarchy())
+        keep(std::make_unique<BarricadeSelectionHandler>(*this, SelectableOn(*barricade), *view->Model()));
   }
 
   if (engine::Object* doomsday = controller.DoomsdayBoard.Get())
