@@ -5,6 +5,7 @@
 #include "core/interaction/ISelectionHandler.h"
 #include "core/interaction/PointerHandler.h"
 #include "core/interaction/SelectableItem.h"
+#include "core/layout/ObjectExtensions.h"
 #include "core/interaction/SelectionIndicatorController.h"
 #include "core/localization/ShortDateTime.h"
 #include "engine/AppContext.h"
@@ -39,6 +40,7 @@
 #include "game/sheet/PlayerModel.h"
 
 #include <algorithm>
+#include <map>
 
 namespace brelvin {
 
@@ -142,16 +144,33 @@ void FreeScoreSheetGameStep::EnterState() {
   GameConfigurationModel* configuration = controller.GameConfiguration.Get();
   auto keep = [this](auto handler) { _selectionHandlers.push_back(std::move(handler)); };
 
+  // A sheet may lay out its fence and estate views beside the house views rather than below them: they are
+  // found by their models, each once.
+  std::map<const FenceModel*, FenceController*> fences;
+  std::map<const HousingEstatePartModel*, HousingEstatePartController*> parts;
+  for (const auto& root : controller.GetScene().Roots()) {
+    for (FenceController* fence : ObjectExtensions::FindAll<FenceController>(*root))
+      if (fence->Model()) fences.emplace(fence->Model(), fence);
+    for (HousingEstatePartController* part : ObjectExtensions::FindAll<HousingEstatePartController>(*root))
+      if (part->Model()) parts.emplace(part->Model(), part);
+  }
   for (const auto& ref : controller.Locations) {
     LocationController* view = ref.Get();
-    if (!view || !view->Model()) continue;
+    LocationModel* model = view ? view->Model() : nullptr;
+    if (!model) continue;
     if (HouseController* house = view->House.Get(); house && house->Selectable)
       keep(std::make_unique<HouseSelectionHandler>(*this, *house, player, configuration));
-    if (FenceController* fence = view->Fence.Get(); fence && fence->Model()) {
+    FenceController* fence = view->Fence.Get();
+    if (!fence || fence->Model() != model->Fence())
+      if (auto it = fences.find(model->Fence()); it != fences.end()) fence = it->second;
+    if (fence && fence->Model()) {
       if (!fence->Selectable) fence->Selectable = &SelectableOn(fence->GetObject());
       keep(std::make_unique<FenceSelectionHandler>(*this, *fence));
     }
-    if (HousingEstatePartController* part = view->HousingEstatePart.Get(); part && part->Model()) {
+    HousingEstatePartController* part = view->HousingEstatePart.Get();
+    if (!part || part->Model() != model->HousingEstatePart())
+      if (auto it = parts.find(model->HousingEstatePart()); it != parts.end()) part = it->second;
+    if (part && part->Model()) {
       if (!part->Selectable) part->Selectable = &SelectableOn(part->GetObject());
       keep(std::make_unique<HousingEstatePartSelectionHandler>(*this, *part));
     }

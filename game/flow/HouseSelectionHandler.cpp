@@ -147,8 +147,10 @@ RailController& HouseSelectionHandler::BuildNumberSelectorPanel(HouseController&
     // A house laid out without an anchor of its own for panels: the rail stands just above it (below it in the
     // upper part of the screen), never on the number it writes.
     const float houseScale = std::abs(panelRect->LossyScale().y);
-    const float railScale = parent ? std::abs(parent->Rect().LossyScale().y) : houseScale;
-    const float lift = panelRect->GetRect().height * houseScale / 2 + (kRailHeight / 2 + kRailGap) * railScale;
+    const float railScale =
+        (parent ? std::abs(parent->Rect().LossyScale().y) : houseScale) * RailController::kTemplateScale;
+    const float lift =
+        panelRect->GetRect().height * houseScale / 2 + (RailController::kTemplateHeight / 2 + kRailGap) * railScale;
     built = &CreatePanelFromSelectable<RailController, LocationModel>(kPanelTemplate, parent, *panelRect, model,
                                                                       kLimitScreenRatio, true, 0, lift, true, lift);
   } else {

@@ -23,8 +23,7 @@ class HouseSelectionHandler : public SelectionHandlerBase<SelectableItem> {
  public:
   static constexpr const char* kPanelTemplate = "HouseNumberSelectorPanel";
   static constexpr float kLimitScreenRatio = 0.65f;
-  // The rail's height in its template and the gap it keeps from a house that gives it no anchor.
-  static constexpr float kRailHeight = 96;
+  // The gap the rail keeps from a house that gives it no anchor, in the rail's units.
   static constexpr float kRailGap = 6;
 
   // What the rail offers and the entry it opens on (-1 for an empty strip).

@@ -42,6 +42,10 @@ class RailController : public ControllerBase<LocationModel>, public IActionPanel
   static constexpr engine::Vec2 kNumberOutlineSize{200, 65};
   static constexpr engine::Vec2 kChoiceOutlineSize{65, 65};
   static constexpr float kChoiceOffset = 140;
+  // The rail's template is drawn at this scale of its own units, phone-sized next to a house, and this high
+  // in them.
+  static constexpr float kTemplateScale = 0.75f;
+  static constexpr float kTemplateHeight = 96;
 
   // Layout data.
   engine::Ref<engine::Object> ScrollContent;

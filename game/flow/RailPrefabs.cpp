@@ -38,7 +38,7 @@ constexpr engine::Color kPen{0.122f, 0.310f, 0.820f, 1};
 constexpr engine::Color kClear{1, 1, 1, 0};
 
 constexpr float kPanelWidth = 420;
-constexpr float kPanelHeight = 96;
+constexpr float kPanelHeight = RailController::kTemplateHeight;
 constexpr float kCardEnd = 24;
 constexpr float kStripWidth = 200;
 constexpr float kEntryWidth = 56;
@@ -148,6 +148,7 @@ Object& HouseNumberSelectorPanel(engine::Scene& scene, Object* parent) {
   Object& root = scene.CreateObject("HouseNumberSelectorPanel", parent);
   root.SetActive(false);
   root.Rect().SetSizeDelta({kPanelWidth, kPanelHeight});
+  root.Rect().SetLocalScale({RailController::kTemplateScale, RailController::kTemplateScale, 1});
   auto& rail = root.AddComponent<RailController>();
   Card(root);
 

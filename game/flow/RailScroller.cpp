@@ -66,9 +66,8 @@ void RailScroller::OnEndDrag(engine::PointerEventData& eventData) {
   const float speed = ReleaseSpeed();
   ScrollSnap::OnEndDrag(eventData);
   _sampleCount = 0;
-  if (!wasDragging || std::abs(speed) < kFlickSpeed) return;
   const float width = PageWidthInPixels();
-  if (width <= 0) return;
+  if (!wasDragging || width <= 0 || std::abs(speed) < kFlickEntriesPerSecond * width) return;
   // The content follows the finger: a flick to the left brings the later entries to the middle.
   const int extra = static_cast<int>(std::lround(-speed * kFlickSeconds / width));
   if (extra != 0) GoToPage(CurrentPage() + extra, true);

@@ -10,8 +10,9 @@ namespace brelvin {
 // on past the nearest entry, as far as the speed carries it, and snaps there, as a phone list does.
 class RailScroller : public engine::ScrollSnap {
  public:
-  // Below this speed (screen pixels per second) a release only snaps to the nearest entry.
-  static constexpr float kFlickSpeed = 350;
+  // Below this speed, in entries per second, a release only snaps to the nearest entry. Counted in entries,
+  // not pixels, so a flick feels the same on every screen density.
+  static constexpr float kFlickEntriesPerSecond = 6;
   // How far a flick carries: the release speed times this.
   static constexpr float kFlickSeconds = 0.22f;
 
