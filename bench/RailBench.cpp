@@ -1,32 +1,19 @@
-// The number rail, the path a player feels most: a press on a house to the frame that shows its open rail,
-// one step of a rail drag to the frame that shows the new number in the house, and the heap allocations of
-// frames while the strip is only dragged. 1920x1080, software rendering.
+// The number rail on the app's whole screen, the path a player feels most: a press on a house to the frame
+// that shows its open rail, one step of a rail drag to the frame that shows the new number in the house, and
+// the heap allocations of frames while the strip is only dragged. 1920x1080, software rendering.
+#include "app/GameScene.h"
+#include "app/SheetScene.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchScene.h"
-#include "core/interaction/ISelectionGameStep.h"
-#include "core/interaction/ISelectionHandler.h"
-#include "core/interaction/InteractionPrefabs.h"
 #include "core/interaction/PointerHandler.h"
-#include "core/interaction/PointerLocker.h"
-#include "core/interaction/PointerUpGlobalHandler.h"
-#include "core/interaction/SelectableItem.h"
-#include "core/interaction/SelectionIndicatorController.h"
 #include "engine/scene/Object.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "game/flow/HouseSelectionHandler.h"
 #include "game/flow/RailController.h"
-#include "game/flow/RailPrefabs.h"
-#include "game/sheet/HouseController.h"
-#include "game/sheet/LocationController.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,94 +23,19 @@
 
 namespace {
 
-class Step : public brelvin::ISelectionGameStep {
- public:
-  void SetCurrentSelection(brelvin::ISelectionHandler* handler) override { current = handler; }
-  brelvin::IScoreBoard* ScoreBoard() const override { return nullptr; }
-  engine::Object* ScoreSelectorPanel() const override { return panels; }
-  brelvin::SelectionIndicatorController* ScoreSelectionIndicator() const override { return indicator; }
-  engine::Object* MapSelectorPanel() const override { return panels; }
-  brelvin::SelectionIndicatorController* MapSelectionIndicator() const override { return indicator; }
-  void ResetSelection(bool close) override {
-    if (current) current->Reset();
-    current = nullptr;
-    if (close && indicator) indicator->Close();
-  }
-  brelvin::ISelectionHandler* current = nullptr;
-  engine::Object* panels = nullptr;
-  brelvin::SelectionIndicatorController* indicator = nullptr;
-};
-
-// The sheet's models with a view for every house (its cell, its number, its selectable item) on a paper
-// background, the rail's templates and a house handler for each house.
+// The app's whole screen as it builds it, on the free sheet, with the data folder of a fresh temporary
+// folder (the save file is the bench's own).
 struct RailScene {
   bench::BenchApp b{{1920, 1080}};
-  brelvin::PlayerModel* player = nullptr;
-  Step step;
-  std::vector<std::unique_ptr<brelvin::ISelectionHandler>> handlers;
+  brelvin::SheetScene scene;
   engine::Vec2 background{};
 
   RailScene() {
-    brelvin::RailPrefabs::Register(b.scene->Context().Resources());
-    auto& scene = *b.scene;
-    engine::Object& models = scene.CreateObject("Models");
-    player = &brelvin::BuildPlayerSheet(models, brelvin::LoadSheetLayout(
-                                                    std::string(engine::Resources::DefaultAssetsRoot()) + "/layout"));
-    engine::Object& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<brelvin::PointerUpGlobalHandler>();
-    engine::Object& paper = canvas.AddChild("Background");
-    paper.Rect().StretchToParent();
-    paper.AddComponent<engine::Image>().SetColor({0.98f, 0.96f, 0.91f, 1});
-    paper.AddComponent<brelvin::PointerHandler>().PointerDown.Add([this] { step.ResetSelection(true); });
-    engine::Object& sheet = canvas.AddChild("Sheet");
-    sheet.Rect().StretchToParent();
-    for (int r = 0; r < 3; ++r) {
-      auto* street = player->Locations->Rows[static_cast<std::size_t>(r)];
-      for (int i = 0; i < static_cast<int>(street->Locations.Count()); ++i) {
-        brelvin::LocationModel& model = *street->GetLocation(i);
-        model.SetIsAllowed(true);
-        engine::Object& o = sheet.AddChild("House " + std::to_string(r) + "-" + std::to_string(i));
-        o.Rect().SetAnchors({0, 0}, {0, 0});
-        o.Rect().SetSizeDelta({120, 150});
-        o.Rect().SetAnchoredPosition({150 + 132 * static_cast<float>(i), 860 - 300 * static_cast<float>(r)});
-        o.AddComponent<engine::Image>().SetSprite("Sprites/House");
-        auto& item = o.AddComponent<brelvin::SelectableItem>();
-        engine::Object& anchor = o.AddChild("PanelAnchor");
-        anchor.Rect().SetSizeDelta({10, 10});
-        anchor.Rect().SetAnchoredPosition({0, 140});
-        item.SetSelectionPanelRect(&anchor.Rect());
-        auto& view = o.AddComponent<brelvin::LocationController>();
-        view.Overlay = &o.AddChild("Overlay");
-        engine::Object& num = o.AddChild("Num");
-        num.Rect().StretchToParent();
-        view.Num = &num;
-        auto& text = num.AddComponent<engine::Text>();
-        text.SetFontSize(64);
-        text.SetBold(true);
-        text.SetAlignment(engine::TextAnchor::MiddleCenter);
-        text.SetColor({0.122f, 0.310f, 0.820f, 1});
-        text.SetRaycastTarget(false);
-        view.StreetNumberText = &text;
-        auto& house = o.AddComponent<brelvin::HouseController>();
-        house.Location = &view;
-        house.Selectable = &item;
-        view.SetModel(&model);
-      }
-    }
-    step.panels = &canvas.AddChild("Panels");
-    step.panels->Rect().StretchToParent();
-    step.indicator = &brelvin::InteractionPrefabs::BuildSelectionIndicator(canvas);
-    for (int r = 0; r < 3; ++r)
-      for (int i = 0; i < static_cast<int>(player->Locations->Rows[static_cast<std::size_t>(r)]->Locations.Count()); ++i)
-        handlers.push_back(std::make_unique<brelvin::HouseSelectionHandler>(
-            step, *scene.Find("Canvas/Sheet/House " + std::to_string(r) + "-" + std::to_string(i))
-                       ->GetComponent<brelvin::HouseController>(),
-            player, nullptr));
-    background = {1900, 20};
-    Frames(60);
+    scene = brelvin::BuildSheetScene(*b.scene, *b.platform, brelvin::DefaultLayoutDir());
+    Frames(90);
+    const engine::Rect paper = scene.Background->Rect().WorldRect();
+    background = {paper.x + 3, paper.y + 3};
   }
-  ~RailScene() { handlers.clear(); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) b.app->RunFrame();
@@ -132,10 +44,24 @@ struct RailScene {
     engine::LayoutPass::Run(*b.scene);
     return b.scene->Find(path)->Rect().WorldRect().center();
   }
-  bool RailOpen() const {
-    for (const auto& child : step.panels->Children())
-      if (!child->IsDestroying() && child->GetComponent<brelvin::RailController>()) return true;
-    return false;
+  brelvin::RailController* Rail() const {
+    for (const auto& child : scene.MapSelectorPanel->Children())
+      if (!child->IsDestroying())
+        if (auto* rail = child->GetComponent<brelvin::RailController>()) return rail;
+    return nullptr;
+  }
+  std::string HousePath(int street, int house) const {
+    return "Canvas/SafeArea/MapArea/Map/Streets/Street " + std::to_string(street) + "/Houses/House " +
+           std::to_string(house);
+  }
+  engine::Vec2 StripCenter() {
+    engine::LayoutPass::Run(*b.scene);
+    return Rail()->GetObject().Find("Strip")->Rect().WorldRect().center();
+  }
+  float EntryWidth() const {
+    for (const auto& child : Rail()->ScrollContent->Children())
+      if (child->ActiveSelf() && !child->IsDestroying()) return child->Rect().WorldRect().width;
+    return 0;
   }
 };
 
@@ -155,12 +81,12 @@ struct RailScene {
 
 void BM_Rail_PressToOpenFrame(benchmark::State& state) {
   RailScene s;
-  const engine::Vec2 house = s.Center("Canvas/Sheet/House 2-4");
+  const engine::Vec2 house = s.Center(s.HousePath(2, 4));
   int opened = 0;
   for (auto _ : state) {
     RailMeasuredPress(s, house);
     state.PauseTiming();
-    opened += s.RailOpen() ? 1 : 0;
+    opened += s.Rail() ? 1 : 0;
     s.b.platform->PointerDown(s.background);
     s.b.app->RunFrame();
     s.b.platform->PointerUp(s.background);
@@ -175,13 +101,13 @@ BENCHMARK(BM_Rail_PressToOpenFrame)->Unit(benchmark::kMillisecond);
 // into the house and draws it.
 void BM_Rail_DragStepFrame(benchmark::State& state) {
   RailScene s;
-  const engine::Vec2 house = s.Center("Canvas/Sheet/House 2-4");
+  const engine::Vec2 house = s.Center(s.HousePath(2, 4));
   s.b.platform->PointerDown(house);
   s.b.app->RunFrame();
   s.b.platform->PointerUp(house);
   s.Frames(30);
-  const engine::Vec2 strip = s.Center("Canvas/Panels/HouseNumberSelectorPanel/Strip");
-  const float entry = 56;
+  const engine::Vec2 strip = s.StripCenter();
+  const float entry = s.EntryWidth();
   s.b.platform->PointerDown(strip);
   s.b.app->RunFrame();
   // Past the drag threshold, then one full entry back and forth for warm-up.
@@ -191,7 +117,7 @@ void BM_Rail_DragStepFrame(benchmark::State& state) {
     s.b.platform->PointerMove(at);
     s.b.app->RunFrame();
   }
-  auto* model = s.player->Locations->Rows[2]->GetLocation(4);
+  auto* model = s.scene.Player->Locations->Rows[2]->GetLocation(4);
   float direction = -1;
   for (int i = 0; i < 20; ++i) {
     direction = -direction;
@@ -220,12 +146,12 @@ BENCHMARK(BM_Rail_DragStepFrame)->Unit(benchmark::kMillisecond);
 // to the middle. The goal is no heap allocation in these frames.
 void BM_Rail_ScrollOnlyFrame(benchmark::State& state) {
   RailScene s;
-  const engine::Vec2 house = s.Center("Canvas/Sheet/House 2-4");
+  const engine::Vec2 house = s.Center(s.HousePath(2, 4));
   s.b.platform->PointerDown(house);
   s.b.app->RunFrame();
   s.b.platform->PointerUp(house);
   s.Frames(30);
-  const engine::Vec2 strip = s.Center("Canvas/Panels/HouseNumberSelectorPanel/Strip");
+  const engine::Vec2 strip = s.StripCenter();
   s.b.platform->PointerDown(strip);
   s.b.app->RunFrame();
   engine::Vec2 at = strip;
