@@ -5,7 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
+#include "game/PlayerSheetFactory.h"
 
 namespace brelvin {
 
