@@ -16,6 +16,7 @@ class BulletModel;
 // A bullet of the zombie map: a press chooses unused or used, drawn with Empty and UsedBullet.
 class BulletSelectionBehaviour : public SelectionBehaviourBase<BulletSelectionHandler> {
  public:
+  using SelectionBehaviourBase<BulletSelectionHandler>::BuildSelectionHandler;
   // Layout data.
   TrackedPtr<BulletModel> Model;
   engine::Sprite Empty;

@@ -16,6 +16,7 @@ class CreamConeBonusModel;
 // A cream-cone bonus of the ice-cream map: a press chooses among Options.
 class CreamConeBonusSelectionBehaviour : public SelectionBehaviourBase<CreamConeBonusSelectionHandler> {
  public:
+  using SelectionBehaviourBase<CreamConeBonusSelectionHandler>::BuildSelectionHandler;
   // Layout data.
   TrackedPtr<CreamConeBonusModel> Model;
   std::vector<engine::Sprite> Options;

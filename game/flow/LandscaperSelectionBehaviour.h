@@ -16,6 +16,7 @@ class LandscaperModel;
 // A street's parks: a press opens plus and minus buttons.
 class LandscaperSelectionBehaviour : public SelectionBehaviourBase<LandscaperSelectionHandler> {
  public:
+  using SelectionBehaviourBase<LandscaperSelectionHandler>::BuildSelectionHandler;
   // Layout data.
   TrackedPtr<LandscaperModel> Model;
 

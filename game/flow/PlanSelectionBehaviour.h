@@ -16,6 +16,7 @@ class ScoreModelBase;
 // A city plan's score on the score board: a press opens the list of points.
 class PlanSelectionBehaviour : public SelectionBehaviourBase<PlanSelectionHandler> {
  public:
+  using SelectionBehaviourBase<PlanSelectionHandler>::BuildSelectionHandler;
   // Layout data.
   TrackedPtr<ScoreModelBase> Score;
 

@@ -16,6 +16,7 @@ class RealEstateTypeModel;
 // An estate size's real-estate values: a press opens plus and minus buttons.
 class RealEstateSelectionBehaviour : public SelectionBehaviourBase<RealEstateSelectionHandler> {
  public:
+  using SelectionBehaviourBase<RealEstateSelectionHandler>::BuildSelectionHandler;
   // Layout data.
   TrackedPtr<RealEstateTypeModel> Model;
 

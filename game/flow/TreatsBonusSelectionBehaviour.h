@@ -16,6 +16,7 @@ class TreatsBonusesModel;
 // One of the Halloween treats bonuses (TargetIndex): a press chooses nothing, struck or kept.
 class TreatsBonusSelectionBehaviour : public SelectionBehaviourBase<TreatsBonusSelectionHandler> {
  public:
+  using SelectionBehaviourBase<TreatsBonusSelectionHandler>::BuildSelectionHandler;
   // Layout data.
   TrackedPtr<TreatsBonusesModel> Model;
   std::int32_t TargetIndex = 0;

@@ -16,6 +16,7 @@ class TricksBonusModel;
 // A trick bonus of the Halloween map: a press chooses among the bonus's own pictures.
 class TricksBonusSelectionBehaviour : public SelectionBehaviourBase<TricksBonusSelectionHandler> {
  public:
+  using SelectionBehaviourBase<TricksBonusSelectionHandler>::BuildSelectionHandler;
   // Layout data.
   TrackedPtr<TricksBonusModel> Model;
 

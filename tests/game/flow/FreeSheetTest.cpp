@@ -18,8 +18,8 @@
 #include "game/scoring/SingleScoreModel.h"
 #include "game/scoring/TempAgencyModel.h"
 #include "game/scoring/TempAgencyScoreChecksModel.h"
-#include "game/sheet/RefusalBoardController.h"
-#include "game/sheet/TempAgencyBoardController.h"
+#include "game/scoring/RefusalBoardController.h"
+#include "game/scoring/TempAgencyBoardController.h"
 #include "tests/game/flow/FlowFixture.h"
 
 #include <gtest/gtest.h>
