@@ -1,4 +1,6 @@
 // The free score sheet on the assembled screen, driven by presses and drags as a player makes them.
+#include "core/interaction/AddOrRemoveEditionPanelController.h"
+#include "core/interaction/CheckableImageController.h"
 #include "core/interaction/PointerHandler.h"
 #include "core/interaction/PointerLocker.h"
 #include "core/interaction/SelectionIndicatorController.h"
@@ -9,6 +11,11 @@
 #include "game/flow/GameStateController.h"
 #include "game/flow/HouseNumber.h"
 #include "game/flow/RailController.h"
+#include "game/scoring/RefusalBoardController.h"
+#include "game/scoring/RefusalModel.h"
+#include "game/scoring/TempAgencyBoardController.h"
+#include "game/scoring/TempAgencyModel.h"
+#include "game/scoring/TempAgencyScoreChecksModel.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/HousingEstatePartModel.h"
 #include "game/sheet/LocationModel.h"
@@ -166,6 +173,55 @@ TEST(FreeSheetScene, AWholeStandardSheetFilledByPressesComesBackDrawnIdentically
   EXPECT_EQ(next.House(2, 11).StreetNumber(), 14);
   next.app.RenderToPng(testing_support::HeadlessApp::ArtifactPath("free-sheet-whole-next.png"));
   EXPECT_EQ(next.app.Render().EncodePng(), before) << "every mark where it was";
+}
+
+}  // namespace
+
+namespace {
+
+template <typename C>
+C* PanelOf(brelvin::SheetScene& scene) {
+  for (engine::Object* parent : {scene.MapSelectorPanel, scene.ScoreSelectorPanel})
+    for (const auto& child : parent->Children())
+      if (!child->IsDestroying())
+        if (auto* c = child->GetComponent<C>()) return c;
+  return nullptr;
+}
+
+// The view of the first box of `boxes` below `board`.
+brelvin::CheckableImageController* BoxView(engine::Object& board, const brelvin::CheckableModelArray& boxes) {
+  for (auto* view : board.GetComponentsInChildren<brelvin::CheckableImageController>(false))
+    for (const brelvin::CheckableModel* box : boxes)
+      if (view->Model() == box) return view;
+  return nullptr;
+}
+
+TEST(FreeSheetScene, TheTempAgencyAndRefusalBoxesOnTheScreenAnswerTheirPresses) {
+  FreeSheet s;
+  auto* refusals = s.scene.Flow->RefusalBoard.Get();
+  auto* agency = s.scene.Flow->TempAgencyBoard.Get();
+  ASSERT_NE(refusals, nullptr);
+  ASSERT_NE(agency, nullptr);
+  brelvin::RefusalModel& refusal = *refusals->Model();
+  auto* refusalBox = BoxView(refusals->GetObject(), refusal.RefusalChecks);
+  ASSERT_NE(refusalBox, nullptr);
+  const int before = refusal.RefusalCount();
+  s.app.Click(refusalBox->GetObject().Path());
+  s.app.Advance(0.4);
+  auto* plusMinus = PanelOf<brelvin::AddOrRemoveEditionPanelController>(s.scene);
+  ASSERT_NE(plusMinus, nullptr);
+  s.app.Click(plusMinus->GetObject().Path() + "/Add");
+  EXPECT_EQ(refusal.RefusalCount(), before + 1);
+
+  brelvin::TempAgencyModel& temps = *agency->Model();
+  auto* scoreBox = BoxView(agency->GetObject(), temps.ScoreChecks->ScoreChecks);
+  ASSERT_NE(scoreBox, nullptr);
+  s.app.Click(scoreBox->GetObject().Path());
+  s.app.Advance(0.4);
+  auto* scores = PanelOf<brelvin::SelectorController>(s.scene);
+  ASSERT_NE(scores, nullptr);
+  s.app.Click(scores->Options[2]->GetObject().Path());
+  EXPECT_EQ(temps.ScoreChecks->SelectedIndex(), 2);
 }
 
 }  // namespace
