@@ -672,6 +672,14 @@ class Builder {
     controller.ValidateButton = &barView.ValidateButton->AddComponent<TopButtonController>();
     controller.BindActionBarButtons();
     if (auto* text = _out.Instruction->GetComponent<engine::Text>()) controller.BindInstructionText(*text);
+    // The first step's line comes once it has loaded the game: from then on the sheet is the player's and
+    // may be saved.
+    if (SheetSaver* saver = _out.Saver) {
+      engine::Ref<SheetSaver> saverRef(saver);
+      controller.CurrentInstructionChanged.Add([saverRef](const std::string&) {
+        if (SheetSaver* s = saverRef.Get()) s->LoadDone();
+      });
+    }
 
     controller.PopupController = _out.Popup;
     controller._mapSelectorPanel = _out.MapSelectorPanel;
