@@ -24,7 +24,7 @@ class BulletSelectionBehaviour : public SelectionBehaviourBase<BulletSelectionHa
 
  protected:
   std::unique_ptr<BulletSelectionHandler> BuildSelectionHandler(GameStateControllerBase& gameStateController,
-                                                   SelectableItem& selectable) override;
+                                                                SelectableItem& selectable) override;
 };
 
 }  // namespace brelvin

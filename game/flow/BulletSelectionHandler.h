@@ -14,7 +14,8 @@ class BulletModel;
 // A press on a bullet (zombie map): unused or used, drawn with the behaviour's two pictures.
 class BulletSelectionHandler : public SelectionHandlerBase<SelectableItem> {
  public:
-  BulletSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable, BulletModel& model, std::vector<engine::Sprite> options);
+  BulletSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable, BulletModel& model,
+                         std::vector<engine::Sprite> options);
 
   BulletModel* Model() const { return _model.Get(); }
 

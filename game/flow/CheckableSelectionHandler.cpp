@@ -16,7 +16,8 @@ SelectableItem& SelectableOf(CheckableImageController& box) {
 }
 }  // namespace
 
-CheckableSelectionHandler::CheckableSelectionHandler(ISelectionGameStep& gameStep, CheckableImageController& box)
+CheckableSelectionHandler::CheckableSelectionHandler(ISelectionGameStep& gameStep,
+                                                     CheckableImageController& box)
     : SelectionHandlerBase(gameStep, SelectableOf(box), gameStep.ScoreSelectionIndicator(),
                            gameStep.ScoreSelectorPanel()),
       _box(box) {}

@@ -4,8 +4,8 @@
 
 namespace brelvin {
 
-std::unique_ptr<CreamConeBonusSelectionHandler> CreamConeBonusSelectionBehaviour::BuildSelectionHandler(GameStateControllerBase& gameStateController,
-                                                          SelectableItem& selectable) {
+std::unique_ptr<CreamConeBonusSelectionHandler> CreamConeBonusSelectionBehaviour::BuildSelectionHandler(
+    GameStateControllerBase& gameStateController, SelectableItem& selectable) {
   CreamConeBonusModel* model = Model.Get();
   if (!model) return nullptr;
   return std::make_unique<CreamConeBonusSelectionHandler>(gameStateController, selectable, *model, Options);

@@ -22,8 +22,8 @@ class CreamConeBonusSelectionBehaviour : public SelectionBehaviourBase<CreamCone
   std::vector<engine::Sprite> Options;
 
  protected:
-  std::unique_ptr<CreamConeBonusSelectionHandler> BuildSelectionHandler(GameStateControllerBase& gameStateController,
-                                                   SelectableItem& selectable) override;
+  std::unique_ptr<CreamConeBonusSelectionHandler> BuildSelectionHandler(
+      GameStateControllerBase& gameStateController, SelectableItem& selectable) override;
 };
 
 }  // namespace brelvin

@@ -14,7 +14,8 @@ class CreamConeBonusModel;
 // A press on a cream-cone bonus (ice-cream map): its options, drawn with the behaviour's pictures.
 class CreamConeBonusSelectionHandler : public SelectionHandlerBase<SelectableItem> {
  public:
-  CreamConeBonusSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable, CreamConeBonusModel& model, std::vector<engine::Sprite> options);
+  CreamConeBonusSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable,
+                                 CreamConeBonusModel& model, std::vector<engine::Sprite> options);
 
   CreamConeBonusModel* Model() const { return _model.Get(); }
 

@@ -5,8 +5,8 @@
 #include "core/interaction/ISelectionHandler.h"
 #include "core/interaction/PointerHandler.h"
 #include "core/interaction/SelectableItem.h"
-#include "core/layout/ObjectExtensions.h"
 #include "core/interaction/SelectionIndicatorController.h"
+#include "core/layout/ObjectExtensions.h"
 #include "core/localization/ShortDateTime.h"
 #include "engine/AppContext.h"
 #include "engine/log/Log.h"
@@ -21,19 +21,19 @@
 #include "game/flow/RefusalSelectionHandler.h"
 #include "game/flow/TempAgencyScoreChecksSelectionHandler.h"
 #include "game/flow/TempAgencyTempChecksSelectionHandler.h"
+#include "game/scoring/RefusalBoardController.h"
 #include "game/scoring/RefusalModel.h"
+#include "game/scoring/TempAgencyBoardController.h"
 #include "game/scoring/TempAgencyModel.h"
 #include "game/scoring/TempAgencyScoreChecksModel.h"
 #include "game/sheet/FenceController.h"
-#include "game/sheet/HouseController.h"
-#include "game/sheet/HousingEstatePartController.h"
-#include "game/sheet/LocationConfigurationController.h"
-#include "game/sheet/LocationController.h"
-#include "game/scoring/RefusalBoardController.h"
-#include "game/scoring/TempAgencyBoardController.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/GameModel.h"
+#include "game/sheet/HouseController.h"
+#include "game/sheet/HousingEstatePartController.h"
 #include "game/sheet/HousingEstatePartModel.h"
+#include "game/sheet/LocationConfigurationController.h"
+#include "game/sheet/LocationController.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
@@ -191,9 +191,11 @@ void FreeScoreSheetGameStep::EnterState() {
   // chooses the box kept, on a refusal box adds or removes refusals.
   if (TempAgencyBoardController* board = TempAgencyBoardView(); board && board->Model()) {
     TempAgencyModel& agency = *board->Model();
-    for (CheckableImageController* box : board->GetObject().GetComponentsInChildren<CheckableImageController>(true)) {
+    for (CheckableImageController* box :
+         board->GetObject().GetComponentsInChildren<CheckableImageController>(true)) {
       if (Holds(agency.Checks, box->Model()))
-        keep(std::make_unique<TempAgencyTempChecksSelectionHandler>(*this, SelectableOn(box->GetObject()), agency));
+        keep(std::make_unique<TempAgencyTempChecksSelectionHandler>(*this, SelectableOn(box->GetObject()),
+                                                                    agency));
       else if (agency.ScoreChecks && Holds(agency.ScoreChecks->ScoreChecks, box->Model()))
         keep(std::make_unique<TempAgencyScoreChecksSelectionHandler>(*this, SelectableOn(box->GetObject()),
                                                                      *agency.ScoreChecks));
@@ -202,9 +204,11 @@ void FreeScoreSheetGameStep::EnterState() {
     engine::Log::Info("The free score sheet found no temp-agency board: its boxes answer no press");
   }
   if (RefusalBoardController* board = RefusalBoardView(); board && board->Model()) {
-    for (CheckableImageController* box : board->GetObject().GetComponentsInChildren<CheckableImageController>(true))
+    for (CheckableImageController* box :
+         board->GetObject().GetComponentsInChildren<CheckableImageController>(true))
       if (Holds(board->Model()->RefusalChecks, box->Model()))
-        keep(std::make_unique<RefusalSelectionHandler>(*this, SelectableOn(box->GetObject()), *board->Model()));
+        keep(std::make_unique<RefusalSelectionHandler>(*this, SelectableOn(box->GetObject()),
+                                                       *board->Model()));
   } else {
     engine::Log::Info("The free score sheet found no refusal board: its boxes answer no press");
   }
@@ -213,7 +217,8 @@ void FreeScoreSheetGameStep::EnterState() {
     _backgroundToken = background->PointerDownEvent.Add([this](PointerHandler&) { RestoreAll(true); });
   _background = controller.BackgroundPointerHandler.Get();
   if (IScoreBoard* board = controller.ScoreBoard())
-    _scoreBoardOpeningSubscription = board->IsOpenObservable().Subscribe([this](const bool&) { RestoreAll(true); });
+    _scoreBoardOpeningSubscription =
+        board->IsOpenObservable().Subscribe([this](const bool&) { RestoreAll(true); });
 }
 
 TempAgencyBoardController* FreeScoreSheetGameStep::TempAgencyBoardView() const {

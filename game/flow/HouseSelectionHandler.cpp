@@ -43,15 +43,20 @@ LocationModel* NearestNumbered(const LocationModel& house, int step) {
   }
 }
 
-bool FenceSet(const FenceModel* fence) { return fence && fence->IsSet(); }
+bool FenceSet(const FenceModel* fence) {
+  return fence && fence->IsSet();
+}
 
 }  // namespace
 
 HouseSelectionHandler::HouseSelectionHandler(ISelectionGameStep& gameStep, HouseController& house,
-                                             PlayerModel* localPlayer, GameConfigurationModel* gameConfiguration)
+                                             PlayerModel* localPlayer,
+                                             GameConfigurationModel* gameConfiguration)
     : SelectionHandlerBase(gameStep, SelectableOf(house), gameStep.MapSelectionIndicator(),
                            gameStep.MapSelectorPanel()),
-      _house(house), _localPlayer(localPlayer), _gameConfiguration(gameConfiguration) {}
+      _house(house),
+      _localPlayer(localPlayer),
+      _gameConfiguration(gameConfiguration) {}
 
 bool HouseSelectionHandler::CanSelect() const {
   const SelectableItem* item = Selectable();
@@ -69,7 +74,9 @@ void HouseSelectionHandler::OnHouseSelected(HouseController& house) {
   rail.GetObject().SetActive(true);
 }
 
-void HouseSelectionHandler::OnReset() { _rail = nullptr; }
+void HouseSelectionHandler::OnReset() {
+  _rail = nullptr;
+}
 
 std::pair<LocationModel*, LocationModel*> HouseSelectionHandler::GetMinMaxRange(const LocationModel& house) {
   return {NearestNumbered(house, -1), NearestNumbered(house, +1)};
@@ -89,7 +96,8 @@ HouseSelectionHandler::RailEntries HouseSelectionHandler::ComputeEntries(const L
   std::vector<HouseNumber>& items = out.Items;
   // The house's own marks as they are: a penalty-free bis is found as the penalty-free entry it is.
   std::optional<HouseNumber> current;
-  if (house.HasStreetNumber()) current = HouseNumber(house.StreetNumber(), house.IsBis(), house.BisPenaltyFree());
+  if (house.HasStreetNumber())
+    current = HouseNumber(house.StreetNumber(), house.IsBis(), house.BisPenaltyFree());
 
   int bonus = bisBonusCount;
   const auto [previous, next] = GetMinMaxRange(house);
@@ -116,7 +124,8 @@ HouseSelectionHandler::RailEntries HouseSelectionHandler::ComputeEntries(const L
     } else {
       // The present number is always offered, in its place by order, even when it no longer fits; past the
       // last entry it goes last.
-      const auto at = std::find_if(items.begin(), items.end(), [&](const HouseNumber& e) { return !(e < *current); });
+      const auto at =
+          std::find_if(items.begin(), items.end(), [&](const HouseNumber& e) { return !(e < *current); });
       index = static_cast<int>(at - items.begin());
       items.insert(at, *current);
     }
@@ -144,15 +153,15 @@ RailController& HouseSelectionHandler::BuildNumberSelectorPanel(HouseController&
   engine::RectTransform* panelRect = item.SelectionPanelRect();
   RailController* built = nullptr;
   if (panelRect && panelRect == item.SelectionIndicatorRect()) {
-    // A house laid out without an anchor of its own for panels: the rail stands just above it (below it in the
-    // upper part of the screen), never on the number it writes.
+    // A house laid out without an anchor of its own for panels: the rail stands just above it (below it in
+    // the upper part of the screen), never on the number it writes.
     const float houseScale = std::abs(panelRect->LossyScale().y);
     const float railScale =
         (parent ? std::abs(parent->Rect().LossyScale().y) : houseScale) * RailController::kTemplateScale;
-    const float lift =
-        panelRect->GetRect().height * houseScale / 2 + (RailController::kTemplateHeight / 2 + kRailGap) * railScale;
-    built = &CreatePanelFromSelectable<RailController, LocationModel>(kPanelTemplate, parent, *panelRect, model,
-                                                                      kLimitScreenRatio, true, 0, lift, true, lift);
+    const float lift = panelRect->GetRect().height * houseScale / 2 +
+                       (RailController::kTemplateHeight / 2 + kRailGap) * railScale;
+    built = &CreatePanelFromSelectable<RailController, LocationModel>(
+        kPanelTemplate, parent, *panelRect, model, kLimitScreenRatio, true, 0, lift, true, lift);
   } else {
     built = &CreatePanelFromSelectable<RailController, LocationModel>(kPanelTemplate, parent, item, model,
                                                                       kLimitScreenRatio, true, 0, 0);
@@ -160,7 +169,8 @@ RailController& HouseSelectionHandler::BuildNumberSelectorPanel(HouseController&
   RailController& rail = *built;
   rail.GetObject().SetActive(false);
   // Mirrored below its house, the rail keeps its extra selectors below too: nothing covers the house.
-  if (const auto* tracker = rail.GetObject().GetComponent<TrackPosition>()) rail.SetExtrasAbove(tracker->Delta.y >= 0);
+  if (const auto* tracker = rail.GetObject().GetComponent<TrackPosition>())
+    rail.SetExtrasAbove(tracker->Delta.y >= 0);
   rail.SetGameConfiguration(_gameConfiguration.Get());
   RailEntries entries = ComputeEntries(*model, BisBonusFor(*model));
   rail.SetItems(std::move(entries.Items), entries.StartIndex);

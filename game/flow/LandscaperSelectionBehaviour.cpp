@@ -4,8 +4,8 @@
 
 namespace brelvin {
 
-std::unique_ptr<LandscaperSelectionHandler> LandscaperSelectionBehaviour::BuildSelectionHandler(GameStateControllerBase& gameStateController,
-                                                          SelectableItem& selectable) {
+std::unique_ptr<LandscaperSelectionHandler> LandscaperSelectionBehaviour::BuildSelectionHandler(
+    GameStateControllerBase& gameStateController, SelectableItem& selectable) {
   LandscaperModel* model = Model.Get();
   if (!model) return nullptr;
   return std::make_unique<LandscaperSelectionHandler>(gameStateController, selectable, *model);

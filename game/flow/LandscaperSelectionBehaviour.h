@@ -21,8 +21,8 @@ class LandscaperSelectionBehaviour : public SelectionBehaviourBase<LandscaperSel
   TrackedPtr<LandscaperModel> Model;
 
  protected:
-  std::unique_ptr<LandscaperSelectionHandler> BuildSelectionHandler(GameStateControllerBase& gameStateController,
-                                                   SelectableItem& selectable) override;
+  std::unique_ptr<LandscaperSelectionHandler> BuildSelectionHandler(
+      GameStateControllerBase& gameStateController, SelectableItem& selectable) override;
 };
 
 }  // namespace brelvin

@@ -13,7 +13,8 @@ class LandscaperModel;
 // A press on a street's parks: plus and minus buttons.
 class LandscaperSelectionHandler : public SelectionHandlerBase<SelectableItem> {
  public:
-  LandscaperSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable, LandscaperModel& model);
+  LandscaperSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable,
+                             LandscaperModel& model);
 
   LandscaperModel* Model() const { return _model.Get(); }
 

@@ -22,7 +22,7 @@ class PlanSelectionBehaviour : public SelectionBehaviourBase<PlanSelectionHandle
 
  protected:
   std::unique_ptr<PlanSelectionHandler> BuildSelectionHandler(GameStateControllerBase& gameStateController,
-                                                   SelectableItem& selectable) override;
+                                                              SelectableItem& selectable) override;
 };
 
 }  // namespace brelvin

@@ -10,7 +10,8 @@ namespace brelvin {
 
 PlanSelectionHandler::PlanSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable,
                                            ScoreModelBase& score)
-    : SelectionHandlerBase(gameStep, selectable, gameStep.ScoreSelectionIndicator(), gameStep.ScoreSelectorPanel()),
+    : SelectionHandlerBase(gameStep, selectable, gameStep.ScoreSelectionIndicator(),
+                           gameStep.ScoreSelectorPanel()),
       _score(&score) {}
 
 void PlanSelectionHandler::OnItemSelected() {

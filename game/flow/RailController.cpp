@@ -5,11 +5,11 @@
 #include "core/interaction/PointerLocker.h"
 #include "core/interaction/SelectorController.h"
 #include "core/layout/ObjectExtensions.h"
+#include "engine/AppContext.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/AppContext.h"
-#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
 #include "game/flow/RailItemController.h"
@@ -40,19 +40,24 @@ void Show(engine::Component* component, bool shown) {
 
 }  // namespace
 
-engine::ScrollSnap* RailController::Scroller() const { return _scroller.Get(); }
+engine::ScrollSnap* RailController::Scroller() const {
+  return _scroller.Get();
+}
 
 void RailController::SetScroller(engine::ScrollSnap* scroller) {
   _scrollerSubs.Dispose();
   _scroller = scroller;
   if (!scroller) return;
-  _scrollerSubs.Add(scroller->OnSelectionChangeStarted().Subscribe([this](const int&) { StartSelectionChanged(); }));
+  _scrollerSubs.Add(
+      scroller->OnSelectionChangeStarted().Subscribe([this](const int&) { StartSelectionChanged(); }));
   _scrollerSubs.Add(scroller->OnPageChanged().Subscribe([this](const int& page) { SetSelectedIndex(page); }));
   _scrollerSubs.Add(
       scroller->OnSelectionChangeEnded().Subscribe([this](const int& page) { StopSelectionChanged(page); }));
 }
 
-GameConfigurationModel* RailController::GameConfiguration() const { return _gameConfiguration.Get(); }
+GameConfigurationModel* RailController::GameConfiguration() const {
+  return _gameConfiguration.Get();
+}
 
 void RailController::SetGameConfiguration(GameConfigurationModel* configuration) {
   _gameConfiguration = configuration;
@@ -65,8 +70,8 @@ void RailController::SetItems(std::vector<HouseNumber> items, int startIndex) {
   _selectedItem.reset();
   engine::Object* content = ScrollContent.Get();
   if (content) {
-    auto children =
-        ObjectExtensions::GenerateChildren(*content, static_cast<int>(_items.size()), kItemName, kItemTemplate);
+    auto children = ObjectExtensions::GenerateChildren(*content, static_cast<int>(_items.size()), kItemName,
+                                                       kItemTemplate);
     for (std::size_t i = 0; i < children.size() && i < _items.size(); ++i)
       if (auto* item = children[i]->GetComponent<RailItemController>()) {
         item->Content = _items[i].ToString();
@@ -115,7 +120,8 @@ void RailController::SelectNumber() {
 }
 
 void RailController::ReleaseNumber() {
-  const bool confirm = !_selectedNumberChanged && _selectedIndex == _selectedIndexOnPress && _selectedIndex >= 0;
+  const bool confirm =
+      !_selectedNumberChanged && _selectedIndex == _selectedIndexOnPress && _selectedIndex >= 0;
   // A later release (the framework reports some twice) must not read this press again.
   _selectedIndexOnPress = -2;
   UnlockPointer();
@@ -156,7 +162,9 @@ void RailController::StartSelectionChanged() {
   PointerLocker::Instance(Context()).Lock();
 }
 
-void RailController::StopSelectionChanged(int /*index*/) { UnlockPointer(); }
+void RailController::StopSelectionChanged(int /*index*/) {
+  UnlockPointer();
+}
 
 void RailController::UnlockPointer() {
   _holdsLock = false;
@@ -166,7 +174,8 @@ void RailController::UnlockPointer() {
 void RailController::Step(int direction) {
   engine::ScrollSnap* scroller = _scroller.Get();
   if (!scroller || _items.empty() || scroller->IsDragging()) return;
-  const int from = _selectedIndex < 0 ? (direction > 0 ? -1 : static_cast<int>(_items.size())) : _selectedIndex;
+  const int from =
+      _selectedIndex < 0 ? (direction > 0 ? -1 : static_cast<int>(_items.size())) : _selectedIndex;
   const int to = std::clamp(from + direction, 0, static_cast<int>(_items.size()) - 1);
   if (to == _selectedIndex) return;
   scroller->GoToPage(to, true);

@@ -49,6 +49,8 @@ void RailItemController::Draw() {
   if (engine::Image* badge = PenaltyFreeImage.Get()) badge->SetEnabled(ShowPenaltyFree);
 }
 
-void RailItemController::Update(float /*dt*/) { Draw(); }
+void RailItemController::Update(float /*dt*/) {
+  Draw();
+}
 
 }  // namespace brelvin

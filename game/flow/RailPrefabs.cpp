@@ -4,8 +4,8 @@
 #include "core/interaction/InteractionPrefabs.h"
 #include "core/interaction/Option.h"
 #include "core/interaction/SelectorController.h"
-#include "engine/anim/AnimationCurve.h"
 #include "engine/AppContext.h"
+#include "engine/anim/AnimationCurve.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -153,19 +153,21 @@ Object& HouseNumberSelectorPanel(engine::Scene& scene, Object* parent) {
   Card(root);
 
   // Behind the choices: the frame around the current one, and the marker of the strip's middle.
-  Object& outline = Node(root, "Outline", RailController::kChoiceOutlineSize, {-RailController::kChoiceOffset, 0});
+  Object& outline =
+      Node(root, "Outline", RailController::kChoiceOutlineSize, {-RailController::kChoiceOffset, 0});
   auto& outlineImage = Picture(outline, "Sprites/SelectionOptionOutline");
   outlineImage.SetPreserveAspect(false);
   Motion(outline, "SizeDelta");
   Motion(outline, "AnchoredPosition");
   rail.OutlineSelector = &outline;
-  Picture(Node(root, "Marker", {kEntryWidth + 6, 74}), "Sprites/SelectionListMarker").SetPreserveAspect(false);
+  Picture(Node(root, "Marker", {kEntryWidth + 6, 74}), "Sprites/SelectionListMarker")
+      .SetPreserveAspect(false);
 
-  engine::Button& empty = Choice(root, "EmptyButton", "Sprites/SelectionCancel", -RailController::kChoiceOffset);
+  engine::Button& empty =
+      Choice(root, "EmptyButton", "Sprites/SelectionCancel", -RailController::kChoiceOffset);
   rail.EmptyButton = &empty;
   engine::Button& roundabout =
-      Choice(root, "RoundaboutButton", "Sprites/Roundabout",
-             RailController::kChoiceOffset);
+      Choice(root, "RoundaboutButton", "Sprites/Roundabout", RailController::kChoiceOffset);
   rail.RoundaboutButton = &roundabout;
   Object& forbidden = Fill(roundabout.GetObject(), "ForbiddenRoundabout");
   Picture(forbidden, "Sprites/HouseForbidden");

@@ -10,7 +10,9 @@ class RailController;
 
 // The strip's own presses: a press writes the centred entry, the release confirms it (or, for a tap on an
 // entry beside the middle, brings that entry to the middle).
-class RailStripInput : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class RailStripInput : public engine::Component,
+                       public engine::IPointerDownHandler,
+                       public engine::IPointerUpHandler {
  public:
   engine::Ref<RailController> Rail;
 

@@ -4,8 +4,8 @@
 
 namespace brelvin {
 
-std::unique_ptr<RealEstateSelectionHandler> RealEstateSelectionBehaviour::BuildSelectionHandler(GameStateControllerBase& gameStateController,
-                                                          SelectableItem& selectable) {
+std::unique_ptr<RealEstateSelectionHandler> RealEstateSelectionBehaviour::BuildSelectionHandler(
+    GameStateControllerBase& gameStateController, SelectableItem& selectable) {
   RealEstateTypeModel* model = Model.Get();
   if (!model) return nullptr;
   return std::make_unique<RealEstateSelectionHandler>(gameStateController, selectable, *model);

@@ -21,8 +21,8 @@ class RealEstateSelectionBehaviour : public SelectionBehaviourBase<RealEstateSel
   TrackedPtr<RealEstateTypeModel> Model;
 
  protected:
-  std::unique_ptr<RealEstateSelectionHandler> BuildSelectionHandler(GameStateControllerBase& gameStateController,
-                                                   SelectableItem& selectable) override;
+  std::unique_ptr<RealEstateSelectionHandler> BuildSelectionHandler(
+      GameStateControllerBase& gameStateController, SelectableItem& selectable) override;
 };
 
 }  // namespace brelvin

@@ -13,7 +13,8 @@ class RealEstateTypeModel;
 // A press on an estate size's real-estate values: plus and minus buttons.
 class RealEstateSelectionHandler : public SelectionHandlerBase<SelectableItem> {
  public:
-  RealEstateSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable, RealEstateTypeModel& model);
+  RealEstateSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable,
+                             RealEstateTypeModel& model);
 
   RealEstateTypeModel* Model() const { return _model.Get(); }
 

@@ -14,7 +14,8 @@ class TempAgencyScoreChecksModel;
 class TempAgencyScoreChecksSelectionHandler : public SelectionHandlerBase<SelectableItem> {
  public:
   static constexpr const char* kPanelTemplate = "TempAgencyNumberListSelectorPanel";
-  TempAgencyScoreChecksSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable, TempAgencyScoreChecksModel& model);
+  TempAgencyScoreChecksSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable,
+                                        TempAgencyScoreChecksModel& model);
 
   TempAgencyScoreChecksModel* Model() const { return _model.Get(); }
 

@@ -13,7 +13,8 @@ class TempAgencyModel;
 // A press on the temps hired: plus and minus buttons.
 class TempAgencyTempChecksSelectionHandler : public SelectionHandlerBase<SelectableItem> {
  public:
-  TempAgencyTempChecksSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable, TempAgencyModel& model);
+  TempAgencyTempChecksSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable,
+                                       TempAgencyModel& model);
 
   TempAgencyModel* Model() const { return _model.Get(); }
 

@@ -4,11 +4,12 @@
 
 namespace brelvin {
 
-std::unique_ptr<TreatsBonusSelectionHandler> TreatsBonusSelectionBehaviour::BuildSelectionHandler(GameStateControllerBase& gameStateController,
-                                                          SelectableItem& selectable) {
+std::unique_ptr<TreatsBonusSelectionHandler> TreatsBonusSelectionBehaviour::BuildSelectionHandler(
+    GameStateControllerBase& gameStateController, SelectableItem& selectable) {
   TreatsBonusesModel* model = Model.Get();
   if (!model) return nullptr;
-  return std::make_unique<TreatsBonusSelectionHandler>(gameStateController, selectable, *model, TargetIndex, Options);
+  return std::make_unique<TreatsBonusSelectionHandler>(gameStateController, selectable, *model, TargetIndex,
+                                                       Options);
 }
 
 }  // namespace brelvin

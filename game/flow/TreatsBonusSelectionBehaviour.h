@@ -2,8 +2,8 @@
 
 #include "core/interaction/TrackedPtr.h"
 #include "engine/resources/Sprite.h"
-#include "game/flow/TreatsBonusSelectionHandler.h"
 #include "game/flow/SelectionBehaviourBase.h"
+#include "game/flow/TreatsBonusSelectionHandler.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,8 +23,8 @@ class TreatsBonusSelectionBehaviour : public SelectionBehaviourBase<TreatsBonusS
   std::vector<engine::Sprite> Options;
 
  protected:
-  std::unique_ptr<TreatsBonusSelectionHandler> BuildSelectionHandler(GameStateControllerBase& gameStateController,
-                                                   SelectableItem& selectable) override;
+  std::unique_ptr<TreatsBonusSelectionHandler> BuildSelectionHandler(
+      GameStateControllerBase& gameStateController, SelectableItem& selectable) override;
 };
 
 }  // namespace brelvin

@@ -9,11 +9,15 @@
 
 namespace brelvin {
 
-TreatsBonusSelectionHandler::TreatsBonusSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable,
+TreatsBonusSelectionHandler::TreatsBonusSelectionHandler(ISelectionGameStep& gameStep,
+                                                         SelectableItem& selectable,
                                                          TreatsBonusesModel& model, std::int32_t targetIndex,
                                                          std::vector<engine::Sprite> options)
-    : SelectionHandlerBase(gameStep, selectable, gameStep.MapSelectionIndicator(), gameStep.MapSelectorPanel()),
-      _model(&model), _targetIndex(targetIndex), _options(std::move(options)) {}
+    : SelectionHandlerBase(gameStep, selectable, gameStep.MapSelectionIndicator(),
+                           gameStep.MapSelectorPanel()),
+      _model(&model),
+      _targetIndex(targetIndex),
+      _options(std::move(options)) {}
 
 void TreatsBonusSelectionHandler::OnItemSelected() {
   if (!_model.Get() || !Selectable()) return;

@@ -16,8 +16,9 @@ class TreatsBonusesModel;
 // three), drawn with the behaviour's pictures. Keeping one releases the one kept before.
 class TreatsBonusSelectionHandler : public SelectionHandlerBase<SelectableItem> {
  public:
-  TreatsBonusSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable, TreatsBonusesModel& model,
-                              std::int32_t targetIndex, std::vector<engine::Sprite> options);
+  TreatsBonusSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable,
+                              TreatsBonusesModel& model, std::int32_t targetIndex,
+                              std::vector<engine::Sprite> options);
 
  protected:
   void OnItemSelected() override;

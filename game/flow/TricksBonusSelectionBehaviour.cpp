@@ -4,8 +4,8 @@
 
 namespace brelvin {
 
-std::unique_ptr<TricksBonusSelectionHandler> TricksBonusSelectionBehaviour::BuildSelectionHandler(GameStateControllerBase& gameStateController,
-                                                          SelectableItem& selectable) {
+std::unique_ptr<TricksBonusSelectionHandler> TricksBonusSelectionBehaviour::BuildSelectionHandler(
+    GameStateControllerBase& gameStateController, SelectableItem& selectable) {
   TricksBonusModel* model = Model.Get();
   if (!model) return nullptr;
   return std::make_unique<TricksBonusSelectionHandler>(gameStateController, selectable, *model);

@@ -2,8 +2,8 @@
 
 #include "core/interaction/TrackedPtr.h"
 #include "engine/resources/Sprite.h"
-#include "game/flow/TricksBonusSelectionHandler.h"
 #include "game/flow/SelectionBehaviourBase.h"
+#include "game/flow/TricksBonusSelectionHandler.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,8 +21,8 @@ class TricksBonusSelectionBehaviour : public SelectionBehaviourBase<TricksBonusS
   TrackedPtr<TricksBonusModel> Model;
 
  protected:
-  std::unique_ptr<TricksBonusSelectionHandler> BuildSelectionHandler(GameStateControllerBase& gameStateController,
-                                                   SelectableItem& selectable) override;
+  std::unique_ptr<TricksBonusSelectionHandler> BuildSelectionHandler(
+      GameStateControllerBase& gameStateController, SelectableItem& selectable) override;
 };
 
 }  // namespace brelvin

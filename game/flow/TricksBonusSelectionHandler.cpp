@@ -1,14 +1,17 @@
 #include "game/flow/TricksBonusSelectionHandler.h"
-#include "game/scoring/TricksBonusModel.h"
 #include "core/interaction/SelectorController.h"
+#include "game/scoring/TricksBonusModel.h"
 
 #include <memory>
 #include <string>
 
 namespace brelvin {
 
-TricksBonusSelectionHandler::TricksBonusSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable, TricksBonusModel& model)
-    : SelectionHandlerBase(gameStep, selectable, gameStep.MapSelectionIndicator(), gameStep.MapSelectorPanel()), _model(&model) {}
+TricksBonusSelectionHandler::TricksBonusSelectionHandler(ISelectionGameStep& gameStep,
+                                                         SelectableItem& selectable, TricksBonusModel& model)
+    : SelectionHandlerBase(gameStep, selectable, gameStep.MapSelectionIndicator(),
+                           gameStep.MapSelectorPanel()),
+      _model(&model) {}
 
 void TricksBonusSelectionHandler::OnItemSelected() {
   if (!_model.Get() || !Selectable()) return;

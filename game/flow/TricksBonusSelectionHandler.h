@@ -13,7 +13,8 @@ class TricksBonusModel;
 // A press on a trick bonus (Halloween map): its options, drawn with the bonus's own pictures.
 class TricksBonusSelectionHandler : public SelectionHandlerBase<SelectableItem> {
  public:
-  TricksBonusSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable, TricksBonusModel& model);
+  TricksBonusSelectionHandler(ISelectionGameStep& gameStep, SelectableItem& selectable,
+                              TricksBonusModel& model);
 
   TricksBonusModel* Model() const { return _model.Get(); }
 

@@ -24,7 +24,9 @@ bool ByIndex(const LocationModel* a, const LocationModel* b) {
 void AllowedInStretch(std::span<LocationModel* const> houses, float lower, float bigger,
                       std::vector<LocationModel*>& result) {
   const std::size_t start = result.size();
-  const auto open = [](const LocationModel* house) { return house->StreetNumber() < 0 && !house->IsInfested(); };
+  const auto open = [](const LocationModel* house) {
+    return house->StreetNumber() < 0 && !house->IsInfested();
+  };
   bool anyNumbered = false;
   for (const LocationModel* house : houses)
     if (house->HasStreetNumber()) {

@@ -139,7 +139,8 @@ TEST(FreeSheetScene, AFencePressDrawsItAndTheStreetsEstatesFollowAfterAFifthOfAS
   EXPECT_TRUE(s.House(1, 1).Fence()->IsSet());
   EXPECT_FALSE(s.House(1, 0).HousingEstatePart()->CanSelect());
   s.app.Advance(0.25);
-  EXPECT_TRUE(s.House(1, 0).HousingEstatePart()->CanSelect()) << "3 4 is an estate once the street has settled";
+  EXPECT_TRUE(s.House(1, 0).HousingEstatePart()->CanSelect())
+      << "3 4 is an estate once the street has settled";
 }
 
 TEST(FreeSheetScene, TheBackgroundClosesTheRail) {
@@ -159,7 +160,11 @@ TEST(FreeSheetScene, AWholeStandardSheetFilledByPressesComesBackDrawnIdentically
   {
     FreeSheet first(Screen(1280, 720, "en", dir.Path()));
     for (int street = 0; street < 3; ++street)
-      for (int house = 0; house < static_cast<int>(first.scene.Player->Locations->Rows[static_cast<std::size_t>(street)]->Locations.Count()); ++house) {
+      for (int house = 0;
+           house <
+           static_cast<int>(
+               first.scene.Player->Locations->Rows[static_cast<std::size_t>(street)]->Locations.Count());
+           ++house) {
         first.Write(street, house, street + house + 1);
         if (::testing::Test::HasFatalFailure()) return;
       }

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/PlayerSheetFactory.h"
 #include "game/flow/HouseSelectionHandler.h"
 #include "game/flow/RailController.h"
 #include "game/flow/RailPrefabs.h"
@@ -24,7 +25,6 @@
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/PlayerSheetFactory.h"
 #include "tests/game/views/ViewsFixture.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -106,7 +106,9 @@ class FlowTest : public ::testing::Test {
   bool Locked() { return brelvin::PointerLocker::Instance(app.Context()).IsLocked(); }
 
   // --- the sheet
-  brelvin::LocationRowModel& Street(int row) const { return *player->Locations->Rows[static_cast<std::size_t>(row)]; }
+  brelvin::LocationRowModel& Street(int row) const {
+    return *player->Locations->Rows[static_cast<std::size_t>(row)];
+  }
   brelvin::LocationModel& House(int row, int index) const { return *Street(row).GetLocation(index); }
   brelvin::GameConfigurationModel& Configuration() const {
     return *player->GetObject()
@@ -116,7 +118,8 @@ class FlowTest : public ::testing::Test {
   void SelectMap(brelvin::MapType type) const {
     auto& configuration = Configuration();
     for (std::size_t i = 0; i < configuration.MapConfigurations.size(); ++i)
-      if (configuration.MapConfigurations[i]->Type() == type) configuration.SetSelectedIndex(static_cast<int>(i));
+      if (configuration.MapConfigurations[i]->Type() == type)
+        configuration.SetSelectedIndex(static_cast<int>(i));
   }
   // Every house may take a number, as on a fresh free sheet.
   void AllowAll() const {
@@ -163,12 +166,11 @@ class FlowTest : public ::testing::Test {
   brelvin::LocationController& LocationView(int row, int index) {
     return *app.Find(HousePath(row, index)).GetComponent<brelvin::LocationController>();
   }
-  std::string ShownNumber(int row, int index) {
-    return LocationView(row, index).StreetNumberText->GetText();
-  }
+  std::string ShownNumber(int row, int index) { return LocationView(row, index).StreetNumberText->GetText(); }
 
   brelvin::HouseSelectionHandler& AddHouseHandler(int row, int index) {
-    auto handler = std::make_unique<brelvin::HouseSelectionHandler>(step, HouseView(row, index), player, &Configuration());
+    auto handler = std::make_unique<brelvin::HouseSelectionHandler>(step, HouseView(row, index), player,
+                                                                    &Configuration());
     auto& ref = *handler;
     handlers.push_back(std::move(handler));
     return ref;

@@ -14,12 +14,12 @@
 #include "game/flow/PlanSelectionBehaviour.h"
 #include "game/scoring/BulletModel.h"
 #include "game/scoring/PlanCardModel.h"
+#include "game/scoring/RefusalBoardController.h"
 #include "game/scoring/RefusalModel.h"
 #include "game/scoring/SingleScoreModel.h"
+#include "game/scoring/TempAgencyBoardController.h"
 #include "game/scoring/TempAgencyModel.h"
 #include "game/scoring/TempAgencyScoreChecksModel.h"
-#include "game/scoring/RefusalBoardController.h"
-#include "game/scoring/TempAgencyBoardController.h"
 #include "tests/game/flow/FlowFixture.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +90,8 @@ class FreeSheetTest : public FlowTest {
     controller->DoomsdayBoard = &doomsday;
     controller->TempAgencyBoard = agency.GetComponent<brelvin::TempAgencyBoardController>();
     controller->RefusalBoard = refusals.GetComponent<brelvin::RefusalBoardController>();
-    controller->BackgroundPointerHandler = app.Find("Canvas/Background").GetComponent<brelvin::PointerHandler>();
+    controller->BackgroundPointerHandler =
+        app.Find("Canvas/Background").GetComponent<brelvin::PointerHandler>();
     controller->_mapSelectorPanel = step.panels;
     controller->_mapSelectionIndicator = step.indicator;
     controller->_scoreSelectorPanel = step.panels;
@@ -109,8 +110,8 @@ class FreeSheetTest : public FlowTest {
   T& Model() {
     return *player->GetObject().GetComponentsInChildren<T>(true).front();
   }
-  brelvin::CheckableImageController& Box(engine::Object& board, const char* name, brelvin::CheckableModel& model,
-                                         float x) {
+  brelvin::CheckableImageController& Box(engine::Object& board, const char* name,
+                                         brelvin::CheckableModel& model, float x) {
     engine::Object& o = board.AddChild(name);
     o.Rect().SetAnchors({0, 0}, {0, 0});
     o.Rect().SetSizeDelta({40, 40});
@@ -252,20 +253,20 @@ class AppRun : public FreeSheetTest {
  public:
   explicit AppRun(const std::filesystem::path& dataDir) : FreeSheetTest(dataDir) { FreeSheetTest::SetUp(); }
   void TestBody() override {}
-  using FreeSheetTest::House;
-  using FreeSheetTest::Open;
-  using FreeSheetTest::Rail;
-  using FreeSheetTest::HousePath;
-  using FreeSheetTest::WriteStreet;
-  using FreeSheetTest::player;
   using FreeSheetTest::app;
   using FreeSheetTest::DragStrip;
-  using FreeSheetTest::RailPath;
-  using FreeSheetTest::Street;
+  using FreeSheetTest::House;
+  using FreeSheetTest::HousePath;
   using FreeSheetTest::LocationView;
+  using FreeSheetTest::Open;
   using FreeSheetTest::OpenPanels;
   using FreeSheetTest::Panel;
+  using FreeSheetTest::player;
   using FreeSheetTest::PressBackground;
+  using FreeSheetTest::Rail;
+  using FreeSheetTest::RailPath;
+  using FreeSheetTest::Street;
+  using FreeSheetTest::WriteStreet;
 };
 
 TEST(FreeSheetAfterRestart, AGameSavedDuringAGuidedStepOffersEveryHouseWhereANumberFitsAgain) {

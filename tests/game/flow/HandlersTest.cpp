@@ -159,7 +159,8 @@ TEST_F(HandlersTest, ABoxPressTicksTheBoxOnTheScoreSide) {
   auto& view = spot.GetObject().AddComponent<brelvin::CheckableImageController>();
   view.SetModel(&box);
   auto& handler = Add<brelvin::CheckableSelectionHandler>(view);
-  EXPECT_EQ(handler.SelectionIndicator(), step.scoreIndicator) << "score elements use the score board's frame";
+  EXPECT_EQ(handler.SelectionIndicator(), step.scoreIndicator)
+      << "score elements use the score board's frame";
   const bool was = box.IsChecked();
   Open(spot);
   Choose(was ? 0 : 1);

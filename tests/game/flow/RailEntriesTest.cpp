@@ -40,7 +40,9 @@ struct EntriesCase {
   int start;            // -1: no entry
 };
 
-void PrintTo(const EntriesCase& c, std::ostream* os) { *os << c.name << " [" << c.street << "]"; }
+void PrintTo(const EntriesCase& c, std::ostream* os) {
+  *os << c.name << " [" << c.street << "]";
+}
 
 class RailEntriesTest : public sheet_test::SheetTest, public ::testing::WithParamInterface<EntriesCase> {
  protected:
@@ -109,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17", 15},
         // A numbered neighbour right next to the house, no fence between: its number as bis comes first.
         EntriesCase{"bisFirst", "3 [.] . . . . . . . .", 0, "3b 4 5 6 7 8 9 10 11 12 13 14 15 16 17", 1},
-        EntriesCase{"bisFirstWithABonus", "3 [.] . . . . . . . .", 1, "3b 3p 4 5 6 7 8 9 10 11 12 13 14 15 16 17",
-                    1},
+        EntriesCase{"bisFirstWithABonus", "3 [.] . . . . . . . .", 1,
+                    "3b 3p 4 5 6 7 8 9 10 11 12 13 14 15 16 17", 1},
         EntriesCase{"aDrawnFenceTakesTheBisAway", "3| [.] . . . . . . . .", 1,
                     "4 5 6 7 8 9 10 11 12 13 14 15 16 17", 1},
         EntriesCase{"bisOnTheRight", "3 . [.] 8 . . . . . .", 0, "4 5 6 7 8b", 3},
@@ -118,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntriesCase{"twoBonusesBothSides", "3 [.] 8 . . . . . . .", 2, "3b 3p 4 5 6 7 8b 8p", 4},
         // A roundabout cuts the street: the 12 beyond it does not limit the rail.
         EntriesCase{"roundaboutCutsTheStreet", ". . 12 R [.] . 4 . . .", 0, "0 1 2 3", 2},
-        EntriesCase{"roundaboutOnTheRight", ". 2 [.] R 1 . . . . .", 0, "2b 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17", 1},
+        EntriesCase{"roundaboutOnTheRight", ". 2 [.] R 1 . . . . .", 0,
+                    "2b 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17", 1},
         // The number the house holds is always offered, in its place, and the strip opens on it.
         EntriesCase{"presentNumberThatNoLongerFits", "9 . [9] . 13 . . . . .", 0, "9 10 11 12", 0},
         EntriesCase{"presentNumberAboveEveryEntryGoesLast", "2 . [14] . 6 . . . . .", 0, "3 4 5 14", 3},
@@ -157,9 +160,10 @@ TEST_P(SearchAndRailAgreeTest, AHouseIsOfferedExactlyWhenItsRailHasANumberOfItsO
       continue;
     }
     const auto entries = HouseSelectionHandler::ComputeEntries(*house, 0);
-    const bool ownNumber =
-        std::any_of(entries.Items.begin(), entries.Items.end(), [](const HouseNumber& h) { return !h.IsBis; });
-    EXPECT_EQ(std::count(allowed.begin(), allowed.end(), house) == 1, ownNumber) << "house " << house->Index();
+    const bool ownNumber = std::any_of(entries.Items.begin(), entries.Items.end(),
+                                       [](const HouseNumber& h) { return !h.IsBis; });
+    EXPECT_EQ(std::count(allowed.begin(), allowed.end(), house) == 1, ownNumber)
+        << "house " << house->Index();
   }
 }
 

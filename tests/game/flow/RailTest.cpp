@@ -223,7 +223,9 @@ struct ChoiceCase {
   bool roundaboutAfter;
   bool closes;
 };
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RailChoiceTest : public RailTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -259,8 +261,11 @@ TEST_F(RailTest, TheOutlineFramesTheCurrentChoice) {
     EXPECT_NEAR(outline.Rect().SizeDelta().x, e.size.x, 0.5f) << when;
     EXPECT_NEAR(outline.Rect().SizeDelta().y, e.size.y, 0.5f) << when;
     EXPECT_NEAR(outline.Rect().AnchoredPosition().x, e.position.x, 0.5f) << when;
-    EXPECT_FLOAT_EQ(app.Find(RailPath() + "/EmptyButton").GetComponent<engine::CanvasGroup>()->Alpha(), e.empty) << when;
-    EXPECT_FLOAT_EQ(app.Find(RailPath() + "/Strip").GetComponent<engine::CanvasGroup>()->Alpha(), e.strip) << when;
+    EXPECT_FLOAT_EQ(app.Find(RailPath() + "/EmptyButton").GetComponent<engine::CanvasGroup>()->Alpha(),
+                    e.empty)
+        << when;
+    EXPECT_FLOAT_EQ(app.Find(RailPath() + "/Strip").GetComponent<engine::CanvasGroup>()->Alpha(), e.strip)
+        << when;
     EXPECT_FLOAT_EQ(app.Find(RailPath() + "/RoundaboutButton").GetComponent<engine::CanvasGroup>()->Alpha(),
                     e.roundabout)
         << when;
@@ -408,7 +413,8 @@ TEST(RailItemTest, ScalesAndColoursByDistanceFromTheMiddle) {
   struct Case {
     float offset, scale, red;
   };
-  for (const Case c : {Case{0, 1, 1}, Case{10, 0.85f, 0.5f}, Case{20, 0.7f, 0}, Case{45, 0.7f, 0}, Case{-10, 0.85f, 0.5f}}) {
+  for (const Case c :
+       {Case{0, 1, 1}, Case{10, 0.85f, 0.5f}, Case{20, 0.7f, 0}, Case{45, 0.7f, 0}, Case{-10, 0.85f, 0.5f}}) {
     entry.Rect().SetAnchoredPosition({c.offset, 0});
     item->Draw();
     EXPECT_NEAR(item->Layout->Rect().LocalScale().x, c.scale, 1e-5) << c.offset;
@@ -443,8 +449,9 @@ TEST_F(RailTest, TheOpenRailIsDrawnAndTheHouseShowsItsNumber) {
   const engine::Rect rail = app.Find(RailPath()).Rect().WorldRect();
   const int height = after.Height();
   const auto top = [&](const engine::Rect& r) { return height - static_cast<int>(r.y + r.height); };
-  EXPECT_GT(testing_support::CountDiffering(after, static_cast<int>(rail.x), top(rail), static_cast<int>(rail.width),
-                                            static_cast<int>(rail.height), {250, 245, 232, 255}, 24),
+  EXPECT_GT(testing_support::CountDiffering(after, static_cast<int>(rail.x), top(rail),
+                                            static_cast<int>(rail.width), static_cast<int>(rail.height),
+                                            {250, 245, 232, 255}, 24),
             500)
       << "the rail's card and numbers are drawn";
   // The house was empty before the drag and holds 7 after it: its picture changed.

@@ -14,7 +14,9 @@ struct AllowedCase {
   std::vector<int> allowed;  // positions allowed in the top street
 };
 
-void PrintTo(const AllowedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AllowedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AllowedLocationsTest : public sheet_test::SheetTest,
                              public ::testing::WithParamInterface<AllowedCase> {};
@@ -68,7 +70,9 @@ struct SheetCase {
   std::vector<int> allowed;
 };
 
-void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name << " [" << c.street << "]"; }
+void PrintTo(const SheetCase& c, std::ostream* os) {
+  *os << c.name << " [" << c.street << "]";
+}
 
 class LegalSheetsTest : public sheet_test::SheetTest, public ::testing::WithParamInterface<SheetCase> {
  protected:
