@@ -153,6 +153,45 @@ TEST(SheetSceneLayout, EveryBoardAndItsBoxesStayOnThePaperInsideTheFrameOnEveryM
   }
 }
 
+TEST(SheetSceneLayout, EachVariantsMarksSitInsideTheirBoardWithoutCoveringOneAnother) {
+  struct Case {
+    const char* map;
+    const char* board;
+    std::vector<const char*> groups;
+  };
+  const Case cases[] = {
+      {"Egg hunt", "Eggs Board", {"Egg Bands"}},
+      {"Doomsday", "Bunkers Board", {"Bunker Capacity"}},
+      {"Zombies", "Bullets Board", {"Bullet Views"}},
+      {"Halloween", "Tricks Board", {"Trick Bonuses", "Treats Scores"}},
+  };
+  SceneApp s(Screen(1280, 720));
+  const auto& maps = s.scene.Configuration->MapConfigurations;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    int index = -1;
+    for (std::size_t m = 0; m < maps.size(); ++m)
+      if (maps[m]->Name == c.map) index = static_cast<int>(m);
+    ASSERT_GE(index, 0);
+    s.scene.MapList->Select(index);
+    s.app.Advance(0.5);
+    const engine::Rect board = s.ImageRect(std::string(kMap) + "/Boards/" + c.board);
+    std::vector<std::pair<std::string, engine::Rect>> marks;
+    for (const char* group : c.groups) {
+      const std::string path = std::string(kMap) + "/Variant Views/" + group;
+      for (const auto& mark : s.app.Find(path).Children())
+        marks.emplace_back(path + "/" + mark->Name(), s.ImageRect(path + "/" + mark->Name()));
+    }
+    ASSERT_FALSE(marks.empty());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      EXPECT_TRUE(Inside(marks[i].second, board))
+          << marks[i].first << " " << Describe(marks[i].second) << " leaves " << c.board << " " << Describe(board);
+      for (std::size_t k = i + 1; k < marks.size(); ++k)
+        EXPECT_FALSE(Overlap(marks[i].second, marks[k].second)) << marks[i].first << " covers " << marks[k].first;
+    }
+  }
+}
+
 TEST(SheetSceneLayout, TheCityTitleSitsOnTheNamePlateOfEveryMap) {
   SceneApp s(Screen(1280, 720));
   const auto& maps = s.scene.Configuration->MapConfigurations;
