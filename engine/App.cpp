@@ -98,7 +98,7 @@ void App::RenderIfDue() {
   if (!_scene->IsDirty() || _frameIndex % interval != 0) return;
   // Cleared first: what the drawing itself changes (a text measured late) asks for the next frame.
   _scene->ClearDirty();
-  _renderer->Render(*_scene, _backend.GetScreenSize());
+  _renderer->RenderFrame(*_scene, _backend.GetScreenSize());
   _backend.Present();
   ++_stats.framesPresented;
 }
