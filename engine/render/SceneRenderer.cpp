@@ -171,6 +171,7 @@ void SceneRenderer::ClearIfPending() {
 
 void SceneRenderer::Render(const Scene& scene, ScreenSize size) {
   Begin(size);
+  _opaqueTarget = _clear.a >= 1;
   // Cleared lazily: when the first thing drawn is an opaque fill of the whole target (a sheet's paper), the
   // clear would only be painted over, and on the software renderer it costs as much as that fill.
   _clearPending = true;
@@ -183,6 +184,7 @@ void SceneRenderer::Render(const Scene& scene, ScreenSize size) {
   }
   ClearIfPending();
   End();
+  _opaqueTarget = false;
 }
 
 void SceneRenderer::RenderSubtree(const Object& root, ScreenSize size) {
@@ -422,6 +424,7 @@ void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
     full = static_cast<double>(pixels) > kFullFrameShare * static_cast<double>(size.width) * size.height;
     if (!full) {
       const SDL_Color c = ToSdl(_clear);
+      _opaqueTarget = _clear.a >= 1;
       for (const Box& box : _region) {
         _partial = true;
         _damage = box;
@@ -439,6 +442,7 @@ void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
         }
       }
       _partial = false;
+      _opaqueTarget = false;
       const FrameStats stats{_stats.images, _stats.texts, false, pixels};
       End();
       _stats = stats;
@@ -524,7 +528,7 @@ void SceneRenderer::DrawImage(const Image& image, float alpha) {
   }
   ++_stats.images;
   if (entry)
-    DrawTexture(entry->texture, entry->width, entry->height, quad, m, color);
+    DrawTexture(entry->texture, entry->width, entry->height, quad, m, color, entry->opaque);
   else
     DrawSolid(quad.local, m, color);
 }
@@ -576,7 +580,7 @@ void SceneRenderer::DrawText(const Text& text, float alpha) {
 }
 
 void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const Quad& quad, const Affine2D& m,
-                                Color color) {
+                                Color color, bool opaque) {
   const SDL_Color c = ToSdl(color);
   if (AxisAligned(m)) {
     const Vec2 p0 = m.Apply({quad.local.x, quad.local.y});
@@ -592,10 +596,17 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const 
     ClearIfPending();
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+
     const SDL_Rect src{static_cast<int>(std::lround(quad.uv.x * static_cast<float>(texW))),
                        static_cast<int>(std::lround((1 - quad.uv.yMax()) * static_cast<float>(texH))),
                        std::max(1, static_cast<int>(std::lround(quad.uv.width * static_cast<float>(texW)))),
                        std::max(1, static_cast<int>(std::lround(quad.uv.height * static_cast<float>(texH))))};
+    // The software renderer copies several times faster than it blends. Only at the texture's own size:
+    // scaled, a copy and a blend sample the texture differently.
+    const bool copy = opaque && c.a == 255 && _opaqueTarget && dst.w == static_cast<float>(src.w) &&
+                      dst.h == static_cast<float>(src.h) && dst.x == std::round(dst.x) &&
+                      dst.y == std::round(dst.y);
+    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(_renderer, texture, &src, &dst);
     return;
   }
@@ -617,6 +628,7 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const 
   ClearIfPending();
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(_renderer, texture, v, 4, kIndices, 6);
 }

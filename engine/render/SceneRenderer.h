@@ -118,7 +118,7 @@ class SceneRenderer {
   void DrawImage(const Image& image, float alpha);
   void DrawText(const Text& text, float alpha);
   void DrawTexture(SDL_Texture* texture, int texW, int texH, const Quad& quad, const Affine2D& m,
-                   Color color);
+                   Color color, bool opaque = false);
   void DrawSolid(const Rect& local, const Affine2D& m, Color color);
   Bitmap RenderOffscreen(ScreenSize size, bool clear, const Scene* scene, const Object* root);
   SDL_Texture* OffscreenTarget(ScreenSize size);
@@ -132,6 +132,9 @@ class SceneRenderer {
   float _height = 0;  // of the target being drawn, to turn the world's bottom-left origin into SDL's top-left
   float _width = 0;
   bool _clearPending = false;
+  // Everything drawn lands on an opaque frame (a scene over an opaque clear colour): an opaque texture
+  // drawn at full opacity then gives the same pixels copied as blended.
+  bool _opaqueTarget = false;
   struct Clip {
     bool active = false;
     Rect world{};

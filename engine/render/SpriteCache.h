@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 struct SDL_Renderer;
@@ -25,6 +24,8 @@ class SpriteCache {
     int width = 0;  // of the texture, which for an SVG keeps the drawing's aspect inside the size asked
     int height = 0;
     std::uint64_t lastUsed = 0;
+    // Every pixel fully opaque: drawn over an opaque frame, it needs no blending.
+    bool opaque = false;
   };
 
   explicit SpriteCache(SDL_Renderer* renderer, std::size_t budget = 512);
@@ -40,6 +41,8 @@ class SpriteCache {
   void Clear();
   std::size_t Size() const { return _entries.size(); }
   std::uint64_t Rasterisations() const { return _rasterisations; }
+  // Lookups of Get, for checking that a draw asks once.
+  std::uint64_t Lookups() const { return _lookups; }
 
   static constexpr int kMaxSide = 4096;
 
@@ -64,9 +67,18 @@ class SpriteCache {
   std::size_t _budget;
   std::uint64_t _frame = 1;
   std::uint64_t _rasterisations = 0;
+  std::uint64_t _lookups = 0;
+  // Per sprite id: whether its file is an SVG, and whether it failed (one lookup instead of a file-name
+  // test and a second table on every draw).
+  struct Kind {
+    bool known = false;
+    bool svg = false;
+    bool failed = false;
+  };
+  Kind& KindOf(const Sprite& sprite);
+  std::unordered_map<int, Kind> _kinds;
   std::unordered_map<Key, Entry, KeyHash> _entries;
   std::unordered_map<int, std::string> _svgSources;  // file contents, read once per sprite
-  std::unordered_set<int> _failed;
   std::vector<std::pair<std::uint64_t, Key>> _scratch;
 };
 

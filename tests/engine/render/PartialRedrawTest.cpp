@@ -263,3 +263,34 @@ TEST_F(PartialRedraw, ChangesMadeWhileTheScreenIsHiddenAreDrawnWhenItComesBack) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PartialRedraw, EachImageAsksTheSpriteCacheOnceForADraw) {
+  auto& sprites = Renderer().Sprites();
+  app.Scene().MarkDirty();
+  const auto before = sprites.Lookups();
+  app.Frame();
+  // Six houses, the sprite inside the panel and the stamp.
+  EXPECT_EQ(sprites.Lookups() - before, 8u);
+  // A moved house: measuring where it went asks nothing; drawing the two places asks for what they show.
+  At("House 2").Rect().SetAnchoredPosition({20, 20});
+  const auto partial = sprites.Lookups();
+  app.Frame();
+  ASSERT_FALSE(Renderer().LastFrame().full);
+  EXPECT_EQ(sprites.Lookups() - partial, 1u);
+}
+
+TEST_F(PartialRedraw, OnlySpritesWithoutATransparentPixelCountAsOpaque) {
+  auto& sprites = Renderer().Sprites();
+  const auto wide = app.Context().Resources().LoadSprite("Sprites/Wide");
+  const auto round = app.Context().Resources().LoadSprite("Sprites/Red");
+  const auto* filled = sprites.Get(wide, 40, 20);
+  const auto* circle = sprites.Get(round, 40, 40);
+  ASSERT_NE(filled, nullptr);
+  ASSERT_NE(circle, nullptr);
+  EXPECT_TRUE(filled->opaque);
+  EXPECT_FALSE(circle->opaque);
+}
+
+}  // namespace
