@@ -10,6 +10,8 @@
 #include "engine/log/Log.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/scene/Scene.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteDiskCache.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "game/sheet/PlayerModel.h"
 
@@ -58,6 +60,8 @@ int Run(const Options& o) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
+  // Rasterised sprites outlive the run, so the next start-up does not draw them again.
+  if (auto folder = engine::render::SpriteDiskCache::DefaultFolder()) app->Renderer().Sprites().UseDiskCache(*folder);
   engine::Scene& scene = app->GetScene();
   SheetScene game;
   try {

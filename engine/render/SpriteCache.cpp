@@ -1,5 +1,6 @@
 #include "engine/render/SpriteCache.h"
 
+#include "engine/render/SpriteDiskCache.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Sprite.h"
@@ -49,6 +50,10 @@ SpriteCache::~SpriteCache() {
   Clear();
 }
 
+void SpriteCache::UseDiskCache(const std::filesystem::path& folder) {
+  _disk = std::make_unique<SpriteDiskCache>(folder);
+}
+
 void SpriteCache::Clear() {
   for (auto& [key, entry] : _entries)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -89,26 +94,37 @@ SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int heigh
         KindOf(sprite).failed = true;
         return nullptr;
       }
-      source = _svgSources.emplace(id, std::move(*bytes)).first;
+      const std::uint64_t hash = SpriteDiskCache::ContentHash(*bytes);
+      source = _svgSources.emplace(id, Source{std::move(*bytes), hash}).first;
     }
+    const std::string& svgBytes = source->second.bytes;
     // SDL_image leaks what it parsed from a file that holds no drawing; such a file is refused before it.
-    if (source->second.find("<svg") == std::string::npos) {
+    if (svgBytes.find("<svg") == std::string::npos) {
       Log::Warning("Cannot draw the sprite {} ({}): not an SVG drawing", sprite.Path(), sprite.File());
       KindOf(sprite).failed = true;
       return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(source->second.data(), static_cast<int>(source->second.size()));
-    surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    if (_disk) surface = _disk->Load(source->second.hash, svgBytes.size(), width, height);
+    if (surface) {
+      ++_diskLoads;
+    } else {
+      SDL_RWops* rw = SDL_RWFromConstMem(svgBytes.data(), static_cast<int>(svgBytes.size()));
+      surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+      if (rw) SDL_RWclose(rw);
+      if (surface) {
+        ++_rasterisations;
+        if (_disk) _disk->Store(source->second.hash, svgBytes.size(), width, height, surface);
+      }
+    }
   } else {
     surface = IMG_Load(sprite.File().c_str());
+    if (surface) ++_rasterisations;
   }
   if (!surface) {
     Log::Warning("Cannot draw the sprite {} ({}): {}", sprite.Path(), sprite.File(), IMG_GetError());
     KindOf(sprite).failed = true;
     return nullptr;
   }
-  ++_rasterisations;
   const bool opaque = Opaque(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
   const int w = surface->w, h = surface->h;

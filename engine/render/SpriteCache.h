@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +15,8 @@ class Sprite;
 }
 
 namespace engine::render {
+
+class SpriteDiskCache;
 
 // Textures of sprites rasterised at the pixel size they are drawn at: an SVG is rasterised again for each
 // size (so it stays sharp at any scale), a PNG is loaded once and scaled by the renderer. Entries not used
@@ -41,6 +45,11 @@ class SpriteCache {
   void Clear();
   std::size_t Size() const { return _entries.size(); }
   std::uint64_t Rasterisations() const { return _rasterisations; }
+  // Keeps rasterised SVGs in `folder` and looks there before rasterising (see SpriteDiskCache).
+  void UseDiskCache(const std::filesystem::path& folder);
+  const SpriteDiskCache* DiskCache() const { return _disk.get(); }
+  // SVG pictures taken from the disk cache instead of rasterised.
+  std::uint64_t DiskLoads() const { return _diskLoads; }
   // Lookups of Get, for checking that a draw asks once.
   std::uint64_t Lookups() const { return _lookups; }
 
@@ -78,7 +87,13 @@ class SpriteCache {
   Kind& KindOf(const Sprite& sprite);
   std::unordered_map<int, Kind> _kinds;
   std::unordered_map<Key, Entry, KeyHash> _entries;
-  std::unordered_map<int, std::string> _svgSources;  // file contents, read once per sprite
+  struct Source {
+    std::string bytes;  // the file, read once per sprite
+    std::uint64_t hash = 0;
+  };
+  std::unordered_map<int, Source> _svgSources;
+  std::unique_ptr<SpriteDiskCache> _disk;
+  std::uint64_t _diskLoads = 0;
   std::vector<std::pair<std::uint64_t, Key>> _scratch;
 };
 
