@@ -10,7 +10,6 @@
 #include "engine/log/Log.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/scene/Scene.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteDiskCache.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "game/sheet/PlayerModel.h"
@@ -46,6 +45,8 @@ int Run(const Options& o) {
   std::unique_ptr<engine::Backend> backend;
   try {
     backend = MakeBackend(o);
+    // Rasterised sprites and the fonts' places outlive the run, so the next start-up makes them no more.
+    backend->SetCacheFolder(engine::render::SpriteDiskCache::DefaultFolder());
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
@@ -60,8 +61,6 @@ int Run(const Options& o) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
-  // Rasterised sprites outlive the run, so the next start-up does not draw them again.
-  if (auto folder = engine::render::SpriteDiskCache::DefaultFolder()) app->Renderer().Sprites().UseDiskCache(*folder);
   engine::Scene& scene = app->GetScene();
   SheetScene game;
   try {

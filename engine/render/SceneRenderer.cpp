@@ -104,12 +104,14 @@ SceneRenderer* SceneRenderer::Current(const AppContext& context) {
   return context.CurrentRenderer();
 }
 
-SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily)
+SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily,
+                             std::optional<std::filesystem::path> cacheFolder)
     : _context(&context),
       _renderer(renderer),
-      _fonts(std::move(fontFamily)),
+      _fonts(std::move(fontFamily), cacheFolder),
       _sprites(renderer),
       _texts(renderer, _fonts) {
+  if (cacheFolder) _sprites.UseDiskCache(*cacheFolder);
   // Layout measures texts at one pixel per canvas unit; drawing uses the same line breaking at the real size.
   context.SetTextMeasurer([this](std::string_view text, float fontSize, bool bold, float wrapWidth) {
     TextStyle style;

@@ -11,7 +11,9 @@
 #include "engine/scene/Scene.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,7 +41,9 @@ namespace engine::render {
 class SceneRenderer {
  public:
   // Becomes the current renderer of `context` (and its text measurer) while it lives.
-  SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily = FontLibrary::kFamily);
+  // With a cache folder, rasterised sprites and the fonts' files are kept there for the next start.
+  SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily = FontLibrary::kFamily,
+                std::optional<std::filesystem::path> cacheFolder = std::nullopt);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
