@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "app/SaveNotice.h"
 #include "app/SheetSaver.h"
+#include "core/persistence/RecordRegistry.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/render/SpriteDiskCache.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "game/GameRecords.h"
 #include "game/sheet/PlayerModel.h"
 
 #include <fmt/core.h>
@@ -61,6 +63,8 @@ int Run(const Options& o) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
+  // Once, before anything can load or save a sheet.
+  RegisterGameRecords(RecordRegistry::Instance());
   engine::Scene& scene = app->GetScene();
   SheetScene game;
   try {
