@@ -95,6 +95,8 @@ TextStyle StyleFor(const Text& text, const RectTransform& rt, float scaleX, floa
 // Rects partly outside the frame or overlapping by less than this many pixels are merged anyway when
 // their union costs little more: each rect is a walk of the scene.
 constexpr std::size_t kMaxRegionRects = 8;
+// Past this many changed rects, they are folded into strips before being merged pair by pair.
+constexpr std::size_t kStripFolding = 32;
 // Past this share of the screen, one full frame is cheaper than clipped walks.
 constexpr double kFullFrameShare = 0.5;
 
@@ -343,11 +345,31 @@ void SceneRenderer::MergeRegion() {
     b = IntersectBox(b, screen);
     return b.Empty();
   });
-  // Many scattered changes: their bounds are one rect.
-  if (_region.size() > 64) {
-    Box all = _region.front();
-    for (const Box& b : _region) all = Union(all, b);
-    _region.assign(1, all);
+  // Many changes (a row of houses, a column of boxes): neighbours along a line are folded into strips
+  // first, in one pass, so the pairwise merging below starts from a handful of rects.
+  if (_region.size() > kStripFolding) {
+    std::sort(_region.begin(), _region.end(),
+              [](const Box& a, const Box& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0; });
+    std::vector<Box> strips;
+    for (const Box& b : _region) {
+      bool folded = false;
+      for (Box& strip : strips) {
+        const Box joined = Union(strip, b);
+        // Cheap enough when the union adds no more than the rects themselves cover.
+        if (joined.Area() <= 2 * (strip.Area() + b.Area())) {
+          strip = joined;
+          folded = true;
+          break;
+        }
+      }
+      if (!folded) strips.push_back(b);
+      if (strips.size() > kStripFolding) {
+        Box all = strips.front();
+        for (const Box& x : strips) all = Union(all, x);
+        strips.assign(1, all);
+      }
+    }
+    _region.swap(strips);
   }
   // Overlapping rects become one, so no pixel is drawn twice.
   for (bool merged = true; merged;) {

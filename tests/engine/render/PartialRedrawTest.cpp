@@ -294,3 +294,27 @@ TEST_F(PartialRedraw, OnlySpritesWithoutATransparentPixelCountAsOpaque) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PartialRedraw, ManyChangesAlongRowsAreDrawnAsStripsNotAsTheirWholeBounds) {
+  // Two rows of ticks across the screen, far apart: their bounds are most of the screen, the ticks little.
+  std::vector<engine::Image*> ticks;
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < 24; ++i) {
+      Object& tick = Place(*canvas, "Tick " + std::to_string(row) + " " + std::to_string(i), 4.f + 16.f * i,
+                           row ? 284.f : 2.f, 10, 10);
+      ticks.push_back(&tick.AddComponent<engine::Image>());
+      ticks.back()->SetColor(Color{0.2f, 0.2f, 0.2f, 1});
+    }
+  app.Frame();
+  for (std::size_t i = 0; i < ticks.size(); ++i)
+    ticks[i]->SetColor(i % 3 ? Color{0.8f, 0.1f, 0.1f, 1} : Color{0.1f, 0.1f, 0.8f, 0.5f});
+  app.Frame();
+  const auto& stats = Renderer().LastFrame();
+  EXPECT_FALSE(stats.full);
+  EXPECT_LT(stats.pixels, 400 * 300 / 4);
+  EXPECT_EQ(Differences(Renderer().ReadFrame(), app.Render()), "");
+}
+
+}  // namespace
