@@ -15,8 +15,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace brelvin {
@@ -32,14 +35,31 @@ std::unique_ptr<engine::Backend> MakeBackend(const Options& o) {
     return std::make_unique<engine::HeadlessPlatform>(h);
   }
   engine::SdlOptions s;
+  s.appId = BRELVIN_APP_ID;
+  s.icon = std::filesystem::path(engine::Resources::AssetsRoot()) / "Sprites" / "AppIcon.svg";
   s.window = o.size;
   s.dataDir = o.dataDir;
   s.language = o.language;
   return std::make_unique<engine::SdlPlatform>(s);
 }
 
+// The app's own files (sprites, string tables, the sheet's layout) must be there before anything is built.
+bool FindAssets() {
+  const std::string root = engine::Resources::DefaultAssetsRoot();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::path(root) / "layout", ec) ||
+      !std::filesystem::is_directory(std::filesystem::path(root) / "Localization", ec)) {
+    engine::Log::Error("Cannot find the app's files in {}: reinstall brelvin, or point BRELVIN_ASSETS at them",
+                       root);
+    return false;
+  }
+  engine::Log::Info("Reading the app's files from {}", root);
+  engine::Resources::SetAssetsRoot(root);
+  return true;
+}
+
 int Run(const Options& o) {
-  engine::Resources::SetAssetsRoot(engine::Resources::DefaultAssetsRoot());
+  if (!FindAssets()) return 1;
   std::unique_ptr<engine::Backend> backend;
   try {
     backend = MakeBackend(o);
@@ -97,6 +117,10 @@ int RunApp(int argc, char** argv) {
   }
   if (parsed.options->help) {
     fmt::print("{}", Usage());
+    return 0;
+  }
+  if (parsed.options->version) {
+    fmt::print("brelvin {}\n", engine::Platform::Version());
     return 0;
   }
   return Run(*parsed.options);

@@ -38,6 +38,7 @@ std::string Usage() {
          "                      with --headless, a temporary folder removed at exit)\n"
          "  --lang fr|en        interface language (default: the device's)\n"
          "  --stats             print the frames run, presented and the slowest frame at exit\n"
+         "  --version           print the version and exit\n"
          "  --help              this text\n";
 }
 
@@ -68,6 +69,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
       error = flag(o.stats);
     } else if (arg == "--help" || arg == "-h") {
       error = flag(o.help);
+    } else if (arg == "--version") {
+      error = flag(o.version);
     } else if (arg == "--size") {
       const auto v = value();
       const auto size = v ? ParseSize(*v) : std::nullopt;

@@ -21,6 +21,7 @@ struct Options {
   std::optional<std::string> language;
   bool stats = false;
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedOptions {

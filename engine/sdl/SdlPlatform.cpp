@@ -1,12 +1,14 @@
 #include "engine/sdl/SdlPlatform.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/Bitmap.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -89,6 +91,11 @@ int SdlPlatform::FingerIndex(std::int64_t id, bool allocate) {
 }
 
 SdlPlatform::SdlPlatform(SdlOptions options) {
+  // SDL reads these when the video layer starts; a class the user set in the environment stays.
+  if (!options.appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     throw std::runtime_error(std::string("no display to open a window on (") + SDL_GetError() +
                              "); run with --headless");
@@ -115,6 +122,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
   }
+  if (options.icon) SetIcon(*options.icon);
   const Uint32 vsync = VSync() ? SDL_RENDERER_PRESENTVSYNC : 0;
   _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
   if (!_renderer) {
@@ -137,6 +145,17 @@ SdlPlatform::SdlPlatform(SdlOptions options) {
   SDL_FlushEvent(SDL_WINDOWEVENT);
   SDL_ShowWindow(_window);
   _nextFrameDue = SDL_GetPerformanceCounter();
+}
+
+void SdlPlatform::SetIcon(const std::filesystem::path& svg) {
+  // 128 px: what window lists and task bars show, sharp enough for a high-density screen.
+  constexpr int kIconSide = 128;
+  const auto image = render::Bitmap::LoadSvg(svg, kIconSide, kIconSide);
+  if (!image) {
+    Log::Warning("Cannot draw the window's icon from {}", svg.string());
+    return;
+  }
+  SDL_SetWindowIcon(_window, image->Surface());
 }
 
 SdlPlatform::~SdlPlatform() {

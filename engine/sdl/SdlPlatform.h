@@ -15,6 +15,11 @@ namespace engine {
 
 struct SdlOptions {
   std::string title = "Brelvin";
+  // The window's class on X11 and its app id on Wayland, which desktops match against the desktop entry of
+  // the same name to show the right icon and name (empty: SDL's default, the program's name).
+  std::string appId;
+  // An SVG drawn as the window's icon; the desktop's generic icon when absent or unreadable.
+  std::optional<std::filesystem::path> icon;
   ScreenSize window{450, 800};
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::string> language;
@@ -61,6 +66,7 @@ class SdlPlatform final : public Backend {
   void UpdateBackground();
   Vec2 ToWorld(float windowX, float windowY) const;
   void OpenWithDesktop(const std::filesystem::path& file);
+  void SetIcon(const std::filesystem::path& svg);
   // Touch fingers get small stable ids for as long as they are down.
   int FingerIndex(std::int64_t fingerId, bool allocate);
 
