@@ -3,6 +3,7 @@
 #include "app/FirstLightScene.h"
 #include "app/GameScene.h"
 #include "app/Options.h"
+#include "app/SheetRender.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
@@ -59,7 +60,6 @@ bool FindAssets() {
 }
 
 int Run(const Options& o) {
-  if (!FindAssets()) return 1;
   std::unique_ptr<engine::Backend> backend;
   try {
     backend = MakeBackend(o);
@@ -123,6 +123,8 @@ int RunApp(int argc, char** argv) {
     fmt::print("brelvin {}\n", engine::Platform::Version());
     return 0;
   }
+  if (!FindAssets()) return 1;
+  if (parsed.options->render) return RenderSave(*parsed.options);
   return Run(*parsed.options);
 }
 
