@@ -15,6 +15,7 @@
 #include <fmt/core.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,17 @@
 
 namespace brelvin {
 namespace {
+
+// A window needs a desktop to show on. Without one (a server, a plain SSH session) say so and what works
+// instead, rather than open a window nobody will ever see. SDL_VIDEODRIVER set by hand (a phone's KMS
+// console, say) is taken at its word.
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
 
 std::unique_ptr<engine::Backend> MakeBackend(const Options& o) {
   if (o.headless) {
@@ -60,6 +72,13 @@ bool FindAssets() {
 }
 
 int Run(const Options& o) {
+  if (!o.headless && !DisplayAvailable()) {
+    engine::Log::Error(
+        "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so brelvin cannot open its window. "
+        "Start it from a desktop, or use --headless to draw without a display, for example: "
+        "brelvin --headless --frames 1 --screenshot sheet.png");
+    return 1;
+  }
   std::unique_ptr<engine::Backend> backend;
   try {
     backend = MakeBackend(o);

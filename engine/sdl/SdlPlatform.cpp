@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -75,6 +76,10 @@ Key KeyOf(SDL_Keycode sym) {
   }
 }
 
+bool IsDrawnOnScreen(std::string_view videoDriver) {
+  return videoDriver != "offscreen" && videoDriver != "dummy";
+}
+
 }  // namespace
 
 int SdlPlatform::FingerIndex(std::int64_t id, bool allocate) {
@@ -99,6 +104,15 @@ SdlPlatform::SdlPlatform(SdlOptions options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     throw std::runtime_error(std::string("no display to open a window on (") + SDL_GetError() +
                              "); run with --headless");
+  // When no display answers, SDL falls back to its off-screen driver: the app would then run for ever in a
+  // window nobody can see. Only a caller that asked for that driver by name gets it.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && !IsDrawnOnScreen(driver)) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || std::string_view(asked).find(driver) == std::string_view::npos) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+      throw std::runtime_error("no display answered, so no window can be seen; --headless draws without one");
+    }
+  }
   if (options.dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(*options.dataDir, ec);
