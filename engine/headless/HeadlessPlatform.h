@@ -62,6 +62,13 @@ class HeadlessPlatform final : public Backend {
   void Share(const ShareRequest& request) override;
   const std::vector<std::string>& OpenedUrls() const { return _urls; }
   const std::vector<ShareRequest>& SharedRequests() const { return _shares; }
+  // How the next share requests end, announced at once: Sent unless a test says otherwise. Nothing: no
+  // announcement, as a desktop whose helpers are still running; AnnounceShareOutcome gives it later.
+  void SetShareOutcome(std::optional<ShareOutcome::Kind> kind, std::string detail = {}) {
+    _shareKind = kind;
+    _shareDetail = std::move(detail);
+  }
+  void AnnounceShareOutcome(const ShareOutcome& outcome) { NotifyShareOutcome(outcome); }
   void RequestQuit() override;
   int QuitRequestCount() const { return _quitRequests; }
   void ClearRequests();
@@ -111,6 +118,8 @@ class HeadlessPlatform final : public Backend {
   std::vector<InputEvent> _queued;
   std::vector<std::string> _urls;
   std::vector<ShareRequest> _shares;
+  std::optional<ShareOutcome::Kind> _shareKind = ShareOutcome::Kind::Sent;
+  std::string _shareDetail;
 };
 
 }  // namespace engine

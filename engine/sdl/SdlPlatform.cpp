@@ -376,33 +376,68 @@ void SdlPlatform::Share(const ShareRequest& request) {
   const std::filesystem::path file = std::filesystem::absolute(request.file, ec);
   if (ec || !FileExists(file)) {
     Log::Warning("Cannot share {}: the file does not exist", request.file.string());
+    ShareEnded({ShareOutcome::Kind::Failed, request.file, request.file.parent_path(), "the file does not exist"});
     return;
   }
-  // Linux desktops have no share sheet. A mail with the file attached is the nearest thing; without a mail
-  // client, the file is opened so the user can take it from there. A mail has no place for a title.
-  if (ExternalCommands::FindOnPath("xdg-email")) {
-    std::vector<std::string> argv{"xdg-email", "--utf8"};
-    if (request.subject) argv.insert(argv.end(), {"--subject", *request.subject});
-    if (request.text) argv.insert(argv.end(), {"--body", *request.text});
-    argv.insert(argv.end(), {"--attach", file.string()});
-    const bool started = _commands.Start(argv, [this, file](int status) {
-      if (status != 0) OpenWithDesktop(file);
-    });
-    if (started) return;
+  // Linux desktops have no share sheet. A mail with the file attached is the nearest thing, where a mail
+  // app is set up; xdg-email would otherwise hand a mailto: link to a browser and the picture would be lost
+  // on the way. Without one, the folder holding the file is opened so the player can take it from there.
+  if (!ExternalCommands::FindOnPath("xdg-email") || !ExternalCommands::FindOnPath("xdg-mime")) {
+    OpenFolderToShare(file, "xdg-email is not installed");
+    return;
   }
-  OpenWithDesktop(file);
+  const bool asked = _commands.StartCapturing(
+      {"xdg-mime", "query", "default", "x-scheme-handler/mailto"},
+      [this, request, file](int status, const std::string& handler) {
+        const bool mailApp = status == 0 && handler.find_first_not_of(" \t\r\n") != std::string::npos;
+        if (!mailApp) {
+          OpenFolderToShare(file, "no mail app is set up");
+          return;
+        }
+        MailToShare(request, file);
+      });
+  if (!asked) OpenFolderToShare(file, "xdg-mime could not be started");
 }
 
-void SdlPlatform::OpenWithDesktop(const std::filesystem::path& file) {
+void SdlPlatform::MailToShare(const ShareRequest& request, const std::filesystem::path& file) {
+  // A mail has no place for a title.
+  std::vector<std::string> argv{"xdg-email", "--utf8"};
+  if (request.subject) argv.insert(argv.end(), {"--subject", *request.subject});
+  if (request.text) argv.insert(argv.end(), {"--body", *request.text});
+  argv.insert(argv.end(), {"--attach", file.string()});
+  const bool started = _commands.Start(argv, [this, file](int status) {
+    if (status == 0) {
+      ShareEnded({ShareOutcome::Kind::Sent, file, file.parent_path(), {}});
+      return;
+    }
+    Log::Warning("The mail app did not take {} (xdg-email ended with status {})", file.string(), status);
+    OpenFolderToShare(file, "the mail app could not be opened");
+  });
+  if (!started) OpenFolderToShare(file, "xdg-email could not be started");
+}
+
+void SdlPlatform::OpenFolderToShare(const std::filesystem::path& file, const std::string& why) {
+  const std::filesystem::path folder = file.parent_path();
+  Log::Info("Opening the folder holding {} instead of a mail: {}", file.string(), why);
   if (!ExternalCommands::FindOnPath("xdg-open")) {
     Log::Warning("Cannot share {}: xdg-open is not installed (Debian package xdg-utils)", file.string());
+    ShareEnded({ShareOutcome::Kind::Failed, file, folder, "xdg-open is not installed"});
     return;
   }
-  const std::string name = file.string();
-  _commands.Start({"xdg-open", name}, [name](int status) {
-    if (status != 0)
-      Log::Warning("Could not open {} to share it (xdg-open ended with status {})", name, status);
+  const bool started = _commands.Start({"xdg-open", folder.string()}, [this, file, folder](int status) {
+    if (status == 0) {
+      ShareEnded({ShareOutcome::Kind::FolderOpened, file, folder, {}});
+      return;
+    }
+    Log::Warning("Could not open {} to share {} (xdg-open ended with status {})", folder.string(),
+                 file.string(), status);
+    ShareEnded({ShareOutcome::Kind::Failed, file, folder, "xdg-open ended with status " + std::to_string(status)});
   });
+  if (!started) ShareEnded({ShareOutcome::Kind::Failed, file, folder, "xdg-open could not be started"});
+}
+
+void SdlPlatform::ShareEnded(const ShareOutcome& outcome) {
+  NotifyShareOutcome(outcome);
 }
 
 }  // namespace engine

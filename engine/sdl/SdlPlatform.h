@@ -65,7 +65,9 @@ class SdlPlatform final : public Backend {
   void HandleWindowEvent(int event);
   void UpdateBackground();
   Vec2 ToWorld(float windowX, float windowY) const;
-  void OpenWithDesktop(const std::filesystem::path& file);
+  void MailToShare(const ShareRequest& request, const std::filesystem::path& file);
+  void OpenFolderToShare(const std::filesystem::path& file, const std::string& why);
+  void ShareEnded(const ShareOutcome& outcome);
   void SetIcon(const std::filesystem::path& svg);
   // Touch fingers get small stable ids for as long as they are down.
   int FingerIndex(std::int64_t fingerId, bool allocate);
