@@ -49,7 +49,7 @@ std::unique_ptr<engine::Backend> MakeBackend(const Options& o) {
   }
   engine::SdlOptions s;
   s.appId = BRELVIN_APP_ID;
-  s.icon = std::filesystem::path(engine::Resources::AssetsRoot()) / "Sprites" / "AppIcon.svg";
+  s.icon = std::filesystem::path(engine::Resources::DefaultAssetsRoot()) / "Sprites" / "AppIcon.svg";
   s.window = o.size;
   s.dataDir = o.dataDir;
   s.language = o.language;
@@ -67,7 +67,6 @@ bool FindAssets() {
     return false;
   }
   engine::Log::Info("Reading the app's files from {}", root);
-  engine::Resources::SetAssetsRoot(root);
   return true;
 }
 
@@ -86,10 +85,9 @@ int Run(const Options& o) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
-  auto scene = std::make_unique<engine::Scene>();
   std::unique_ptr<engine::App> app;
   try {
-    app = std::make_unique<engine::App>(*backend, *scene);
+    app = std::make_unique<engine::App>(*backend);
   } catch (const engine::render::FontMissingError& e) {
     engine::Log::Error("{}", e.what());
     return 1;
@@ -97,9 +95,10 @@ int Run(const Options& o) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
-  BuildFirstLightScene(*scene, backend->Language());
+  engine::Scene& scene = app->GetScene();
+  BuildFirstLightScene(scene, backend->Language());
   try {
-    BuildGameModels(*scene, *backend, DefaultLayoutDir());
+    BuildGameModels(scene, *backend, DefaultLayoutDir());
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot build the score sheet: {}", e.what());
     return 1;
@@ -120,8 +119,8 @@ int Run(const Options& o) {
                s.framesPresented, s.slowestFrame * 1000.0);
     std::fflush(stdout);
   }
-  // The scene goes first: its components may still reach the loop and the platform as they are destroyed.
-  scene.reset();
+  // The app (its scene first) goes before the backend: components may still reach the platform as they go.
+  app.reset();
   return status;
 }
 

@@ -9,7 +9,9 @@
 
 namespace brelvin {
 
-std::filesystem::path DefaultLayoutDir() { return std::filesystem::path(engine::Resources::AssetsRoot()) / "layout"; }
+std::filesystem::path DefaultLayoutDir() {
+  return std::filesystem::path(engine::Resources::DefaultAssetsRoot()) / "layout";
+}
 
 GameModels BuildGameModels(engine::Scene& scene, engine::Platform& platform, const std::filesystem::path& layoutDir) {
   const SheetLayout layout = LoadSheetLayout(layoutDir);

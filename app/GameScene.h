@@ -21,7 +21,7 @@ struct GameModels {
 // keeps it saved. The sheet sits below a root object named "Game".
 GameModels BuildGameModels(engine::Scene& scene, engine::Platform& platform, const std::filesystem::path& layoutDir);
 
-// The layout folder inside the assets.
+// The layout folder inside the default assets (Resources::DefaultAssetsRoot).
 std::filesystem::path DefaultLayoutDir();
 
 }  // namespace brelvin

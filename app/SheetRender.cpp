@@ -112,25 +112,24 @@ int RenderSave(const Options& o) {
   h.language = o.language;
   h.frameStep = kSettleFrameStep;
   std::unique_ptr<engine::HeadlessPlatform> backend;
-  std::unique_ptr<engine::Scene> scene;
   std::unique_ptr<engine::App> app;
   try {
     backend = std::make_unique<engine::HeadlessPlatform>(h);
-    scene = std::make_unique<engine::Scene>();
-    app = std::make_unique<engine::App>(*backend, *scene);
+    app = std::make_unique<engine::App>(*backend);
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
+  engine::Scene& scene = app->GetScene();
 
   PlayerModel* player = nullptr;
   try {
-    BuildFirstLightScene(*scene, backend->Language());
-    engine::Object& game = scene->CreateObject("Game");
+    BuildFirstLightScene(scene, backend->Language());
+    engine::Object& game = scene.CreateObject("Game");
     player = &BuildPlayerSheet(game, LoadSheetLayout(DefaultLayoutDir()));
     player->SetDataFolder(backend->DataPath());
   } catch (const std::exception& e) {
-    scene.reset();
+    app.reset();
     engine::Log::Error("Cannot build the score sheet: {}", e.what());
     return 1;
   }
@@ -139,13 +138,13 @@ int RenderSave(const Options& o) {
   try {
     records = PersistenceService::ParseSave(*read.bytes);
   } catch (const std::exception& e) {
-    scene.reset();
+    app.reset();
     return fail(std::string("it is not a save file (") + e.what() + ")");
   }
   try {
     ApplyRecords(*player, records);
   } catch (const std::exception& e) {
-    scene.reset();
+    app.reset();
     return fail(std::string("it does not fit the score sheet (") + e.what() + ")");
   }
   for (int i = 0; i < kSettleFrames; ++i) app->RunFrame();
@@ -154,7 +153,7 @@ int RenderSave(const Options& o) {
   const std::string bytes = picture.Empty()                                    ? std::string()
                             : PictureFormatOf(target) == PictureFormat::Jpeg ? picture.EncodeJpeg(kJpegQuality)
                                                                               : picture.EncodePng();
-  scene.reset();
+  app.reset();
   if (bytes.empty()) {
     engine::Log::Error("Cannot render {}: the sheet could not be drawn", source.string());
     return 1;

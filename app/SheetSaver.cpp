@@ -1,6 +1,7 @@
 #include "app/SheetSaver.h"
 
 #include "core/models/ModelBase.h"
+#include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
@@ -36,9 +37,9 @@ void SheetSaver::OnEnable() {
   if (PlayerModel* player = _player.Get())
     for (ModelBase* model : player->GetObject().GetComponentsInChildren<ModelBase>(true))
       streams.push_back(model->PropertyObservable());
-  _changes = engine::rx::Merge<std::string>(streams).Throttle(kQuietSeconds).Subscribe([this](const std::string&) {
-    SaveNow();
-  });
+  _changes = engine::rx::Merge<std::string>(streams)
+                 .Throttle(kQuietSeconds, Context().Scheduler())
+                 .Subscribe([this](const std::string&) { SaveNow(); });
 }
 
 void SheetSaver::OnDisable() {

@@ -1,14 +1,11 @@
 #include "bench/BenchScene.h"
 
 #include "app/ReferenceWidthScaler.h"
-#include "engine/async/Scheduler.h"
 #include "engine/log/Log.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,25 +17,18 @@ namespace bench {
 
 BenchApp::BenchApp(engine::ScreenSize screen) {
   engine::Log::SetConsoleEnabled(false);
-  engine::async::Scheduler::Main().Reset();
-  engine::Input::Reset();
-  engine::LayoutPass::Reset();
-  engine::Resources::ClearCache();
-  engine::Resources::SetAssetsRoot(engine::Resources::DefaultAssetsRoot());
   engine::HeadlessOptions o;
   o.screen = screen;
   o.language = "en";
   platform = std::make_unique<engine::HeadlessPlatform>(o);
-  scene = std::make_unique<engine::Scene>();
-  app = std::make_unique<engine::App>(*platform, *scene);
+  app = std::make_unique<engine::App>(*platform);
+  scene = &app->GetScene();
 }
 
 BenchApp::~BenchApp() {
-  scene.reset();
+  scene = nullptr;
   app.reset();
   platform.reset();
-  engine::async::Scheduler::Main().Reset();
-  engine::LayoutPass::Reset();
 }
 
 SheetLikeScene BuildSheetLikeScene(engine::Scene& scene) {

@@ -14,14 +14,14 @@ class Text;
 
 namespace bench {
 
-// A headless app at the size of a large phone (1080×1920, software rendering) and its scene. Building it
-// resets the process-wide state the engine keeps, as the test fixture does.
+// A headless app at the size of a large phone (1080×1920, software rendering) and its scene (the app's; each
+// BenchApp is an app of its own, with its own clock, queues and resources).
 struct BenchApp {
   explicit BenchApp(engine::ScreenSize screen = {1080, 1920});
   ~BenchApp();
   std::unique_ptr<engine::HeadlessPlatform> platform;
-  std::unique_ptr<engine::Scene> scene;
   std::unique_ptr<engine::App> app;
+  engine::Scene* scene = nullptr;
 };
 
 // About 600 drawn elements in the shape of a dense sheet: 24 rows of 12 cells laid out by layout groups,

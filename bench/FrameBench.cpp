@@ -2,6 +2,7 @@
 #include "app/FirstLightScene.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchScene.h"
+#include "engine/AppContext.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/render/SceneRenderer.h"
@@ -159,8 +160,10 @@ void BM_SteadyStateAllocations(benchmark::State& state) {
                               .Select([](int v) { return v * 3; })
                               .DistinctUntilChanged()
                               .Subscribe([&pusher](int) { ++pusher.received; }));
-  subscriptions.push_back(stream.Throttle(0.2).Subscribe([&pusher](int) { ++pusher.received; }));
-  subscriptions.push_back(stream.ThrottleFirst(0.1).Subscribe([&pusher](int) { ++pusher.received; }));
+  auto& scheduler = b.app->Context().Scheduler();
+  subscriptions.push_back(stream.Throttle(0.2, scheduler).Subscribe([&pusher](int) { ++pusher.received; }));
+  subscriptions.push_back(
+      stream.ThrottleFirst(0.1, scheduler).Subscribe([&pusher](int) { ++pusher.received; }));
   subscriptions.push_back(
       stream.Merge(pusher.subject.AsObservable()).Subscribe([&pusher](int) { ++pusher.received; }));
   if (!draw) b.platform->SetRenderInterval(1 << 30);

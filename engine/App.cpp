@@ -1,12 +1,13 @@
 #include "engine/App.h"
 
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
 
@@ -29,13 +30,15 @@ void Guarded(const char* phase, F&& f) {
 
 }  // namespace
 
-App::App(Backend& backend, Scene& scene)
+App::App(Backend& backend)
     : _backend(backend),
-      _scene(scene),
-      _events(std::make_unique<EventSystem>(scene)),
-      _renderer(std::make_unique<render::SceneRenderer>(backend.Renderer())),
+      _context(std::make_unique<AppContext>()),
+      _scene(std::make_unique<Scene>(*_context)),
+      _events(std::make_unique<EventSystem>(*_scene)),
+      _renderer(std::make_unique<render::SceneRenderer>(*_context, backend.Renderer())),
       _rendererGeneration(backend.RendererGeneration()),
       _lastTime(backend.Now()) {
+  _context->SetPlatform(&backend);
   _input.reserve(64);
   // Presses in progress when the app goes to the background would otherwise never be released.
   _pauseSubscription = backend.PauseObservable().Subscribe([this](bool paused) {
@@ -43,10 +46,18 @@ App::App(Backend& backend, Scene& scene)
   });
 }
 
-App::~App() = default;
+App::~App() {
+  // The scene goes first: its components may still reach the loop, the event system and the platform as
+  // they are destroyed.
+  _scene.reset();
+  _pauseSubscription.Dispose();
+  _renderer.reset();
+  _events.reset();
+  _context.reset();
+}
 
 void App::DispatchInput() {
-  Input::BeginFrame();
+  _context->Input().BeginFrame();
   _input.clear();
   _backend.PollInput(_input);
   for (const InputEvent& e : _input) {
@@ -69,7 +80,7 @@ void App::DispatchInput() {
 void App::SizeRootCanvases() {
   const ScreenSize s = _backend.GetScreenSize();
   const Vec2 size{static_cast<float>(s.width), static_cast<float>(s.height)};
-  for (const auto& root : _scene.Roots()) {
+  for (const auto& root : _scene->Roots()) {
     Canvas* canvas = root->Rect().GetCanvas();
     if (canvas && canvas->ScreenSize() != size) canvas->SetScreenSize(size);
   }
@@ -82,12 +93,12 @@ void App::RenderIfDue() {
   }
   // Drawing for a window nobody sees only costs battery; the scene stays dirty for the first frame back.
   if (!_backend.ScreenVisible()) return;
-  if (_backend.TakeRedrawRequest()) _scene.MarkDirty();
+  if (_backend.TakeRedrawRequest()) _scene->MarkDirty();
   const auto interval = static_cast<std::uint64_t>(std::max(1, _backend.RenderInterval()));
-  if (!_scene.IsDirty() || _frameIndex % interval != 0) return;
+  if (!_scene->IsDirty() || _frameIndex % interval != 0) return;
   // Cleared first: what the drawing itself changes (a text measured late) asks for the next frame.
-  _scene.ClearDirty();
-  _renderer->Render(_scene, _backend.GetScreenSize());
+  _scene->ClearDirty();
+  _renderer->Render(*_scene, _backend.GetScreenSize());
   _backend.Present();
   ++_stats.framesPresented;
 }
@@ -99,7 +110,7 @@ bool App::RunFrame() {
   const double now = _backend.Now();
   const double dt = std::clamp(now - _lastTime, 0.0, kMaxFrameTime);
   _lastTime = now;
-  auto& scheduler = async::Scheduler::Main();
+  auto& scheduler = _context->Scheduler();
   // The game clock takes the frame time as a float; the rounding is carried to the next frame, so over many
   // frames game time stays on the platform's clock instead of drifting away from it.
   const double wanted = dt + _timeCarry;
@@ -113,14 +124,14 @@ bool App::RunFrame() {
   // A microsecond of slack so that 0.02 s steps summed in floating point land on the frame that owns them.
   while (_fixedAccumulator + 1e-6 >= kFixedStep) {
     _fixedAccumulator -= kFixedStep;
-    Guarded("FixedUpdate", [&] { _scene.FixedUpdate(kFixedStep); });
+    Guarded("FixedUpdate", [&] { _scene->FixedUpdate(kFixedStep); });
   }
-  Guarded("Update", [&] { _scene.Update(step); });
+  Guarded("Update", [&] { _scene->Update(step); });
   Guarded("Continuations", [&] { scheduler.RunContinuations(); });
-  Guarded("LateUpdate", [&] { _scene.LateUpdate(step); });
-  Guarded("Layout", [&] { LayoutPass::Run(_scene); });
+  Guarded("LateUpdate", [&] { _scene->LateUpdate(step); });
+  Guarded("Layout", [&] { LayoutPass::Run(*_scene); });
   Guarded("Render", [&] { RenderIfDue(); });
-  Guarded("Destroy", [&] { _scene.FlushDestroyed(); });
+  Guarded("Destroy", [&] { _scene->FlushDestroyed(); });
   Guarded("End of frame", [&] { scheduler.RunEndOfFrame(); });
   _backend.SetTextInputActive(_events->WantsTextInput());
   _backend.EndFrame();
@@ -143,7 +154,7 @@ void App::Quit() {
 }
 
 render::Bitmap App::Capture() {
-  return _renderer->RenderToBitmap(_scene, _backend.GetScreenSize());
+  return _renderer->RenderToBitmap(*_scene, _backend.GetScreenSize());
 }
 
 }  // namespace engine

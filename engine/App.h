@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class AppContext;
 class EventSystem;
 class Scene;
 namespace render {
@@ -30,14 +31,18 @@ struct FrameStats {
 //
 // The loop ends when the platform is asked to quit (window closed, SIGINT/SIGTERM, RequestQuit, or the frame
 // budget of Run spent); the quit notification then goes out exactly once.
+//
+// The App owns the app's context (AppContext: clock, input, layout queue, resources, handles...) and the
+// scene that lives in it; the backend is attached to the context as its platform.
 class App {
  public:
   static constexpr float kFixedStep = 0.02f;
   // Longer frames (a stall, a debugger) are counted as this long, so the game clock never leaps.
   static constexpr double kMaxFrameTime = 0.25;
 
-  // Builds the event system and the renderer; a missing font throws render::FontMissingError.
-  App(Backend& backend, Scene& scene);
+  // Builds the context, the scene, the event system and the renderer; a missing font throws
+  // render::FontMissingError.
+  explicit App(Backend& backend);
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -51,7 +56,8 @@ class App {
 
   const FrameStats& Stats() const { return _stats; }
   Backend& GetBackend() const { return _backend; }
-  Scene& GetScene() const { return _scene; }
+  Scene& GetScene() const { return *_scene; }
+  AppContext& Context() const { return *_context; }
   EventSystem& Events() const { return *_events; }
   render::SceneRenderer& Renderer() const { return *_renderer; }
   // The scene as it stands, drawn off-screen at the screen's size.
@@ -63,7 +69,8 @@ class App {
   void RenderIfDue();
 
   Backend& _backend;
-  Scene& _scene;
+  std::unique_ptr<AppContext> _context;
+  std::unique_ptr<Scene> _scene;
   std::unique_ptr<EventSystem> _events;
   std::unique_ptr<render::SceneRenderer> _renderer;
   std::uint64_t _rendererGeneration = 0;

@@ -6,6 +6,7 @@
 // back the same after a save and a restart (LoadIntoASheet says how exactly); and, for the bare parse, a
 // round-trip difference (SaveLoaderOracle.h).
 #include "SaveLoaderOracle.h"
+#include "engine/AppContext.h"
 
 #include "core/persistence/IPersistent.h"
 #include "core/persistence/RecordRegistry.h"
@@ -73,8 +74,8 @@ Context& Shared() {
   std::abort();
 }
 
-void Settle() {
-  auto& scheduler = engine::async::Scheduler::Main();
+void Settle(engine::Scene& scene) {
+  auto& scheduler = scene.Context().Scheduler();
   for (int i = 0; i < 20; ++i) {
     scheduler.BeginFrame(0.05f);
     scheduler.RunContinuations();
@@ -118,7 +119,7 @@ brelvin::PlayerModel& ThroughASave(brelvin::PlayerModel& from, engine::Scene& sc
   brelvin::PlayerModel& fresh = brelvin::BuildPlayerSheet(scene.CreateObject(name), c.layout);
   fresh.SetDataFolder(c.folder);
   fresh.LoadAllData();
-  Settle();
+  Settle(scene);
   if (!c.warnings.empty()) Fault("a sheet's own save was refused: " + c.warnings[0]);
   return fresh;
 }
@@ -137,11 +138,11 @@ struct Target {
   std::map<std::string, std::string> records;
 
   void Build() {
-    engine::async::Scheduler::Main().Reset();
+    player = nullptr;
     scene = std::make_unique<engine::Scene>();
     player = &brelvin::BuildPlayerSheet(scene->CreateObject("Root"), Shared().layout);
     player->SetDataFolder(Shared().folder);
-    Settle();
+    Settle(*scene);
     records = Records(*player);
   }
 };
@@ -180,7 +181,7 @@ void LoadIntoASheet(std::string_view bytes, bool parses) {
   // back after a save and a restart; any file gives one that comes back exactly from then on. (A partial
   // file need not: a model without a record keeps its fresh state, and marks that the file gives its
   // neighbours because of it are judged again once its record exists.)
-  Settle();
+  Settle(*target.scene);
   brelvin::PlayerModel& player = *target.player;
   bool complete = true;
   const auto loadedRecords = player.Persistence().DataDictionary();

@@ -6,6 +6,7 @@
 // reading of the same bytes.
 #include "core/localization/LocalizationData.h"
 #include "core/localization/LocalizationManager.h"
+#include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
@@ -43,7 +44,6 @@ Context& Ctx() {
     engine::Log::AddSink([](engine::LogLevel level, std::string_view) {
       if (level == engine::LogLevel::Error) ++Ctx().errors;
     });
-    engine::Resources::SetAssetsRoot(c.root.string());
     std::atexit([] {
       std::error_code ec;
       fs::remove_all(Ctx().root, ec);
@@ -78,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ctx.errors = 0;
   engine::Scene scene;
+  scene.Context().Resources().SetAssetsRoot(ctx.root.string());
   brelvin::LocalizationManager::ResetInstance();
   auto& manager = scene.CreateObject("Localization").AddComponent<brelvin::LocalizationManager>();
   try {

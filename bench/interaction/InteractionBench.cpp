@@ -9,7 +9,6 @@
 #include "core/interaction/ISelectionGameStep.h"
 #include "core/interaction/InteractionPrefabs.h"
 #include "core/interaction/PointerHandler.h"
-#include "core/interaction/PointerLocker.h"
 #include "core/interaction/PointerUpGlobalHandler.h"
 #include "core/interaction/SelectableItem.h"
 #include "core/interaction/SelectionHandlerBase.h"
@@ -17,15 +16,16 @@
 #include "core/interaction/SelectorController.h"
 #include "core/layout/FitCanvasScaler.h"
 #include "engine/App.h"
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
 
@@ -77,28 +77,21 @@ class BoxHandler : public brelvin::SelectionHandlerBase<brelvin::SelectableItem>
 // A phone-sized headless app with a sheet of 12 x 20 boxes, each with its selection handler.
 struct Sheet {
   std::unique_ptr<engine::HeadlessPlatform> platform;
-  std::unique_ptr<engine::Scene> scene;
   std::unique_ptr<engine::App> app;
+  engine::Scene* scene = nullptr;
   Step step;
   std::vector<std::unique_ptr<BoxHandler>> handlers;
   std::vector<Vec2> centres;
 
   Sheet() {
     engine::Log::SetConsoleEnabled(false);
-    engine::async::Scheduler::Main().Reset();
-    engine::Input::Reset();
-    engine::LayoutPass::Reset();
-    engine::Resources::ClearCache();
-    engine::Resources::ClearPrefabs();
-    engine::Resources::SetAssetsRoot(engine::Resources::DefaultAssetsRoot());
-    brelvin::PointerLocker::Instance().Unlock();
     engine::HeadlessOptions options;
     options.screen = {1080, 1920};
     options.language = "en";
     platform = std::make_unique<engine::HeadlessPlatform>(options);
-    scene = std::make_unique<engine::Scene>();
-    app = std::make_unique<engine::App>(*platform, *scene);
-    brelvin::InteractionPrefabs::Register();
+    app = std::make_unique<engine::App>(*platform);
+    scene = &app->GetScene();
+    brelvin::InteractionPrefabs::Register(app->Context().Resources());
 
     engine::Object& canvas = scene->CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
@@ -134,11 +127,9 @@ struct Sheet {
   }
   ~Sheet() {
     handlers.clear();
+    scene = nullptr;
     app.reset();
-    scene.reset();
     platform.reset();
-    engine::async::Scheduler::Main().Reset();
-    engine::Resources::ClearPrefabs();
   }
 
   // Press and release on one box, one frame each; the panel exists after the second frame.

@@ -1,5 +1,6 @@
 // Every score of a finished sheet recomputed, as the turn end and the score board do: one figure per map.
 #include "core/models/CheckableModel.h"
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -46,8 +47,8 @@ const brelvin::SheetLayout& Layout() {
   return layout;
 }
 
-void RunClock(double seconds) {
-  auto& scheduler = engine::async::Scheduler::Main();
+void RunClock(engine::Scene& scene, double seconds) {
+  auto& scheduler = scene.Context().Scheduler();
   const int frames = static_cast<int>(seconds / 0.02) + 1;
   for (int i = 0; i < frames; ++i) {
     scheduler.BeginFrame(0.02f);
@@ -72,7 +73,6 @@ struct FinishedSheet {
 
   FinishedSheet(MapType map, bool plansStayOpen) {
     engine::Log::SetConsoleEnabled(false);
-    engine::async::Scheduler::Main().Reset();
     player = &brelvin::BuildPlayerSheet(scene.CreateObject("Root"), Layout());
     auto& configuration = *player->GetObject()
                                .Find(Layout().ConfigurationObjectName)
@@ -125,18 +125,17 @@ struct FinishedSheet {
       for (brelvin::PlanCardModel* card : player->Plans->Cards)
         card->Apply(brelvin::PlanCardValue(9, 5, {6, 6, 6}));
 
-    RunClock(1.0);
+    RunClock(scene, 1.0);
     player->ComputeAllScores();
-    RunClock(1.0);
+    RunClock(scene, 1.0);
   }
-  ~FinishedSheet() { engine::async::Scheduler::Main().Reset(); }
 };
 
 void ComputeAllScores(benchmark::State& state, MapType map, bool plansStayOpen) {
   FinishedSheet sheet(map, plansStayOpen);
   for (auto _ : state) sheet.player->ComputeAllScores();
   // The total the recomputation leads to, so a broken sheet shows in the figures.
-  RunClock(0.5);
+  RunClock(sheet.scene, 0.5);
   state.counters["total"] = On<brelvin::SumScoreModel>(*sheet.player, "Total").Score();
 }
 

@@ -1,5 +1,6 @@
 // The sheet's hot paths: where a number may go, a house change through its street's throttled pass, and a
 // whole sheet saved and loaded back.
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -29,8 +30,8 @@ const brelvin::SheetLayout& Layout() {
   return layout;
 }
 
-void RunClock(double seconds) {
-  auto& scheduler = engine::async::Scheduler::Main();
+void RunClock(engine::Scene& scene, double seconds) {
+  auto& scheduler = scene.Context().Scheduler();
   const int frames = static_cast<int>(seconds / 0.02) + 1;
   for (int i = 0; i < frames; ++i) {
     scheduler.BeginFrame(0.02f);
@@ -47,7 +48,6 @@ struct PlayedSheet {
 
   PlayedSheet() {
     engine::Log::SetConsoleEnabled(false);
-    engine::async::Scheduler::Main().Reset();
     player = &brelvin::BuildPlayerSheet(scene.CreateObject("Root"), Layout());
     player->ResetAllData();
     for (brelvin::LocationRowModel* street : player->Locations->Rows) {
@@ -59,14 +59,13 @@ struct PlayedSheet {
       street->GetFence(3)->SetIsSet(true);
       street->GetLocation(0)->HousingEstatePart()->SetIsSet(true);
     }
-    RunClock(1.0);
+    RunClock(scene, 1.0);
     std::string pattern = (fs::temp_directory_path() / "brelvin-sheet-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     folder = pattern;
     player->SetDataFolder(folder);
   }
   ~PlayedSheet() {
-    engine::async::Scheduler::Main().Reset();
     std::error_code ec;
     fs::remove_all(folder, ec);
   }
@@ -92,7 +91,7 @@ void BM_GetAllowedLocationsLateGame(benchmark::State& state) {
     for (brelvin::LocationModel* house : street->Locations)
       house->SetStreetNumber(house->Index() == middle ? -1 : house->Index() + (house->Index() > middle ? 2 : 0));
   }
-  RunClock(1.0);
+  RunClock(sheet.scene, 1.0);
   for (auto _ : state) {
     auto allowed = sheet.player->Locations->GetAllowedLocations(6, 6);
     benchmark::DoNotOptimize(allowed.data());
@@ -107,7 +106,7 @@ void BM_HouseChangeThroughTheStreetPass(benchmark::State& state) {
   for (auto _ : state) {
     number = number == 9 ? -1 : 9;
     house.SetStreetNumber(number);
-    RunClock(0.25);  // the pass runs 0.2 s after the change
+    RunClock(sheet.scene, 0.25);  // the pass runs 0.2 s after the change
   }
 }
 BENCHMARK(BM_HouseChangeThroughTheStreetPass);

@@ -5,34 +5,31 @@
 #include "core/animation/IdentityPropertyAdapter.h"
 #include "core/animation/Vector2PropertyAdapter.h"
 #include "core/animation/Vector3PropertyAdapter.h"
+#include "engine/AppContext.h"
 #include "engine/scene/Object.h"
 
 namespace brelvin {
 
 namespace {
 template <typename T>
-void RegisterKeyedFieldsOf(const char* name, const char* fullName) {
-  engine::PropertyRegistry::RegisterFloat<T>(
-      name, fullName, "TargetValue", [](const T& b) { return b.TargetValue; },
-      [](T& b, float v) { b.TargetValue = v; });
-  engine::PropertyRegistry::RegisterFloat<T>(
-      name, fullName, "Progression", [](const T& b) { return b.Progression; },
-      [](T& b, float v) { b.Progression = v; });
-  engine::PropertyRegistry::RegisterFloat<T>(
-      name, fullName, "IsBindingActive", [](const T& b) { return b.IsBindingActive ? 1.0f : 0.0f; },
-      [](T& b, float v) { b.IsBindingActive = v > 0.5f; });
+void RegisterKeyedFieldsOf(engine::PropertyRegistry& registry, const char* name, const char* fullName) {
+  registry.For<T>(name, fullName)
+      .Float("TargetValue", &T::TargetValue, [](T& b, float v) { b.TargetValue = v; })
+      .Float("Progression", &T::Progression, [](T& b, float v) { b.Progression = v; })
+      .Float(
+          "IsBindingActive", [](const T& b) { return b.IsBindingActive ? 1.0f : 0.0f; },
+          [](T& b, float v) { b.IsBindingActive = v > 0.5f; });
 }
 }  // namespace
 
-AnimationBindingBase::AnimationBindingBase() { RegisterKeyedFields(); }
+AnimationBindingBase::AnimationBindingBase() = default;
 
-void AnimationBindingBase::RegisterKeyedFields() {
-  static const bool registered = [] {
-    RegisterKeyedFieldsOf<AnimationBinding>("AnimationBinding", "brelvin::AnimationBinding");
-    RegisterKeyedFieldsOf<AnimationPropertyBinder>("AnimationPropertyBinder", "brelvin::AnimationPropertyBinder");
-    return true;
-  }();
-  (void)registered;
+void AnimationBindingBase::RegisterKeyedFields(engine::PropertyRegistry& registry) {
+  registry.RegisterOnce("brelvin::AnimationBindingBase", [](engine::PropertyRegistry& r) {
+    RegisterKeyedFieldsOf<AnimationBinding>(r, "AnimationBinding", "brelvin::AnimationBinding");
+    RegisterKeyedFieldsOf<AnimationPropertyBinder>(r, "AnimationPropertyBinder",
+                                                   "brelvin::AnimationPropertyBinder");
+  });
 }
 
 void AnimationBindingBase::StoreTargetPropertyInfo(AnimatorPropertyInfo info, bool lookUpNow) {
@@ -45,7 +42,7 @@ void AnimationBindingBase::StoreTargetPropertyInfo(AnimatorPropertyInfo info, bo
 
 void AnimationBindingBase::FindTarget() {
   _target = nullptr;
-  if (!_targetMember) _targetMember = PropertyAccess::Resolve(_targetPropertyInfo);
+  if (!_targetMember) _targetMember = PropertyAccess::Resolve(Context().Properties(), _targetPropertyInfo);
   if (_targetMember) _target = _targetMember->find(GetObject());
   // The adapter follows the property's value type by name, as the scene data gives it.
   const std::string typeName =

@@ -4,6 +4,7 @@
 #include "core/animation/IPropertyAdapter.h"
 #include "core/animation/PropertyAccess.h"
 #include "core/animation/PropertyValue.h"
+#include "engine/AppContext.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -22,7 +23,9 @@ class AnimationBindingBase : public engine::Component {
   // Makes the three keyed fields reachable by the engine's animation tracks: "AnimationBinding" and
   // "AnimationPropertyBinder", properties "TargetValue", "Progression" and "IsBindingActive" (above 0.5 is on).
   AnimationBindingBase();
-  static void RegisterKeyedFields();
+  // The keyed fields of the binding types (TargetValue, Progression, IsBindingActive) as animatable
+  // properties; done once per registry.
+  static void RegisterKeyedFields(engine::PropertyRegistry& registry);
 
   float TargetValue = 0;
   float Progression = 0;
@@ -32,7 +35,7 @@ class AnimationBindingBase : public engine::Component {
 
   const AnimatorPropertyInfo& TargetPropertyInfo() const { return _targetPropertyInfo; }
   void SetTargetProperty(std::string_view typeName, std::string_view memberName) {
-    SetTargetPropertyInfo(PropertyAccess::Info(typeName, memberName));
+    SetTargetPropertyInfo(PropertyAccess::Info(Context().Properties(), typeName, memberName));
   }
   virtual void SetTargetPropertyInfo(AnimatorPropertyInfo info) = 0;
 

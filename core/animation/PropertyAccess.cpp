@@ -1,5 +1,7 @@
 #include "core/animation/PropertyAccess.h"
 
+#include "core/animation/AnimationBindingBase.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -39,17 +41,21 @@ const char* PropertyAccess::MemberTypeName(engine::PropertyKind kind) {
   return "Single";
 }
 
-AnimatorPropertyInfo PropertyAccess::Info(std::string_view typeName, std::string_view memberName) {
-  const engine::AnimatableProperty* p = engine::PropertyRegistry::Find(typeName, memberName);
+AnimatorPropertyInfo PropertyAccess::Info(engine::PropertyRegistry& registry, std::string_view typeName,
+                                          std::string_view memberName) {
+  AnimationBindingBase::RegisterKeyedFields(registry);
+  const engine::AnimatableProperty* p = registry.Find(typeName, memberName);
   if (!p)
     throw std::invalid_argument("no animatable property " + std::string(memberName) + " on " +
                                 std::string(typeName));
   return {p->typeName, p->fullTypeName, p->name, MemberTypeName(p->kind)};
 }
 
-const engine::AnimatableProperty* PropertyAccess::Resolve(const AnimatorPropertyInfo& info) {
+const engine::AnimatableProperty* PropertyAccess::Resolve(engine::PropertyRegistry& registry,
+                                                          const AnimatorPropertyInfo& info) {
   if (info.Empty()) return nullptr;
-  return engine::PropertyRegistry::Find(info.ParentTypeFullName, info.MemberName);
+  AnimationBindingBase::RegisterKeyedFields(registry);
+  return registry.Find(info.ParentTypeFullName, info.MemberName);
 }
 
 }  // namespace brelvin

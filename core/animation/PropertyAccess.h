@@ -42,11 +42,13 @@ struct PropertyAccess {
 
   // "Single", "Vector2", "Vector3": the value type names scene data uses.
   static const char* MemberTypeName(engine::PropertyKind kind);
-  // The info that names a registered property ("RectTransform" or "engine::RectTransform", "SizeDelta");
-  // throws std::invalid_argument for an unknown one.
-  static AnimatorPropertyInfo Info(std::string_view typeName, std::string_view memberName);
-  // The registered property an info names (by full type name and member), or nullptr.
-  static const engine::AnimatableProperty* Resolve(const AnimatorPropertyInfo& info);
+  // The info that names a property of `registry` ("RectTransform" or "engine::RectTransform", "SizeDelta");
+  // throws std::invalid_argument for an unknown one. This layer's own types are known to every registry.
+  static AnimatorPropertyInfo Info(engine::PropertyRegistry& registry, std::string_view typeName,
+                                   std::string_view memberName);
+  // The property of `registry` an info names (by full type name and member), or nullptr.
+  static const engine::AnimatableProperty* Resolve(engine::PropertyRegistry& registry,
+                                                   const AnimatorPropertyInfo& info);
 };
 
 }  // namespace brelvin

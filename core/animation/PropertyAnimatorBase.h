@@ -5,6 +5,7 @@
 #include "core/animation/PropertyAccess.h"
 #include "core/animation/TaskUtil.h"
 #include "core/animation/ValueAnimator.h"
+#include "engine/AppContext.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/async/Task.h"
 #include "engine/log/Log.h"
@@ -47,7 +48,7 @@ class PropertyAnimatorBase : public engine::Component, public IPropertyAnimator 
   }
   // Names the property through the engine's registry ("RectTransform", "SizeDelta").
   void SetTargetProperty(std::string_view typeName, std::string_view memberName) {
-    SetTargetPropertyInfo(PropertyAccess::Info(typeName, memberName));
+    SetTargetPropertyInfo(PropertyAccess::Info(this->Context().Properties(), typeName, memberName));
   }
   // The resolved property, or nullptr when the view type or member is unknown.
   const engine::AnimatableProperty* TargetMember() const { return _targetMember; }
@@ -140,7 +141,8 @@ class PropertyAnimatorBase : public engine::Component, public IPropertyAnimator 
   void ResolveTarget() {
     _target = nullptr;
     if (_targetPropertyInfo.Empty()) return;
-    if (!_targetMember) _targetMember = PropertyAccess::Resolve(_targetPropertyInfo);
+    if (!_targetMember)
+      _targetMember = PropertyAccess::Resolve(this->Context().Properties(), _targetPropertyInfo);
     if (!_targetMember || _targetMember->kind != PropertyAccess::KindOf<T>()) {
       _targetMember = nullptr;
       if (!_warnedUnresolved) {

@@ -2,6 +2,7 @@
 
 #include "core/layout/ScreenUtil.h"
 #include "core/layout/TrackPosition.h"
+#include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
@@ -25,10 +26,11 @@ struct ActionPanelUtil {
                                          float limitScreenRatio, bool /*replacePanelPosition*/, bool keepOnScreen,
                                          float distanceFromCenter) {
     const engine::Vec3 p = positionRect.Position();
-    const float h = ScreenUtil::Size().y;
+    engine::AppContext& context = positionRect.Context();
+    const float h = ScreenUtil::Size(context).y;
     const std::string path = "Prefabs/" + std::string(templateName);
-    engine::Object& instance = parent ? engine::Resources::Instantiate(path, *parent)
-                                      : engine::Resources::Instantiate(path, positionRect.GetScene());
+    engine::Object& instance = parent ? context.Resources().Instantiate(path, *parent)
+                                      : context.Resources().Instantiate(path, positionRect.GetScene());
     T* controller = instance.GetComponent<T>();
     if (!controller) {
       instance.GetScene().Destroy(instance);

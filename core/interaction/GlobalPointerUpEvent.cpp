@@ -1,24 +1,25 @@
 #include "core/interaction/GlobalPointerUpEvent.h"
 
+#include "engine/AppContext.h"
 #include "engine/rx/Subject.h"
 
 namespace brelvin {
 
 namespace {
-engine::rx::Subject<std::optional<engine::PointerEventData>>& Subject() {
-  static engine::rx::Subject<std::optional<engine::PointerEventData>> subject;
-  return subject;
-}
+struct PointerUps {
+  engine::rx::Subject<std::optional<engine::PointerEventData>> subject;
+};
 }  // namespace
 
-engine::rx::Observable<std::optional<engine::PointerEventData>> GlobalPointerUpEvent::OnPointerUpObservable() {
-  return Subject().AsObservable();
+engine::rx::Observable<std::optional<engine::PointerEventData>> GlobalPointerUpEvent::OnPointerUpObservable(
+    engine::AppContext& context) {
+  return context.Service<PointerUps>().subject.AsObservable();
 }
 
-void GlobalPointerUpEvent::Add(const engine::PointerEventData* eventData) {
+void GlobalPointerUpEvent::Add(engine::AppContext& context, const engine::PointerEventData* eventData) {
   std::optional<engine::PointerEventData> item;
   if (eventData) item = *eventData;
-  Subject().OnNext(item);
+  context.Service<PointerUps>().subject.OnNext(item);
 }
 
 }  // namespace brelvin

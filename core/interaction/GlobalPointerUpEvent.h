@@ -5,16 +5,20 @@
 
 #include <optional>
 
+namespace engine {
+class AppContext;
+}
+
 namespace brelvin {
 
-// One process-wide stream of pointer releases, wherever they happen. Elements report their own releases and
-// the frame handler reports every release it sees, so one physical release may arrive more than once; an
-// item may be absent (the frame handler has no event to give).
+// One stream per app of pointer releases, wherever they happen: the frame handler reports every release it
+// sees, and elements may report their own; an item may be absent (the frame handler has no event to give).
 class GlobalPointerUpEvent {
  public:
-  static engine::rx::Observable<std::optional<engine::PointerEventData>> OnPointerUpObservable();
+  static engine::rx::Observable<std::optional<engine::PointerEventData>> OnPointerUpObservable(
+      engine::AppContext& context);
   // `eventData` may be null.
-  static void Add(const engine::PointerEventData* eventData);
+  static void Add(engine::AppContext& context, const engine::PointerEventData* eventData);
 };
 
 }  // namespace brelvin

@@ -1,18 +1,19 @@
 #include "core/interaction/InteractionPrefabs.h"
 
+#include "core/animation/AwaitableAnimator.h"
+#include "core/animation/OnExitBehaviour.h"
 #include "core/animation/Vector2PropertyAnimator.h"
 #include "core/animation/Vector3PropertyAnimator.h"
 #include "core/interaction/AddOrRemoveEditionPanelController.h"
 #include "core/interaction/ListSelectorController.h"
 #include "core/interaction/ListSelectorItemController.h"
-#include "core/animation/AwaitableAnimator.h"
-#include "core/animation/OnExitBehaviour.h"
-#include "core/interaction/PopupController.h"
 #include "core/interaction/PointerHandler.h"
+#include "core/interaction/PopupController.h"
 #include "core/interaction/SelectionIndicatorController.h"
 #include "core/interaction/SelectorController.h"
 #include "core/interaction/SelectorOptionController.h"
 #include "core/interaction/ValidationPanel.h"
+#include "engine/AppContext.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -194,8 +195,9 @@ engine::Button& RoundButton(Object& parent, const char* name, const char* sprite
 Object& FilledOrEmptySelectorPanel(engine::Scene& scene, Object* parent) {
   Object& root = Root(scene, parent, "FilledOrEmptySelectorPanel", {0, kPanelHeight});
   auto& selector = BuildSelector(root);
-  LayOutOptions(selector, {{std::nullopt, engine::Resources::LoadSprite("Sprites/SelectionBoxEmpty")},
-                           {std::nullopt, engine::Resources::LoadSprite("Sprites/SelectionBoxFilled")}});
+  LayOutOptions(selector,
+                {{std::nullopt, scene.Context().Resources().LoadSprite("Sprites/SelectionBoxEmpty")},
+                 {std::nullopt, scene.Context().Resources().LoadSprite("Sprites/SelectionBoxFilled")}});
   return Finish(root);
 }
 
@@ -285,15 +287,15 @@ Object& Validation(engine::Scene& scene, Object* parent) {
 
 }  // namespace
 
-void InteractionPrefabs::Register() {
-  engine::Resources::RegisterPrefab("Prefabs/FilledOrEmptySelectorPanel", FilledOrEmptySelectorPanel);
-  engine::Resources::RegisterPrefab("Prefabs/GenericSelectorPanel", GenericSelectorPanel);
-  engine::Resources::RegisterPrefab("Prefabs/AddOrRemoveEditionPanel", AddOrRemoveEditionPanel);
-  engine::Resources::RegisterPrefab("Prefabs/NumberListSelectorPanel", NumberListSelectorPanel);
-  engine::Resources::RegisterPrefab("Prefabs/TempAgencyNumberListSelectorPanel", TempAgencyNumberListSelectorPanel);
-  engine::Resources::RegisterPrefab("Prefabs/GenericSelectorItem", GenericSelectorItem);
-  engine::Resources::RegisterPrefab("Prefabs/ListSelectorItem", ListSelectorItem);
-  engine::Resources::RegisterPrefab("Prefabs/Validation", Validation);
+void InteractionPrefabs::Register(engine::Resources& resources) {
+  resources.RegisterPrefab("Prefabs/FilledOrEmptySelectorPanel", FilledOrEmptySelectorPanel);
+  resources.RegisterPrefab("Prefabs/GenericSelectorPanel", GenericSelectorPanel);
+  resources.RegisterPrefab("Prefabs/AddOrRemoveEditionPanel", AddOrRemoveEditionPanel);
+  resources.RegisterPrefab("Prefabs/NumberListSelectorPanel", NumberListSelectorPanel);
+  resources.RegisterPrefab("Prefabs/TempAgencyNumberListSelectorPanel", TempAgencyNumberListSelectorPanel);
+  resources.RegisterPrefab("Prefabs/GenericSelectorItem", GenericSelectorItem);
+  resources.RegisterPrefab("Prefabs/ListSelectorItem", ListSelectorItem);
+  resources.RegisterPrefab("Prefabs/Validation", Validation);
 }
 
 SelectionIndicatorController& InteractionPrefabs::BuildSelectionIndicator(engine::Object& parent) {

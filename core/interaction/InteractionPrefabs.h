@@ -2,6 +2,7 @@
 
 namespace engine {
 class Object;
+class Resources;
 }
 
 namespace brelvin {
@@ -15,7 +16,7 @@ class SelectionIndicatorController;
 // "Prefabs/GenericSelectorItem", "Prefabs/ListSelectorItem" and "Prefabs/Validation". Each root carries the
 // controller its creator asks for. Registering again (after the prefabs were cleared) is harmless.
 struct InteractionPrefabs {
-  static void Register();
+  static void Register(engine::Resources& resources);
 
   // A selection frame below `parent`, closed (inactive), with its position and size animators.
   static SelectionIndicatorController& BuildSelectionIndicator(engine::Object& parent);

@@ -40,13 +40,17 @@ void ListSelectorController::SetSelectedIndex(int selectedIndex) {
   if (IValueSelectorModel* model = Model()) model->SetValue(_items[static_cast<std::size_t>(selectedIndex)]);
 }
 
-void ListSelectorController::OnSelectionChangeStart() { PointerLocker::Instance().Lock(); }
+void ListSelectorController::OnSelectionChangeStart() {
+  PointerLocker::Instance(Context()).Lock();
+}
 
-void ListSelectorController::OnSelectionChangeEnd(int /*selectedIndex*/) { PointerLocker::Instance().Unlock(); }
+void ListSelectorController::OnSelectionChangeEnd(int /*selectedIndex*/) {
+  PointerLocker::Instance(Context()).Unlock();
+}
 
 void ListSelectorController::OnDestroy() {
   _scrollerSubs.Dispose();
-  PointerLocker::Instance().Unlock();
+  PointerLocker::Instance(Context()).Unlock();
   ControllerBase<IValueSelectorModel>::OnDestroy();
 }
 

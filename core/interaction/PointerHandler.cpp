@@ -1,6 +1,7 @@
 #include "core/interaction/PointerHandler.h"
 
 #include "core/interaction/GlobalPointerUpEvent.h"
+#include "engine/AppContext.h"
 #include "engine/scene/Object.h"
 
 #include <vector>
@@ -10,9 +11,9 @@ namespace brelvin {
 void PointerHandler::Start() {
   // The count starts again after a quiet window: two presses within it are a double tap.
   if (DoubleTap)
-    _tapResetSub = _tapCountSubject.AsObservable().Throttle(kDoubleTapWindow).Subscribe([this](const int&) {
-      _tapCount = 0;
-    });
+    _tapResetSub = _tapCountSubject.AsObservable()
+                       .Throttle(kDoubleTapWindow, Context().Scheduler())
+                       .Subscribe([this](const int&) { _tapCount = 0; });
 }
 
 template <typename Receiver, typename Call>
@@ -43,7 +44,7 @@ void PointerHandler::OnPointerUp(engine::PointerEventData& eventData) {
   PointerUp.Raise();
   if (Propagate && GetObject().Parent())
     SendUpwards<engine::IPointerUpHandler>([&](engine::IPointerUpHandler& r) { r.OnPointerUp(eventData); });
-  if (GenerateGlobalSelectableOpenEvent) GlobalPointerUpEvent::Add(&eventData);
+  if (GenerateGlobalSelectableOpenEvent) GlobalPointerUpEvent::Add(Context(), &eventData);
 }
 
 void PointerHandler::OnPointerClick(engine::PointerEventData& eventData) {

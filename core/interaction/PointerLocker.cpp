@@ -1,10 +1,11 @@
 #include "core/interaction/PointerLocker.h"
 
+#include "engine/AppContext.h"
+
 namespace brelvin {
 
-PointerLocker& PointerLocker::Instance() {
-  static PointerLocker instance;
-  return instance;
+PointerLocker& PointerLocker::Instance(engine::AppContext& context) {
+  return context.Service<PointerLocker>();
 }
 
 }  // namespace brelvin

@@ -1,6 +1,7 @@
 #include "core/interaction/SelectableItem.h"
 
 #include "core/interaction/GlobalPointerUpEvent.h"
+#include "engine/AppContext.h"
 #include "engine/ui/RectTransform.h"
 
 namespace brelvin {
@@ -26,6 +27,8 @@ void SelectableItem::OnPointerEnter(engine::PointerEventData& eventData) {
   if (HandleMouseEnter && eventData.buttonHeld && eventData.button == engine::PointerButton::Left) Select(eventData);
 }
 
-void SelectableItem::OnPointerUp(engine::PointerEventData& eventData) { GlobalPointerUpEvent::Add(&eventData); }
+void SelectableItem::OnPointerUp(engine::PointerEventData& eventData) {
+  GlobalPointerUpEvent::Add(Context(), &eventData);
+}
 
 }  // namespace brelvin

@@ -13,6 +13,7 @@
 #include "core/interaction/SelectorController.h"
 #include "core/interaction/TrackedPtr.h"
 #include "core/layout/ObjectExtensions.h"
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
 #include "engine/log/Log.h"
 #include "engine/rx/Rx.h"
@@ -40,9 +41,12 @@ class SelectionHandlerBase : public ISelectionHandler {
   static_assert(std::is_base_of_v<ISelectable, T>, "a selection handler listens to a selectable element");
 
  public:
-  SelectionHandlerBase(ISelectionGameStep& gameStep, T& selectable, SelectionIndicatorController* selectionIndicator,
-                       engine::Object* selectorPanel)
-      : _selectable(&selectable), _selectionIndicator(selectionIndicator), _selectorPanel(selectorPanel),
+  SelectionHandlerBase(ISelectionGameStep& gameStep, T& selectable,
+                       SelectionIndicatorController* selectionIndicator, engine::Object* selectorPanel)
+      : _context(&selectable.Context()),
+        _selectable(&selectable),
+        _selectionIndicator(selectionIndicator),
+        _selectorPanel(selectorPanel),
         _gameStep(&gameStep) {
     _selectionSub = selectable.SelectedObservable()
                         .Where([this](const SelectionEventData& e) { return IsNewPress(e); })
@@ -186,7 +190,7 @@ class SelectionHandlerBase : public ISelectionHandler {
   // The same press reported twice (a press and the drag-enter the touch also produced) arrives at one position
   // within one frame. A later press at the same spot is a new press: a mouse clicks the same pixel again.
   bool IsNewPress(const SelectionEventData& e) {
-    const std::uint64_t frame = engine::async::Scheduler::Main().FrameCount();
+    const std::uint64_t frame = _context->Scheduler().FrameCount();
     const engine::Vec2 position = e.PointerEventData().position;
     if (frame != _pressFrame) {
       _pressFrame = frame;
@@ -203,13 +207,13 @@ class SelectionHandlerBase : public ISelectionHandler {
       GameStep().ResetSelection(true);
       return;
     }
-    if (PointerLocker::Instance().IsLocked()) return;
+    if (PointerLocker::Instance(*_context).IsLocked()) return;
     GameStep().ResetSelection(false);
     GameStep().SetCurrentSelection(this);
     _isSelected = true;
     MoveSelectionIndicator(ExpansionMargin());
     // Replacing the subscription ends the earlier one: one release opens the selection once.
-    _openSub = GlobalPointerUpEvent::OnPointerUpObservable().Subscribe(
+    _openSub = GlobalPointerUpEvent::OnPointerUpObservable(*_context).Subscribe(
         [this](const std::optional<engine::PointerEventData>&) { OnOpened(); });
   }
 
@@ -227,6 +231,7 @@ class SelectionHandlerBase : public ISelectionHandler {
     _opening = false;
   }
 
+  engine::AppContext* _context;  // the selectable's app, which outlives every element of its scene
   TrackedPtr<T> _selectable;
   engine::rx::Subscription _selectionSub;
   engine::rx::Subscription _openSub;

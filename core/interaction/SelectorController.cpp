@@ -4,6 +4,7 @@
 #include "core/interaction/PointerHandler.h"
 #include "core/interaction/SelectorOptionController.h"
 #include "core/layout/ObjectExtensions.h"
+#include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/CanvasGroup.h"
@@ -113,7 +114,7 @@ void SelectorController::SetItems(const std::vector<engine::Sprite>& sprites) {
 void SelectorController::SetItems(const std::vector<std::string>& paths) {
   std::vector<engine::Sprite> sprites;
   sprites.reserve(paths.size());
-  for (const auto& path : paths) sprites.push_back(engine::Resources::LoadSprite(path));
+  for (const auto& path : paths) sprites.push_back(Context().Resources().LoadSprite(path));
   SetItems(sprites);
 }
 

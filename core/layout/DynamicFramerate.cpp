@@ -1,8 +1,9 @@
 #include "core/layout/DynamicFramerate.h"
 
+#include "engine/AppContext.h"
+#include "engine/input/Input.h"
+#include "engine/input/Key.h"
 #include "engine/platform/Platform.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/Key.h"
 #include "engine/ui/Text.h"
 
 #include <string>
@@ -21,8 +22,8 @@ int DynamicFramerate::EffectiveRate(int targetFrameRate, int renderInterval) {
 }
 
 void DynamicFramerate::SetFramerate(int framerate) {
-  if (!engine::Platform::HasCurrent()) return;
-  auto& platform = engine::Platform::Current();
+  if (!Context().HasPlatform()) return;
+  auto& platform = Context().Platform();
   platform.SetVSync(false);
   // A target of 0 or less leaves the pace to the backend, which then runs at 60.
   const int target = platform.TargetFrameRate() > 0 ? platform.TargetFrameRate() : 60;
@@ -35,9 +36,9 @@ void DynamicFramerate::Awake() {
   SetFramerate(ActiveFramerate);
 }
 
-bool DynamicFramerate::InputPresent() {
-  return engine::Input::TouchCount() > 0 || engine::Input::GetMouseButton(0) ||
-         engine::Input::GetKeyDown(engine::Key::Escape);
+bool DynamicFramerate::InputPresent() const {
+  const engine::Input& input = Context().Input();
+  return input.TouchCount() > 0 || input.GetMouseButton(0) || input.GetKeyDown(engine::Key::Escape);
 }
 
 void DynamicFramerate::FixedUpdate(float dt) {

@@ -37,7 +37,7 @@ class DynamicFramerate : public engine::Component {
   void FixedUpdate(float dt) override;
 
  private:
-  static bool InputPresent();
+  bool InputPresent() const;
 
   bool _touching = false;
   bool _idling = false;

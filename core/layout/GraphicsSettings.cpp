@@ -1,5 +1,6 @@
 #include "core/layout/GraphicsSettings.h"
 
+#include "engine/AppContext.h"
 #include "engine/platform/Platform.h"
 
 #include <charconv>
@@ -19,8 +20,8 @@ void GraphicsSettings::Start() {
 }
 
 void GraphicsSettings::SetFramerate(int framerate) {
-  if (!engine::Platform::HasCurrent()) return;
-  auto& platform = engine::Platform::Current();
+  if (!Context().HasPlatform()) return;
+  auto& platform = Context().Platform();
   platform.SetVSync(false);
   platform.SetTargetFrameRate(framerate);
 }

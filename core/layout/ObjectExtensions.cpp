@@ -1,5 +1,6 @@
 #include "core/layout/ObjectExtensions.h"
 
+#include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 
@@ -38,7 +39,7 @@ std::vector<engine::Object*> ObjectExtensions::GenerateChildren(engine::Object& 
     }
   }
   for (std::size_t k = kept; k < wanted; ++k) {
-    engine::Object& created = engine::Resources::Instantiate(templatePath, parent);
+    engine::Object& created = parent.Context().Resources().Instantiate(templatePath, parent);
     created.SetName(fmt::format("{} {}", childName, k));
     result.push_back(&created);
   }

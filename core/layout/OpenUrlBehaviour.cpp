@@ -1,5 +1,6 @@
 #include "core/layout/OpenUrlBehaviour.h"
 
+#include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -22,11 +23,11 @@ void OpenUrlBehaviour::OpenUrl() {
     engine::Log::Warning("Not opening '{}': only https: and mailto: links are opened", _url);
     return;
   }
-  if (!engine::Platform::HasCurrent()) {
+  if (!Context().HasPlatform()) {
     engine::Log::Warning("Not opening '{}': no platform to open it", _url);
     return;
   }
-  engine::Platform::Current().OpenURL(_url);
+  Context().Platform().OpenURL(_url);
 }
 
 }  // namespace brelvin

@@ -1,5 +1,6 @@
 #include "core/layout/RenderCamera.h"
 
+#include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Object.h"
@@ -23,7 +24,7 @@ engine::render::Bitmap RenderCamera::RenderTargetTexture() const {
     engine::Log::Error("{} has no canvas to draw", Name());
     return {};
   }
-  engine::render::SceneRenderer* renderer = engine::render::SceneRenderer::Current();
+  engine::render::SceneRenderer* renderer = engine::render::SceneRenderer::Current(Context());
   if (!renderer) {
     engine::Log::Error("{} cannot draw: no renderer", Name());
     return {};

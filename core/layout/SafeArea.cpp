@@ -1,6 +1,7 @@
 #include "core/layout/SafeArea.h"
 
 #include "core/layout/ScreenUtil.h"
+#include "engine/AppContext.h"
 #include "engine/ui/RectTransform.h"
 
 namespace brelvin {
@@ -18,12 +19,12 @@ void SafeArea::Refresh() {
 }
 
 engine::Rect SafeArea::GetSafeArea() const {
-  if (TestRect == engine::Rect{0, 0, 0, 0}) return ScreenUtil::SafeArea();
+  if (TestRect == engine::Rect{0, 0, 0, 0}) return ScreenUtil::SafeArea(Context());
   return TestRect;
 }
 
 void SafeArea::ApplySafeArea(engine::Rect r) {
-  const engine::Vec2 screen = ScreenUtil::Size();
+  const engine::Vec2 screen = ScreenUtil::Size(Context());
   // Without a screen there is nothing to divide by; keep the anchors and try again on a later frame.
   if (screen.x <= 0 || screen.y <= 0) return;
   LastSafeArea = r;

@@ -1,6 +1,7 @@
 #include "core/layout/ScreenFitter.h"
 
 #include "core/layout/ScreenUtil.h"
+#include "engine/AppContext.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -55,7 +56,7 @@ void ScreenFitter::HandleSelfFittingAlongAxis(int /*axis*/) {
     }
   const float w = Rect().Width();
   const float x0 = _initialPosition.x;
-  const float screenWidth = ScreenUtil::Size().x;
+  const float screenWidth = ScreenUtil::Size(Context()).x;
   engine::Vec2 shift{0, 0};
   const float right = x0 + b * w * 0.5f - b * padR;
   if (right > screenWidth - b * RightMargin) {

@@ -2,12 +2,17 @@
 
 #include "engine/scene/Math.h"
 
+namespace engine {
+class AppContext;
+}
+
 namespace brelvin {
 
-// The device's screen, in pixels: the current platform's, or 0 x 0 when none is running.
+// The device's screen, in pixels: the platform's of the app `context` belongs to, or 0 x 0 when it runs
+// without one.
 struct ScreenUtil {
-  static engine::Vec2 Size();
-  static engine::Rect SafeArea();
+  static engine::Vec2 Size(const engine::AppContext& context);
+  static engine::Rect SafeArea(const engine::AppContext& context);
 };
 
 }  // namespace brelvin

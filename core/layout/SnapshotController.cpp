@@ -2,6 +2,7 @@
 
 #include "core/persistence/AtomicFileWriter.h"
 #include "core/persistence/FileOps.h"
+#include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
@@ -27,8 +28,8 @@ std::string WithPath(std::string text, const std::filesystem::path& path) {
 
 }  // namespace
 
-std::filesystem::path SnapshotController::SnapshotPath() {
-  return engine::Platform::Current().DataPath() / kFileName;
+std::filesystem::path SnapshotController::SnapshotPath() const {
+  return Context().Platform().DataPath() / kFileName;
 }
 
 void SnapshotController::SetCanvasActive(bool active) const {
@@ -66,14 +67,14 @@ engine::async::Task<void> SnapshotController::Run() {
 
   co_await engine::async::Delay(*this, kSettleDelay);
   // The canvas activated above has now been through a layout pass and a frame.
-  co_await engine::async::EndOfFrame();
+  co_await engine::async::EndOfFrame(*this);
   if (stopped()) co_return;
 
   const std::filesystem::path file = SnapshotPath();
   const bool written = CaptureToFile(file);
   model->SetIsLoading(false);
   if (written) {
-    co_await engine::async::EndOfFrame();
+    co_await engine::async::EndOfFrame(*this);
     if (stopped()) co_return;
     Share(file);
   } else {
@@ -116,7 +117,7 @@ void SnapshotController::Share(const std::filesystem::path& file) {
   request.text = ValueOf(Text);
   request.title = ValueOf(Title);
   request.subject = ValueOf(Subject);
-  engine::Platform::Current().Share(request);
+  Context().Platform().Share(request);
 }
 
 void SnapshotController::Finish() {
@@ -139,9 +140,9 @@ void SnapshotController::Finish() {
 void SnapshotController::OnEnable() {
   // The outcome of a share may come frames after the request; only the one for this controller's last
   // request is answered, so another part of the app sharing a file is none of its business.
-  if (!engine::Platform::HasCurrent()) return;
+  if (!Context().HasPlatform()) return;
   engine::Ref<SnapshotController> self(this);
-  _outcomeSubscription = engine::Platform::Current().ShareOutcomes().Subscribe([self](const engine::ShareOutcome& o) {
+  _outcomeSubscription = Context().Platform().ShareOutcomes().Subscribe([self](const engine::ShareOutcome& o) {
     if (SnapshotController* me = self.Get()) me->OnShareOutcome(o);
   });
 }

@@ -56,7 +56,7 @@ class SnapshotController : public engine::Component {
   bool InProgress() const { return _inProgress; }
   // The picture read back from the camera, kept until the popup has been answered.
   const engine::render::Bitmap* Texture() const { return _texture.get(); }
-  static std::filesystem::path SnapshotPath();
+  std::filesystem::path SnapshotPath() const;
   // The file system the picture is written through (the real one unless a test swaps it).
   void SetFileOps(FileOps* ops) { _fileOps = ops; }
   // The last message shown to the player, for the log and for tests; empty when none was needed.

@@ -1,6 +1,7 @@
 #include "core/layout/TrackPosition.h"
 
 #include "core/layout/ScreenUtil.h"
+#include "engine/AppContext.h"
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
@@ -79,7 +80,7 @@ void TrackPosition::RecomputePosition(engine::Vec2 position, engine::Vec2 delta,
   engine::RectTransform* target = _target.Get();
   engine::RectTransform* anchor = _anchor.Get();
   if (!target) return;
-  const engine::Vec2 screen = ScreenUtil::Size();
+  const engine::Vec2 screen = ScreenUtil::Size(Context());
   const float k = target->LossyScale().x;
   const float px = position.x + delta.x;
   const float py = position.y + delta.y;

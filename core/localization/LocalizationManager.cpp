@@ -1,6 +1,7 @@
 #include "core/localization/LocalizationManager.h"
 
 #include "core/localization/LocalizationData.h"
+#include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Resources.h"
@@ -49,7 +50,7 @@ void LocalizationManager::Start() {
 std::string LocalizationManager::CurrentLanguage() const {
   std::string language;
   if (_useCurrentCulture) {
-    if (engine::Platform::HasCurrent()) language = NormalizeLanguage(engine::Platform::Current().Language());
+    if (Context().HasPlatform()) language = NormalizeLanguage(Context().Platform().Language());
   } else {
     language = NormalizeLanguage(_language);
   }
@@ -73,8 +74,8 @@ void LocalizationManager::Init() {
 
 void LocalizationManager::LoadLocalizedText(std::string_view fileName, std::string_view fallbackFileName) {
   _isReady = false;
-  const bool hasFile = engine::Resources::TextExists(fileName);
-  const bool hasFallback = engine::Resources::TextExists(fallbackFileName);
+  const bool hasFile = Context().Resources().TextExists(fileName);
+  const bool hasFallback = Context().Resources().TextExists(fallbackFileName);
   if (!hasFile && !hasFallback) {
     Log::Error("Cannot find file!");
     MarkLoadedEmpty();
@@ -104,7 +105,7 @@ void LocalizationManager::MarkLoadedEmpty() {
 }
 
 LocalizationManager::LoadOutcome LocalizationManager::TryLoad(std::string_view fileName) {
-  const std::optional<std::string> text = engine::Resources::LoadText(fileName);
+  const std::optional<std::string> text = Context().Resources().LoadText(fileName);
   if (!text) return LoadOutcome::Unusable;  // the resources have said why
   LocalizationParseResult parsed;
   try {

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/AppContext.h"
 #include "engine/anim/PropertyRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Object.h"
@@ -104,7 +105,7 @@ void Animator::Bind(int stateIndex) {
   for (const AnimationTrack& track : state.tracks) {
     Binding binding;
     Object* target = track.path.empty() ? &GetObject() : GetObject().Find(track.path);
-    const AnimatableProperty* property = PropertyRegistry::Find(track.component, track.property);
+    const AnimatableProperty* property = Context().Properties().Find(track.component, track.property);
     if (!target) {
       Log::Warning("Animator on '{}', state \"{}\": no object at \"{}\"", GetObject().Name(), state.name,
                    track.path);

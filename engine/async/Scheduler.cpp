@@ -1,5 +1,6 @@
 #include "engine/async/Scheduler.h"
 
+#include "engine/AppContext.h"
 #include "engine/async/Task.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Component.h"
@@ -8,22 +9,40 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <stdexcept>
 
 namespace engine::async {
 
-Scheduler& Scheduler::Main() {
-  static Scheduler scheduler;
-  return scheduler;
+namespace {
+Scheduler& Bound(Scheduler* scheduler) {
+  if (!scheduler) throw std::logic_error("a timer armed before it was bound to a scheduler");
+  return *scheduler;
+}
+}  // namespace
+
+Scheduler& SchedulerOf(const Component& component) {
+  return component.Context().Scheduler();
 }
 
+void Timer::Bind(Scheduler& scheduler) {
+  if (_scheduler == &scheduler) return;
+  Cancel();
+  _scheduler = &scheduler;
+}
 void Timer::ArmAfter(double seconds) {
-  Scheduler::Main().Arm(*this, Scheduler::Main().Time() + seconds);
+  Scheduler& s = Bound(_scheduler);
+  s.Arm(*this, s.Time() + seconds);
 }
 void Timer::ArmAt(double gameTime) {
-  Scheduler::Main().Arm(*this, gameTime);
+  Bound(_scheduler).Arm(*this, gameTime);
 }
 void Timer::Cancel() {
-  if (_index >= 0) Scheduler::Main().Cancel(*this);
+  if (_index >= 0) _scheduler->Cancel(*this);
+}
+
+Scheduler::~Scheduler() {
+  // Timers outliving their scheduler (members of something freed later) must not point back into it.
+  for (Timer* t : _armed) t->_index = -1;
 }
 
 void Scheduler::Arm(Timer& timer, double due) {

@@ -39,15 +39,22 @@ class Scheduler;
 
 // A one-shot timer on the game clock. The callback is set once; arming and cancelling allocate nothing,
 // which is what keeps debounced streams allocation-free in steady state.
+//
+// A timer runs on the scheduler it is bound to (the app's, reached through a component's context); arming
+// one that is bound to none is a logic error.
 class Timer {
  public:
   Timer() = default;
-  explicit Timer(std::function<void()> callback) : _callback(std::move(callback)) {}
+  explicit Timer(Scheduler& scheduler, std::function<void()> callback = {})
+      : _scheduler(&scheduler), _callback(std::move(callback)) {}
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
   ~Timer() { Cancel(); }
 
   void SetCallback(std::function<void()> callback) { _callback = std::move(callback); }
+  // Binds the timer to `scheduler`; an armed timer is cancelled first.
+  void Bind(Scheduler& scheduler);
+  Scheduler* BoundScheduler() const { return _scheduler; }
   void ArmAfter(double seconds);
   void ArmAt(double gameTime);
   void Cancel();
@@ -56,6 +63,7 @@ class Timer {
 
  private:
   friend class Scheduler;
+  Scheduler* _scheduler = nullptr;
   std::function<void()> _callback;
   double _due = 0;
   int _index = -1;  // position in the scheduler's armed list
@@ -63,10 +71,14 @@ class Timer {
 };
 
 // The game clock and the continuations that run on it: timers, delays bound to a component, next-frame and
-// end-of-frame waits. Everything runs on the main thread, from the frame loop.
+// end-of-frame waits. Everything runs on the main thread, from the frame loop. One per app
+// (AppContext::Scheduler()).
 class Scheduler {
  public:
-  static Scheduler& Main();
+  Scheduler() = default;
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
 
   double Time() const { return _time; }
   float DeltaTime() const { return _deltaTime; }
@@ -115,5 +127,8 @@ class Scheduler {
   std::vector<ResumeToken> _endOfFrame;
   std::vector<ResumeToken> _endOfFrameRunning;
 };
+
+// The scheduler of the app `component` belongs to.
+Scheduler& SchedulerOf(const Component& component);
 
 }  // namespace engine::async

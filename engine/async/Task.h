@@ -313,30 +313,43 @@ struct DelayAwaiter {
   bool await_ready() const { return false; }
   template <typename P>
   void await_suspend(std::coroutine_handle<P> h) {
-    Scheduler::Main().WaitFor(seconds, *owner, detail::TokenOf(h));
+    SchedulerOf(*owner).WaitFor(seconds, *owner, detail::TokenOf(h));
   }
   void await_resume() const {}
 };
 inline DelayAwaiter Delay(Component& owner, double seconds) { return {&owner, seconds}; }
 
+// The next frame and the end of this frame, on the frame loop of `owner`'s app (or of `scheduler`).
 struct NextFrameAwaiter {
+  Scheduler* scheduler;
   bool await_ready() const { return false; }
   template <typename P>
   void await_suspend(std::coroutine_handle<P> h) {
-    Scheduler::Main().WaitNextFrame(detail::TokenOf(h));
+    scheduler->WaitNextFrame(detail::TokenOf(h));
   }
   void await_resume() const {}
 };
-inline NextFrameAwaiter NextFrame() { return {}; }
+inline NextFrameAwaiter NextFrame(Scheduler& scheduler) {
+  return {&scheduler};
+}
+inline NextFrameAwaiter NextFrame(const Component& owner) {
+  return {&SchedulerOf(owner)};
+}
 
 struct EndOfFrameAwaiter {
+  Scheduler* scheduler;
   bool await_ready() const { return false; }
   template <typename P>
   void await_suspend(std::coroutine_handle<P> h) {
-    Scheduler::Main().WaitEndOfFrame(detail::TokenOf(h));
+    scheduler->WaitEndOfFrame(detail::TokenOf(h));
   }
   void await_resume() const {}
 };
-inline EndOfFrameAwaiter EndOfFrame() { return {}; }
+inline EndOfFrameAwaiter EndOfFrame(Scheduler& scheduler) {
+  return {&scheduler};
+}
+inline EndOfFrameAwaiter EndOfFrame(const Component& owner) {
+  return {&SchedulerOf(owner)};
+}
 
 }  // namespace engine::async

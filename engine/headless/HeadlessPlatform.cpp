@@ -1,6 +1,7 @@
 #include "engine/headless/HeadlessPlatform.h"
 
 #include "engine/log/Log.h"
+#include "engine/sdl/PreferredLocales.h"
 
 #include <SDL.h>
 
@@ -36,7 +37,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
     SetDataPath(MakeTempFolder());
     _ownsDataDir = true;
   }
-  ResolveLanguage(options.language);
+  ResolveLanguage(PreferredLocales(), options.language);
   // SDL's event subsystem is what turns SIGINT and SIGTERM into a quit event.
   if (_watchSignals && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
     Log::Warning("SIGINT and SIGTERM will end the app at once: {}", SDL_GetError());

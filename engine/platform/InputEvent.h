@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ui/Key.h"
-#include "engine/ui/PointerEvent.h"
+#include "engine/input/Key.h"
+#include "engine/input/PointerEvent.h"
 
 #include <array>
 #include <cstdint>

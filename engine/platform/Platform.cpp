@@ -2,8 +2,6 @@
 
 #include "engine/log/Log.h"
 
-#include <SDL_locale.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -13,8 +11,6 @@
 
 namespace engine {
 namespace {
-Platform* g_current = nullptr;
-
 std::string Lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -22,26 +18,8 @@ std::string Lower(std::string_view s) {
 }
 }  // namespace
 
-Platform::Platform() : _previous(g_current) {
-  g_current = this;
-}
-
-Platform::~Platform() {
-  if (g_current == this) g_current = _previous;
-}
-
-Platform& Platform::Current() {
-  if (!g_current) throw std::logic_error("no platform: build an SDL or headless backend first");
-  return *g_current;
-}
-
-bool Platform::HasCurrent() {
-  return g_current != nullptr;
-}
-
-Platform* Platform::SetCurrent(Platform* platform) {
-  return std::exchange(g_current, platform);
-}
+Platform::Platform() = default;
+Platform::~Platform() = default;
 
 bool Platform::FileExists(const std::filesystem::path& path) {
   std::error_code ec;
@@ -144,13 +122,8 @@ LanguageChoice ChooseLanguage(const std::vector<std::pair<std::string, std::stri
   return {"en", "en"};
 }
 
-void Platform::ResolveLanguage(const std::optional<std::string>& overrideLanguage) {
-  std::vector<std::pair<std::string, std::string>> preferred;
-  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    for (const SDL_Locale* l = locales; l->language; ++l)
-      preferred.emplace_back(l->language, l->country ? l->country : "");
-    SDL_free(locales);
-  }
+void Platform::ResolveLanguage(const std::vector<std::pair<std::string, std::string>>& preferred,
+                               const std::optional<std::string>& overrideLanguage) {
   LanguageChoice device = ChooseLanguage(preferred);
   if (!overrideLanguage) {
     SetLanguage(device.language, device.locale);

@@ -43,20 +43,14 @@ struct ScreenSize {
   friend bool operator==(ScreenSize, ScreenSize) = default;
 };
 
-// The services of the device the app runs on. One instance is current for the process (the SDL backend in
-// the app, the headless backend in tests); game code reaches it through Platform::Current().
+// The services of the device the app runs on (the SDL backend in the app, the headless backend in tests). The
+// App attaches its backend to its context; components reach it through Context().Platform().
 class Platform {
  public:
   Platform();
   virtual ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
-
-  // The current platform. Backends make themselves current while they live; a test may swap in its own.
-  static Platform& Current();
-  static bool HasCurrent();
-  // Makes `platform` current and returns the one it replaces (nullptr to clear).
-  static Platform* SetCurrent(Platform* platform);
 
   // --- files
   // The app's persistent data folder; it exists once the backend is built.
@@ -117,8 +111,10 @@ class Platform {
 
  protected:
   void SetDataPath(std::filesystem::path path) { _dataPath = std::move(path); }
-  // Works out language and locale from the device's preferred locales, unless `overrideLanguage` is given.
-  void ResolveLanguage(const std::optional<std::string>& overrideLanguage);
+  // Works out language and locale from the device's preferred locales (language, country; as the backend
+  // reads them), unless `overrideLanguage` is given.
+  void ResolveLanguage(const std::vector<std::pair<std::string, std::string>>& preferred,
+                       const std::optional<std::string>& overrideLanguage);
   void SetLanguage(std::string language, std::string locale);
   virtual void OnVSyncChanged(bool /*on*/) {}
   void NotifyShareOutcome(const ShareOutcome& outcome) { _shareOutcomes.OnNext(outcome); }
@@ -136,7 +132,6 @@ class Platform {
   int _targetFrameRate = 60;
   bool _vsync = true;
   int _renderInterval = 1;
-  Platform* _previous = nullptr;
 };
 
 // Picks language and locale out of a list of preferred locales as SDL reports them ("fr_FR", "en", "C").

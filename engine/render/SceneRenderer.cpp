@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderer.h"
 
+#include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -54,34 +55,32 @@ TextStyle StyleFor(const Text& text, const RectTransform& rt, float scaleX, floa
   return style;
 }
 
-std::vector<SceneRenderer*>& liveRenderers() {
-  static std::vector<SceneRenderer*> renderers;
-  return renderers;
-}
-
 }  // namespace
 
-SceneRenderer* SceneRenderer::Current() {
-  auto& renderers = liveRenderers();
-  return renderers.empty() ? nullptr : renderers.back();
+SceneRenderer* SceneRenderer::Current(const AppContext& context) {
+  return context.CurrentRenderer();
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontFamily)
-    : _renderer(renderer), _fonts(std::move(fontFamily)), _sprites(renderer), _texts(renderer, _fonts) {
+SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily)
+    : _context(&context),
+      _renderer(renderer),
+      _fonts(std::move(fontFamily)),
+      _sprites(renderer),
+      _texts(renderer, _fonts) {
   // Layout measures texts at one pixel per canvas unit; drawing uses the same line breaking at the real size.
-  Text::SetMeasurer([this](std::string_view text, float fontSize, bool bold, float wrapWidth) {
+  context.SetTextMeasurer([this](std::string_view text, float fontSize, bool bold, float wrapWidth) {
     TextStyle style;
     style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize)));
     style.bold = bold;
     style.wrapWidth = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth))) : 0;
     return _texts.Measure(text, style);
   });
-  liveRenderers().push_back(this);
+  context.AddRenderer(*this);
 }
 
 SceneRenderer::~SceneRenderer() {
-  std::erase(liveRenderers(), this);
-  Text::SetMeasurer(nullptr);
+  _context->RemoveRenderer(*this);
+  _context->SetTextMeasurer(nullptr);
   if (_offscreen) SDL_DestroyTexture(_offscreen);
 }
 

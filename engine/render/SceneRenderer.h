@@ -15,6 +15,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
+class AppContext;
 class Image;
 class Object;
 class Scene;
@@ -32,14 +33,15 @@ namespace engine::render {
 // layout pass whose sizes matter. A missing font is a FontMissingError from the constructor.
 class SceneRenderer {
  public:
-  explicit SceneRenderer(SDL_Renderer* renderer, std::string fontFamily = FontLibrary::kFamily);
+  // Becomes the current renderer of `context` (and its text measurer) while it lives.
+  SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily = FontLibrary::kFamily);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // The latest renderer alive (the app's), for components that draw part of the scene off-screen; nullptr
-  // when there is none.
-  static SceneRenderer* Current();
+  // The latest renderer alive of `context` (the app's), for components that draw part of the scene
+  // off-screen; nullptr when there is none.
+  static SceneRenderer* Current(const AppContext& context);
 
   Color ClearColor() const { return _clear; }
   void SetClearColor(Color color) { _clear = color; }
@@ -85,6 +87,7 @@ class SceneRenderer {
   Bitmap RenderOffscreen(ScreenSize size, bool clear, const Scene* scene, const Object* root);
   SDL_Texture* OffscreenTarget(ScreenSize size);
 
+  AppContext* _context;
   SDL_Renderer* _renderer;
   FontLibrary _fonts;
   SpriteCache _sprites;

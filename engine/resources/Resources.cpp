@@ -7,37 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <set>
 #include <sstream>
 
 namespace engine {
 
 namespace {
 namespace fs = std::filesystem;
-
-struct State {
-  std::string root;
-  bool rootSet = false;
-  std::map<std::string, Sprite, std::less<>> sprites;  // resolved, or empty for a path known to be missing
-  std::set<std::string, std::less<>> warnedTexts;
-  std::map<std::string, Resources::PrefabFactory, std::less<>> prefabs;
-  int nextSpriteId = 1;
-};
-
-State& state() {
-  static State s;
-  return s;
-}
-
-const std::string& Root() {
-  auto& s = state();
-  if (!s.rootSet) {
-    s.root = Resources::DefaultAssetsRoot();
-    s.rootSet = true;
-  }
-  return s.root;
-}
 
 bool HasExtension(std::string_view path) {
   const auto slash = path.find_last_of('/');
@@ -59,9 +34,15 @@ bool IsSafe(std::string_view path) {
   return true;
 }
 
-std::optional<std::string> FindFile(std::string_view path, std::initializer_list<const char*> extensions) {
+}  // namespace
+
+Resources::Resources() : _root(DefaultAssetsRoot()) {}
+Resources::~Resources() = default;
+
+std::optional<std::string> Resources::FindFile(std::string_view path,
+                                               std::initializer_list<const char*> extensions) const {
   if (!IsSafe(path)) return std::nullopt;
-  const fs::path base = fs::path(Root()) / std::string(path);
+  const fs::path base = fs::path(_root) / std::string(path);
   std::error_code ec;
   for (const char* ext : extensions) {
     fs::path candidate = base;
@@ -71,17 +52,10 @@ std::optional<std::string> FindFile(std::string_view path, std::initializer_list
   if (HasExtension(path) && fs::is_regular_file(base, ec)) return base.string();
   return std::nullopt;
 }
-}  // namespace
 
 void Resources::SetAssetsRoot(std::string path) {
-  auto& s = state();
-  s.root = std::move(path);
-  s.rootSet = true;
+  _root = std::move(path);
   ClearCache();
-}
-
-const std::string& Resources::AssetsRoot() {
-  return Root();
 }
 
 std::string Resources::DefaultAssetsRoot() {
@@ -108,28 +82,26 @@ fs::path Resources::RunningProgram() {
 }
 
 Sprite Resources::LoadSprite(std::string_view path) {
-  auto& s = state();
-  if (auto it = s.sprites.find(path); it != s.sprites.end()) return it->second;
+  if (auto it = _sprites.find(path); it != _sprites.end()) return it->second;
   Sprite sprite;
   if (auto file = FindFile(path, {".svg", ".png"})) {
     auto asset = std::make_shared<Sprite::Asset>();
     asset->path = std::string(path);
     asset->file = std::move(*file);
-    asset->id = s.nextSpriteId++;
+    asset->id = _nextSpriteId++;
     sprite = Sprite(std::move(asset));
   } else {
-    Log::Warning("Sprite not found: \"{}\" (looked for {}.svg and .png under {})", path, path, Root());
+    Log::Warning("Sprite not found: \"{}\" (looked for {}.svg and .png under {})", path, path, _root);
   }
-  s.sprites.emplace(std::string(path), sprite);
+  _sprites.emplace(std::string(path), sprite);
   return sprite;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
   auto file = FindFile(path, {".json", ".txt"});
   if (!file) {
-    auto& s = state();
-    if (s.warnedTexts.emplace(std::string(path)).second)
-      Log::Warning("Text resource not found: \"{}\" (under {})", path, Root());
+    if (_warnedTexts.emplace(std::string(path)).second)
+      Log::Warning("Text resource not found: \"{}\" (under {})", path, _root);
     return std::nullopt;
   }
   std::ifstream in(*file, std::ios::binary);
@@ -142,46 +114,42 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
   return content.str();
 }
 
-bool Resources::TextExists(std::string_view path) {
+bool Resources::TextExists(std::string_view path) const {
   return FindFile(path, {".json", ".txt"}).has_value();
 }
 
 void Resources::RegisterPrefab(std::string path, PrefabFactory factory) {
-  state().prefabs.insert_or_assign(std::move(path), std::move(factory));
+  _prefabs.insert_or_assign(std::move(path), std::move(factory));
 }
 
-bool Resources::HasPrefab(std::string_view path) {
-  return state().prefabs.contains(path);
+bool Resources::HasPrefab(std::string_view path) const {
+  return _prefabs.contains(path);
 }
 
-namespace {
-Object& Build(std::string_view path, Scene& scene, Object* parent) {
-  auto& prefabs = state().prefabs;
-  auto it = prefabs.find(path);
-  if (it == prefabs.end())
+Object& Resources::Build(std::string_view path, Scene& scene, Object* parent) const {
+  auto it = _prefabs.find(path);
+  if (it == _prefabs.end())
     throw ResourceNotFound("no prefab is registered under \"" + std::string(path) + "\"");
   // A copy: the factory may register or clear prefabs while it builds.
   const Resources::PrefabFactory factory = it->second;
   return factory(scene, parent);
 }
-}  // namespace
 
-Object& Resources::Instantiate(std::string_view path, Object& parent) {
+Object& Resources::Instantiate(std::string_view path, Object& parent) const {
   return Build(path, parent.GetScene(), &parent);
 }
 
-Object& Resources::Instantiate(std::string_view path, Scene& scene) {
+Object& Resources::Instantiate(std::string_view path, Scene& scene) const {
   return Build(path, scene, nullptr);
 }
 
 void Resources::ClearPrefabs() {
-  state().prefabs.clear();
+  _prefabs.clear();
 }
 
 void Resources::ClearCache() {
-  auto& s = state();
-  s.sprites.clear();
-  s.warnedTexts.clear();
+  _sprites.clear();
+  _warnedTexts.clear();
 }
 
 }  // namespace engine

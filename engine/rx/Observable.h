@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine::async {
+class Scheduler;
+}
+
 namespace engine::rx {
 
 template <typename T>
@@ -37,11 +41,14 @@ class Observable {
   Observable<T> DistinctUntilChanged() const;
   Observable<T> Distinct() const;
   Observable<T> Merge(const Observable<T>& other) const;
-  // Emits once `seconds` of game time after the last item of a burst, with that last item.
-  Observable<T> Throttle(double seconds) const;
-  Observable<T> Debounce(double seconds) const { return Throttle(seconds); }
+  // Emits once `seconds` of game time after the last item of a burst, with that last item. The time is the
+  // game clock of `scheduler` (the app's: Component::Context().Scheduler()).
+  Observable<T> Throttle(double seconds, async::Scheduler& scheduler) const;
+  Observable<T> Debounce(double seconds, async::Scheduler& scheduler) const {
+    return Throttle(seconds, scheduler);
+  }
   // Emits the first item of a burst, then ignores items for `seconds` of game time.
-  Observable<T> ThrottleFirst(double seconds) const;
+  Observable<T> ThrottleFirst(double seconds, async::Scheduler& scheduler) const;
 
  private:
   std::shared_ptr<SubscribeFn> _subscribe;

@@ -9,10 +9,10 @@
 namespace engine::rx {
 
 template <typename T>
-Observable<T> Observable<T>::Throttle(double seconds) const {
+Observable<T> Observable<T>::Throttle(double seconds, async::Scheduler& scheduler) const {
   auto source = *this;
   if (source.NeverEmits()) return source;
-  return Observable<T>([source, seconds](Observer<T> observer) {
+  return Observable<T>([source, seconds, scheduler = &scheduler](Observer<T> observer) {
     // The timer and the pending item live as long as the subscription; re-arming reuses both.
     struct State {
       async::Timer timer;
@@ -20,6 +20,7 @@ Observable<T> Observable<T>::Throttle(double seconds) const {
       Observer<T> observer;
     };
     auto state = std::make_shared<State>();
+    state->timer.Bind(*scheduler);
     state->observer = std::move(observer);
     std::weak_ptr<State> weak = state;
     state->timer.SetCallback([weak] {
@@ -44,17 +45,17 @@ Observable<T> Observable<T>::Throttle(double seconds) const {
 }
 
 template <typename T>
-Observable<T> Observable<T>::ThrottleFirst(double seconds) const {
+Observable<T> Observable<T>::ThrottleFirst(double seconds, async::Scheduler& scheduler) const {
   auto source = *this;
   if (source.NeverEmits()) return source;
-  return Observable<T>([source, seconds](Observer<T> observer) {
+  return Observable<T>([source, seconds, scheduler = &scheduler](Observer<T> observer) {
     struct State {
       bool gated = false;
       double openAt = 0;
     };
     auto state = std::make_shared<State>();
-    return source.Subscribe([state, seconds, observer = std::move(observer)](const T& v) {
-      const double now = async::Scheduler::Main().Time();
+    return source.Subscribe([state, seconds, scheduler, observer = std::move(observer)](const T& v) {
+      const double now = scheduler->Time();
       if (state->gated && now < state->openAt) return;
       state->gated = true;
       state->openAt = now + seconds;

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class AppContext;
 class Object;
 class Scene;
 class RectTransform;
@@ -22,6 +23,8 @@ class Component : public Trackable {
   Object& GetObject() const { return *_object; }
   RectTransform& Rect() const;
   Scene& GetScene() const;
+  // The app this component runs in: its clock, input, resources, platform... (through its scene).
+  AppContext& Context() const;
   int GetInstanceID() const { return _instanceId; }
   const std::string& Name() const;
 

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class AppContext;
 class Scene;
 class RectTransform;
 
@@ -26,6 +27,7 @@ class Object : public Trackable {
   void SetName(std::string name) { _name = std::move(name); }
   int GetInstanceID() const { return _instanceId; }
   Scene& GetScene() const { return *_scene; }
+  AppContext& Context() const;
   RectTransform& Rect() const { return *_rect; }
 
   // --- activity
@@ -47,7 +49,8 @@ class Object : public Trackable {
   void SetAsLastSibling();
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   // A descendant by a slash-separated path of names ("Sheet/Street 0/House 3"); nullptr when absent.
-  Object* Find(std::string_view path) const;
+  Object* Find(std::string_view path);
+  const Object* Find(std::string_view path) const;
   bool IsDescendantOf(const Object& ancestor) const;
   std::string Path() const;
 
@@ -55,6 +58,7 @@ class Object : public Trackable {
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
+    ConstructionScope scope(Handles());
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     Attach(std::move(component));
@@ -110,6 +114,20 @@ class Object : public Trackable {
   friend class Component;
   friend class WalkGuard;
 
+  // Names this object's handle table to the components built inside it (see detail::ConstructingTable).
+  class ConstructionScope {
+   public:
+    explicit ConstructionScope(detail::HandleTable& table)
+        : _previous(std::exchange(detail::ConstructingTable(), &table)) {}
+    ~ConstructionScope() { detail::ConstructingTable() = _previous; }
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+   private:
+    detail::HandleTable* _previous;
+  };
+  detail::HandleTable& Handles() const;
+  const Object* FindBelow(std::string_view path) const;
   void Attach(std::unique_ptr<Component> component);
   void PropagateActivation(bool active);
   void RequireNotWalked(const char* what) const;

@@ -1,50 +1,47 @@
 #include "engine/scene/Ref.h"
 
-#include <vector>
-
 namespace engine::detail {
-namespace {
-struct Table {
-  std::vector<std::uint32_t> generations{0};  // slot 0 is never handed out
-  std::vector<bool> live{false};
-  std::vector<std::uint32_t> freeSlots;
-};
-Table& table() {
-  static Table t;
-  return t;
-}
-}  // namespace
 
 std::uint32_t HandleTable::Acquire() {
-  auto& t = table();
-  if (!t.freeSlots.empty()) {
-    const auto slot = t.freeSlots.back();
-    t.freeSlots.pop_back();
-    t.live[slot] = true;
+  if (!_freeSlots.empty()) {
+    const auto slot = _freeSlots.back();
+    _freeSlots.pop_back();
+    _live[slot] = true;
     return slot;
   }
-  t.generations.push_back(1);
-  t.live.push_back(true);
-  return static_cast<std::uint32_t>(t.generations.size() - 1);
+  _generations.push_back(1);
+  _live.push_back(true);
+  return static_cast<std::uint32_t>(_generations.size() - 1);
 }
 
 void HandleTable::Release(std::uint32_t slot) {
-  auto& t = table();
-  t.live[slot] = false;
-  ++t.generations[slot];
-  t.freeSlots.push_back(slot);
+  _live[slot] = false;
+  ++_generations[slot];
+  _freeSlots.push_back(slot);
 }
 
-bool HandleTable::IsLive(std::uint32_t slot, std::uint32_t generation) {
-  const auto& t = table();
-  return slot < t.generations.size() && t.live[slot] && t.generations[slot] == generation;
+HandleTable*& ConstructingTable() {
+  static HandleTable* table = nullptr;
+  return table;
 }
-
-std::uint32_t HandleTable::Generation(std::uint32_t slot) { return table().generations[slot]; }
 
 }  // namespace engine::detail
 
 namespace engine {
-Trackable::Trackable() : _slot(detail::HandleTable::Acquire()), _generation(detail::HandleTable::Generation(_slot)) {}
-Trackable::~Trackable() { detail::HandleTable::Release(_slot); }
+
+Trackable::Trackable() {
+  if (detail::HandleTable* table = detail::ConstructingTable()) {
+    _table = detail::TableRef(table);
+    _slot = table->Acquire();
+    _generation = table->Generation(_slot);
+  }
+}
+
+Trackable::Trackable(detail::HandleTable& table)
+    : _table(&table), _slot(table.Acquire()), _generation(table.Generation(_slot)) {}
+
+Trackable::~Trackable() {
+  if (_table) _table->Release(_slot);
+}
+
 }  // namespace engine

@@ -1,16 +1,17 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
 namespace {
-int g_nextInstanceId = 1;
 
 // Marks a child list as being walked so that structural changes to it are refused instead of invalidating
 // the walk.
@@ -36,12 +37,13 @@ void RunHook(const Component& c, const char* hook, F&& f) {
 }
 }  // namespace
 
-int Scene::NextInstanceId() { return g_nextInstanceId++; }
-
 // ---------------------------------------------------------------------------------------------- Component
 
 RectTransform& Component::Rect() const { return _object->Rect(); }
 Scene& Component::GetScene() const { return _object->GetScene(); }
+AppContext& Component::Context() const {
+  return _object->GetScene().Context();
+}
 const std::string& Component::Name() const { return _object->Name(); }
 
 bool Component::IsActiveAndEnabled() const {
@@ -84,8 +86,19 @@ void Component::RunDisable() {
 // ------------------------------------------------------------------------------------------------- Object
 
 Object::Object(Scene& scene, std::string name, Object* parent)
-    : _scene(&scene), _name(std::move(name)), _instanceId(Scene::NextInstanceId()), _parent(parent) {
+    : Trackable(scene.Context().Handles()),
+      _scene(&scene),
+      _name(std::move(name)),
+      _instanceId(scene.Context().NextInstanceId()),
+      _parent(parent) {
   _rect = &AddComponent<RectTransform>();
+}
+
+AppContext& Object::Context() const {
+  return _scene->Context();
+}
+detail::HandleTable& Object::Handles() const {
+  return _scene->Context().Handles();
 }
 
 Object::~Object() = default;
@@ -127,7 +140,7 @@ void Object::PropagateActivation(bool active) {
 void Object::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c._object = this;
-  c._instanceId = Scene::NextInstanceId();
+  c._instanceId = _scene->Context().NextInstanceId();
   _components.push_back(std::move(component));
   _scene->MarkDirty();
   if (ActiveInHierarchy()) c.RunAwakeAndEnable();
@@ -196,7 +209,16 @@ void Object::SetAsLastSibling() {
   SetSiblingIndex(static_cast<int>(list.size()) - 1);
 }
 
-Object* Object::Find(std::string_view path) const {
+Object* Object::Find(std::string_view path) {
+  // The tree below a mutable object is the object's own to hand out.
+  return const_cast<Object*>(FindBelow(path));
+}
+
+const Object* Object::Find(std::string_view path) const {
+  return FindBelow(path);
+}
+
+const Object* Object::FindBelow(std::string_view path) const {
   const Object* current = this;
   while (!path.empty() && current) {
     const auto slash = path.find('/');
@@ -210,7 +232,7 @@ Object* Object::Find(std::string_view path) const {
     current = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }
-  return const_cast<Object*>(current);
+  return current;
 }
 
 bool Object::IsDescendantOf(const Object& ancestor) const {
@@ -223,7 +245,9 @@ std::string Object::Path() const { return _parent ? _parent->Path() + "/" + _nam
 
 // -------------------------------------------------------------------------------------------------- Scene
 
-Scene::Scene() = default;
+Scene::Scene() : _ownedContext(std::make_unique<AppContext>()), _context(_ownedContext.get()) {}
+
+Scene::Scene(AppContext& context) : _context(&context) {}
 
 Scene::~Scene() {
   // By index: the hooks may still create objects.
@@ -241,13 +265,20 @@ Object& Scene::CreateObject(std::string name, Object* parent) {
   return ref;
 }
 
-Object* Scene::Find(std::string_view path) const {
+const Object* Scene::Find(std::string_view path) const {
   const auto slash = path.find('/');
   const std::string_view head = path.substr(0, slash);
   for (const auto& root : _roots)
-    if (root->Name() == head)
-      return slash == std::string_view::npos ? root.get() : root->Find(path.substr(slash + 1));
+    if (root->Name() == head) {
+      const Object& found = *root;
+      return slash == std::string_view::npos ? &found : found.Find(path.substr(slash + 1));
+    }
   return nullptr;
+}
+
+Object* Scene::Find(std::string_view path) {
+  // The scene owns its objects: a mutable scene hands them out mutable.
+  return const_cast<Object*>(std::as_const(*this).Find(path));
 }
 
 void Scene::Destroy(Object& object) {

@@ -9,19 +9,28 @@
 
 namespace engine {
 
+class AppContext;
+
 // The tree of objects and the per-frame passes over it. The frame loop (engine::App) calls the passes in
 // the engine's fixed order; tests may call them one by one.
+//
+// A scene belongs to one app's context: the App builds its scene on its own; a scene built alone (a unit
+// test) makes a context of its own and keeps it as long as it lives.
 class Scene {
  public:
   Scene();
+  explicit Scene(AppContext& context);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   Object& CreateObject(std::string name, Object* parent = nullptr);
   const std::vector<std::unique_ptr<Object>>& Roots() const { return _roots; }
+  AppContext& Context() const { return *_context; }
+
   // A root-level name first, then a path below it ("Canvas/Sheet/House 3").
-  Object* Find(std::string_view path) const;
+  Object* Find(std::string_view path);
+  const Object* Find(std::string_view path) const;
 
   // Deactivates at once (OnDisable runs now) and frees at the end of the frame (OnDestroy runs then).
   void Destroy(Object& object);
@@ -45,8 +54,6 @@ class Scene {
     return out;
   }
 
-  static int NextInstanceId();
-
  private:
   friend class Object;
 
@@ -54,6 +61,8 @@ class Scene {
   void RunPass(Object& object, Pass pass, float dt);
   void DestroyTree(Object& object);
 
+  std::unique_ptr<AppContext> _ownedContext;  // first in, last out: everything below may use it
+  AppContext* _context;
   std::vector<std::unique_ptr<Object>> _roots;
   std::vector<Ref<Object>> _pendingObjects;
   std::vector<Ref<Component>> _pendingComponents;

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/Bitmap.h"
+#include "engine/sdl/PreferredLocales.h"
 
 #include <SDL.h>
 
@@ -125,7 +126,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) {
   } else {
     SetDataPath(PrefPath());
   }
-  ResolveLanguage(options.language);
+  ResolveLanguage(PreferredLocales(), options.language);
   _frequency = SDL_GetPerformanceFrequency();
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");

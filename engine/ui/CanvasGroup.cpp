@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/anim/PropertyRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -77,6 +78,11 @@ void CanvasGroup::OnDisable() {
 }
 void CanvasGroup::OnDestroy() {
   if (Rect().GetCanvasGroup() == this) Rect().RegisterCanvasGroup(nullptr);
+}
+
+void CanvasGroup::RegisterProperties(PropertyRegistry& registry) {
+  registry.For<CanvasGroup>("CanvasGroup", "engine::CanvasGroup")
+      .Float("Alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha);
 }
 
 }  // namespace engine

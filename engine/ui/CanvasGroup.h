@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class PropertyRegistry;
+
 class Object;
 
 // An opacity group over an object and its subtree: its alpha multiplies into every graphic below it, and it
@@ -15,6 +17,8 @@ class Object;
 // cheaper to multiply Alpha() of each RectTransform::GetCanvasGroup() on the way.
 class CanvasGroup : public Component {
  public:
+  // Adds this type's animatable properties to `registry`.
+  static void RegisterProperties(PropertyRegistry& registry);
   float Alpha() const { return _alpha; }
   void SetAlpha(float alpha);
   bool Interactable() const { return _interactable; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/Key.h"
+#include "engine/input/Key.h"
 #include "engine/ui/PointerEventData.h"
 
 #include <string_view>

@@ -1,12 +1,13 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
@@ -17,11 +18,6 @@ namespace engine {
 
 namespace {
 constexpr double kMultiClickWindow = 0.3;
-
-std::vector<EventSystem*>& liveSystems() {
-  static std::vector<EventSystem*> systems;
-  return systems;
-}
 
 // Calls `fn` on every usable receiver of type T on `object`; true when there was one. Indexing (not
 // iterators) because a handler may add components.
@@ -91,17 +87,12 @@ Object* RaycastIn(Object& object, Vec2 point, bool blockedAbove) {
 }
 }  // namespace
 
-EventSystem::EventSystem(Scene& scene) : _scene(&scene) {
-  liveSystems().push_back(this);
+EventSystem::EventSystem(Scene& scene) : _scene(&scene), _context(&scene.Context()) {
+  _context->AddEventSystem(*this);
 }
 
 EventSystem::~EventSystem() {
-  std::erase(liveSystems(), this);
-}
-
-EventSystem* EventSystem::Current() {
-  auto& systems = liveSystems();
-  return systems.empty() ? nullptr : systems.back();
+  _context->RemoveEventSystem(*this);
 }
 
 Object* EventSystem::Raycast(Vec2 screen) const {
@@ -133,7 +124,7 @@ bool EventSystem::IsPointerOverObject(int pointerId) const {
 }
 
 void EventSystem::ProcessPointer(const PointerEvent& event) {
-  Input::RecordPointer(event);
+  _context->Input().RecordPointer(event);
   // Only the primary button drives the UI; the others are readable through Input.
   if (!event.isTouch && event.button != PointerButton::Left && event.phase != PointerPhase::Move) return;
 
@@ -210,7 +201,7 @@ void EventSystem::HandleDown(PointerState& state, Object* over) {
       ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(over);
 
-  const double now = async::Scheduler::Main().Time();
+  const double now = _context->Scheduler().Time();
   if (pressed && pressed == state.lastPress.Get() && now - data.clickTime < kMultiClickWindow)
     ++data.clickCount;
   else
@@ -286,7 +277,7 @@ bool EventSystem::WantsTextInput() const {
 }
 
 void EventSystem::ProcessKey(Key key, bool down) {
-  Input::RecordKey(key, down);
+  _context->Input().RecordKey(key, down);
   if (!down) return;
   Execute<IKeyHandler>(_selected.Get(), [key](IKeyHandler& h) { h.OnKeyDown(key); });
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/input/Key.h"
+#include "engine/input/PointerEvent.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/Key.h"
-#include "engine/ui/PointerEvent.h"
 #include "engine/ui/PointerEventData.h"
 
 #include <memory>
@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class AppContext;
 class Object;
 class Scene;
 
@@ -34,9 +35,10 @@ class Scene;
 // - Cancel: as Up without the click.
 //
 // What the platform and the frame loop may rely on: one EventSystem per scene, a plain object owned by the
-// App (Current() is the latest one alive); call ProcessPointer/ProcessKey/ProcessTextInput from the input
-// phase of the frame, on the main thread; they update Input first. WantsTextInput() tells when to start the
-// platform's text input (an input field has the focus).
+// App (the latest one alive is its context's CurrentEventSystem()); call
+// ProcessPointer/ProcessKey/ProcessTextInput from the input phase of the frame, on the main thread; they
+// update Input first. WantsTextInput() tells when to start the platform's text input (an input field has the
+// focus).
 class EventSystem {
  public:
   explicit EventSystem(Scene& scene);
@@ -44,7 +46,6 @@ class EventSystem {
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
 
-  static EventSystem* Current();
   Scene& GetScene() const { return *_scene; }
 
   void ProcessPointer(const PointerEvent& event);
@@ -83,6 +84,7 @@ class EventSystem {
   void HandleUp(PointerState& state, Object* over, bool cancelled);
 
   Scene* _scene;
+  AppContext* _context;  // the scene's, which may outlive it
   float _dragThreshold = 10;
   std::vector<std::unique_ptr<PointerState>> _pointers;
   Ref<Object> _selected;

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/anim/PropertyRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -47,6 +48,10 @@ void Graphic::OnDisable() {
 }
 void Graphic::OnDestroy() {
   if (Rect().GetGraphic() == this) Rect().RegisterGraphic(nullptr);
+}
+
+void Graphic::RegisterProperties(PropertyRegistry& registry) {
+  registry.For<Graphic>("Graphic", "engine::Graphic").Color();
 }
 
 }  // namespace engine

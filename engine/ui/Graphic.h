@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class PropertyRegistry;
+
 // Base of everything drawn: a colour, a tint (set by the control that owns the graphic, a button's pressed
 // look) and whether presses can hit it.
 //
@@ -13,6 +15,8 @@ namespace engine {
 // with its RectTransform (GetGraphic()) when it awakes. There is at most one graphic per object.
 class Graphic : public Component {
  public:
+  // Adds this type's animatable properties to `registry`.
+  static void RegisterProperties(PropertyRegistry& registry);
   Color GetColor() const { return _color; }
   void SetColor(Color color);
   float Alpha() const { return _color.a; }

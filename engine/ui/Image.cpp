@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/AppContext.h"
+#include "engine/anim/PropertyRegistry.h"
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
@@ -18,7 +20,7 @@ void Image::SetSprite(std::string_view path) {
     SetSprite(Sprite{});
     return;
   }
-  Sprite sprite = Resources::LoadSprite(path);
+  Sprite sprite = Context().Resources().LoadSprite(path);
   const bool missing = !sprite.IsValid();
   if (_sprite == sprite && _missing == missing) return;
   _sprite = std::move(sprite);
@@ -49,6 +51,12 @@ void Image::SetFillOrigin(FillOrigin origin) {
   if (_fillOrigin == origin) return;
   _fillOrigin = origin;
   MarkDirty();
+}
+
+void Image::RegisterProperties(PropertyRegistry& registry) {
+  registry.For<Image>("Image", "engine::Image")
+      .Color()
+      .Float("FillAmount", &Image::FillAmount, &Image::SetFillAmount);
 }
 
 }  // namespace engine

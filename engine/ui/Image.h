@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class PropertyRegistry;
+
 // A sprite (or a plain coloured rectangle when it has none) filling the object's rect.
 //
 // What the renderer may rely on:
@@ -17,6 +19,8 @@ namespace engine {
 // - Type Filled: draw only FillAmount (0..1) of the rect (and of the sprite) from FillOrigin, horizontally.
 class Image : public Graphic {
  public:
+  // Adds this type's animatable properties to `registry`.
+  static void RegisterProperties(PropertyRegistry& registry);
   enum class Type { Simple, Filled };
   enum class FillOrigin { Left, Right };
 

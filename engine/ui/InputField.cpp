@@ -1,5 +1,6 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/AppContext.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
@@ -76,7 +77,7 @@ void InputField::UpdateView() {
 
 void InputField::ActivateInputField() {
   if (!_interactable || !IsActiveAndEnabled()) return;
-  if (EventSystem* es = EventSystem::Current(); es && &es->GetScene() == &GetScene()) {
+  if (EventSystem* es = Context().CurrentEventSystem(); es && &es->GetScene() == &GetScene()) {
     es->SetSelectedObject(&GetObject());
   } else {
     OnSelect();
@@ -84,7 +85,7 @@ void InputField::ActivateInputField() {
 }
 
 void InputField::DeactivateInputField() {
-  EventSystem* es = EventSystem::Current();
+  EventSystem* es = Context().CurrentEventSystem();
   if (es && es->SelectedObject() == &GetObject()) {
     es->SetSelectedObject(nullptr);
   } else if (_focused) {

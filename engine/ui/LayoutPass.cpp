@@ -1,9 +1,11 @@
 #include "engine/ui/LayoutPass.h"
 
+#include "engine/AppContext.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ILayoutController.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/ui/LayoutQueue.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -12,17 +14,11 @@
 namespace engine {
 
 namespace {
-struct QueueState {
-  std::vector<Ref<RectTransform>> queue;
-  std::vector<Ref<RectTransform>> running;  // scratch, keeps its capacity between frames
-  std::vector<std::pair<int, RectTransform*>> roots;
-  std::vector<RectTransform*> rebuilding;  // the roots being rebuilt now, innermost last
-  std::size_t next = 0;                    // in `roots`: the first one not rebuilt yet in this round
-};
-
-QueueState& state() {
-  static QueueState s;
-  return s;
+LayoutQueue& QueueOf(const Scene& scene) {
+  return scene.Context().Layout();
+}
+LayoutQueue& QueueOf(const RectTransform& rect) {
+  return QueueOf(rect.GetScene());
 }
 
 bool Usable(const Component& c) {
@@ -109,7 +105,7 @@ void PerformControl(RectTransform& rect, Phase phase) {
 }
 
 void Rebuild(RectTransform& root) {
-  auto& s = state();
+  auto& s = QueueOf(root);
   s.rebuilding.push_back(&root);
   struct Done {
     std::vector<RectTransform*>& stack;
@@ -123,7 +119,7 @@ void Rebuild(RectTransform& root) {
 }  // namespace
 
 void LayoutPass::MarkForRebuild(RectTransform& rect) {
-  auto& s = state();
+  auto& s = QueueOf(rect);
   RectTransform* root = LayoutRootOf(rect);
   if (!root || root->LayoutQueued()) return;
   // What a rebuild writes inside its own tree is its output, not new work; another root it disturbs (a
@@ -137,9 +133,9 @@ void LayoutPass::MarkForRebuild(RectTransform& rect) {
 }
 
 void LayoutPass::Run(Scene& scene) {
-  auto& s = state();
+  auto& s = QueueOf(scene);
   struct Done {
-    QueueState& s;
+    LayoutQueue& s;
     ~Done() {
       s.roots.clear();
       s.next = 0;
@@ -181,19 +177,19 @@ void LayoutPass::ForceRebuildNow(RectTransform& rect) {
   Rebuild(rect);
 }
 
-bool LayoutPass::HasPendingWork() {
-  return !state().queue.empty();
+bool LayoutPass::HasPendingWork(const Scene& scene) {
+  return !QueueOf(scene).queue.empty();
 }
 
-void LayoutPass::Reset() {
-  auto& s = state();
+void LayoutPass::Reset(const Scene& scene) {
+  auto& s = QueueOf(scene);
   for (auto& ref : s.queue)
     if (RectTransform* r = ref.Get()) r->SetLayoutQueued(false);
   s.queue.clear();
 }
 
-bool LayoutPass::IsRebuilding() {
-  return !state().rebuilding.empty();
+bool LayoutPass::IsRebuilding(const Scene& scene) {
+  return !QueueOf(scene).rebuilding.empty();
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/input/PointerEvent.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/PointerEvent.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/anim/PropertyRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/LayoutPass.h"
@@ -307,6 +308,24 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
 std::uint64_t RectTransform::WorldVersion() const {
   Ensure();
   return _worldVersion;
+}
+
+void RectTransform::RegisterProperties(PropertyRegistry& registry) {
+  registry.For<RectTransform>("RectTransform", "engine::RectTransform")
+      .Vector2("AnchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition)
+      .Vector2("SizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta)
+      .Vector2("Pivot", &RectTransform::Pivot, &RectTransform::SetPivot)
+      .Vector2("AnchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
+      .Vector2("AnchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
+      .Vector3("LocalScale", &RectTransform::LocalScale, [](RectTransform& r, Vec3 v) { r.SetLocalScale(v); })
+      // One value for a uniform scale on x and y (z is left alone: the UI is flat).
+      .Float(
+          "Scale", [](const RectTransform& r) { return r.LocalScale().x; },
+          [](RectTransform& r, float v) {
+            r.SetLocalScale(Vec3{v, v, r.LocalScale().z});
+          })
+      .Vector3("Position", &RectTransform::Position, [](RectTransform& r, Vec3 v) { r.SetPosition(v); })
+      .Float("Rotation", &RectTransform::Rotation, &RectTransform::SetRotation);
 }
 
 }  // namespace engine

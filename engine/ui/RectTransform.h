@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class PropertyRegistry;
+
 class Canvas;
 class CanvasGroup;
 class Graphic;
@@ -36,6 +38,8 @@ enum class RectEdge { Left, Right, Top, Bottom };
 // type engine::Rect there.
 class RectTransform : public Component {
  public:
+  // Adds this type's animatable properties to `registry`.
+  static void RegisterProperties(PropertyRegistry& registry);
   // --- what the object's layout says (canvas units)
   Vec2 AnchorMin() const { return _anchorMin; }
   Vec2 AnchorMax() const { return _anchorMax; }

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/AppContext.h"
+#include "engine/anim/PropertyRegistry.h"
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Utf8.h"
@@ -10,11 +12,6 @@
 namespace engine {
 
 namespace {
-Text::Measurer& measurer() {
-  static Text::Measurer m;
-  return m;
-}
-
 // Without font metrics (headless tests): about half an em per character, 1.2 em per line, greedy word wrap.
 Vec2 Estimate(std::string_view text, float fontSize, bool bold, float wrapWidth) {
   const float charWidth = fontSize * (bold ? 0.6f : 0.55f);
@@ -39,12 +36,8 @@ Vec2 Estimate(std::string_view text, float fontSize, bool bold, float wrapWidth)
 }
 }  // namespace
 
-void Text::SetMeasurer(Measurer m) {
-  measurer() = std::move(m);
-}
-
-Vec2 Text::Measure(std::string_view text, float fontSize, bool bold, float wrapWidth) {
-  if (const auto& m = measurer()) return m(text, fontSize, bold, wrapWidth);
+Vec2 Text::Measure(std::string_view text, float fontSize, bool bold, float wrapWidth) const {
+  if (const auto& m = Context().GetTextMeasurer()) return m(text, fontSize, bold, wrapWidth);
   return Estimate(text, fontSize, bold, wrapWidth);
 }
 
@@ -116,6 +109,10 @@ void Text::OnDisable() {
   Graphic::OnDisable();
   Rect().RemoveLayoutParticipant(false);
   LayoutPass::MarkForRebuild(Rect());
+}
+
+void Text::RegisterProperties(PropertyRegistry& registry) {
+  registry.For<Text>("Text", "engine::Text").Color().Float("FontSize", &Text::FontSize, &Text::SetFontSize);
 }
 
 }  // namespace engine

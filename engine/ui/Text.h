@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class PropertyRegistry;
+
 // A UTF-8 text drawn inside the object's rect.
 //
 // What the renderer may rely on:
@@ -18,14 +20,15 @@ namespace engine {
 //   object's lossy scale, for scaled texts);
 // - Wrap true: break lines at spaces to fit the rect's width; false: one line per '\n', overflowing;
 // - ContentVersion() changes whenever text, size, bold or wrap change, a key for the text cache;
-// - the renderer installs a Measurer (font metrics) so that layout and fitters see real sizes; without one a
-//   rough estimate is used (headless tests without fonts).
+// - the app's renderer installs a measurer (font metrics) in the app's context so that layout and fitters see
+//   real sizes; without one a rough estimate is used (headless tests without fonts).
 class Text : public Graphic, public ILayoutElement {
  public:
-  // Size in canvas units of `text` drawn at `fontSize`; wrapWidth <= 0 means no wrapping.
-  using Measurer = std::function<Vec2(std::string_view text, float fontSize, bool bold, float wrapWidth)>;
-  static void SetMeasurer(Measurer measurer);
-  static Vec2 Measure(std::string_view text, float fontSize, bool bold, float wrapWidth);
+  // Adds this type's animatable properties to `registry`.
+  static void RegisterProperties(PropertyRegistry& registry);
+  // Size in canvas units of `text` drawn at `fontSize` with this text's app's measurer; wrapWidth <= 0 means
+  // no wrapping.
+  Vec2 Measure(std::string_view text, float fontSize, bool bold, float wrapWidth) const;
 
   const std::string& GetText() const { return _text; }
   void SetText(std::string_view text);

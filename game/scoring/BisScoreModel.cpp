@@ -1,6 +1,7 @@
 #include "game/scoring/BisScoreModel.h"
 
 #include "core/models/CheckableModelArrayOps.h"
+#include "engine/AppContext.h"
 #include "engine/rx/Rx.h"
 #include "engine/scene/Object.h"
 #include "game/scoring/BoxLadder.h"
@@ -33,11 +34,12 @@ void BisScoreModel::OnValidate() {
   Score = GetObject().GetComponent<SingleScoreModel>();
   BisChecks.CopyFrom(GetObject().GetComponentsInChildren<CheckableModel>(true));
   _anyPropertyChanged.Dispose();
-  _anyPropertyChanged = OnAnyChildPropertyChanged(BisChecks)
-                            .Merge(BisChecks.CollectionChangedObservable().Select(
-                                [](const engine::rx::Unit&) { return std::string("OnCollectionChanged"); }))
-                            .Debounce(CheckDebounceSeconds)
-                            .Subscribe([this](const std::string&) { RaisePropertyChanged("OnBisCheckPropertyChanged"); });
+  _anyPropertyChanged =
+      OnAnyChildPropertyChanged(BisChecks)
+          .Merge(BisChecks.CollectionChangedObservable().Select(
+              [](const engine::rx::Unit&) { return std::string("OnCollectionChanged"); }))
+          .Debounce(CheckDebounceSeconds, Context().Scheduler())
+          .Subscribe([this](const std::string&) { RaisePropertyChanged("OnBisCheckPropertyChanged"); });
   ModelBase::OnValidate();
 }
 

@@ -1,5 +1,6 @@
 #include "game/scoring/PlansModel.h"
 
+#include "engine/AppContext.h"
 #include "engine/rx/Rx.h"
 #include "engine/scene/Object.h"
 #include "game/scoring/SingleScoreModel.h"
@@ -36,9 +37,9 @@ void PlansModel::OnValidate() {
   ModelBase::OnValidate();
   Cards.CopyFrom(GetObject().GetComponentsInChildren<PlanCardModel>(true));
   _rowChanged.Dispose();
-  _rowChanged = OnAnyChildPropertyChanged(Rows).Debounce(RowDebounceSeconds).Subscribe([this](const std::string&) {
-    RaisePropertyChanged("OnRowChanged");
-  });
+  _rowChanged = OnAnyChildPropertyChanged(Rows)
+                    .Debounce(RowDebounceSeconds, Context().Scheduler())
+                    .Subscribe([this](const std::string&) { RaisePropertyChanged("OnRowChanged"); });
 }
 
 void PlansModel::OnResetData() { ShuffleCards(); }

@@ -1,5 +1,6 @@
 #include "game/scoring/RealEstateTypeModel.h"
 
+#include "engine/AppContext.h"
 #include "engine/rx/Rx.h"
 #include "engine/scene/Object.h"
 #include "game/scoring/BoxLadder.h"
@@ -17,7 +18,7 @@ void RealEstateTypeModel::OnValidate() {
   auto rowsChanged = OnAnyChildPropertyChanged(Rows)
                          .Merge(Rows.CollectionChangedObservable().Select(
                              [](const engine::rx::Unit&) { return std::string("OnCollectionChanged"); }))
-                         .Debounce(RowDebounceSeconds);
+                         .Debounce(RowDebounceSeconds, Context().Scheduler());
   auto boxesChanged = OnAnyChildPropertyChanged(RealEstateChecks);
   _anyPropertyChanged = rowsChanged.Merge(boxesChanged).Subscribe([this](const std::string&) {
     RaisePropertyChanged("OnAnyPropertyChanged");

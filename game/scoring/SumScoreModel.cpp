@@ -1,5 +1,6 @@
 #include "game/scoring/SumScoreModel.h"
 
+#include "engine/AppContext.h"
 #include "engine/rx/Rx.h"
 
 #include <cstdint>
@@ -13,7 +14,8 @@ void SumScoreModel::OnValidate() {
   auto arrayChanged = Scores.CollectionChangedObservable().Select([](const engine::rx::Unit&) {
     return std::string("OnCollectionChanged");
   });
-  auto changes = OnAnyChildPropertyChanged(Scores).Merge(arrayChanged).Debounce(DebounceSeconds);
+  auto changes =
+      OnAnyChildPropertyChanged(Scores).Merge(arrayChanged).Debounce(DebounceSeconds, Context().Scheduler());
   _anyPropertyChanged = changes.Subscribe([this](const std::string&) { OnScoreChanged(); });
   ModelBase::OnValidate();
 }

@@ -1,5 +1,6 @@
 #include "game/sheet/LocationRowModel.h"
 
+#include "engine/AppContext.h"
 #include "engine/scene/Object.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/HousingEstatePartModel.h"
@@ -33,7 +34,7 @@ void LocationRowModel::OnValidate() {
       [](const engine::rx::Unit&) { return std::string("Locations"); });
   _anyPropertyChanged = OnAnyChildPropertyChanged(Locations)
                             .Merge(arrayChanged)
-                            .Throttle(HouseChangeQuietSeconds)
+                            .Throttle(HouseChangeQuietSeconds, Context().Scheduler())
                             .Subscribe([this](const std::string&) { OnHouseChangePass(); });
 
   _truckIsReverseChanged.Dispose();

@@ -25,8 +25,8 @@ engine::Object& HousingEstateLocation(engine::Scene& scene, engine::Object* pare
 
 }  // namespace
 
-void SheetViewPrefabs::Register() {
-  engine::Resources::RegisterPrefab(HousingEstateController::LocationTemplate, HousingEstateLocation);
+void SheetViewPrefabs::Register(engine::Resources& resources) {
+  resources.RegisterPrefab(HousingEstateController::LocationTemplate, HousingEstateLocation);
 }
 
 }  // namespace brelvin

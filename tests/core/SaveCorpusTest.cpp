@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -12,11 +11,8 @@ namespace {
 // The fuzzer needs clang; this runs its seeds and the check it applies in the sanitizer build, so that a
 // change that breaks a real save is caught by every test run.
 TEST(SaveCorpus, EverySeedLoadsAndRoundTrips) {
-  // CTest points BRELVIN_ASSETS at the source tree's assets; the corpus sits beside them. (__FILE__ is no
-  // guide: a compiler cache may have made it relative to the build folder.)
-  const char* assets = std::getenv("BRELVIN_ASSETS");
-  ASSERT_NE(assets, nullptr) << "run through CTest, which sets BRELVIN_ASSETS";
-  const auto corpus = std::filesystem::path(assets).parent_path() / "fuzz" / "corpus" / "save";
+  // By the source folder the build names (a compiler cache may make __FILE__ relative to its own folder).
+  const auto corpus = std::filesystem::path(BRELVIN_SOURCE_DIR) / "fuzz" / "corpus" / "save";
   ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     SCOPED_TRACE(entry.path().filename().string());

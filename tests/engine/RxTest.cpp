@@ -17,13 +17,12 @@ using engine::rx::Subscription;
 
 class Rx : public testing::Test {
  protected:
-  void SetUp() override { Scheduler::Main().Reset(); }
-  void TearDown() override { Scheduler::Main().Reset(); }
+  Scheduler scheduler;
   // Advances the game clock by `seconds` in frames of `step`, running continuations as the frame loop does.
   void Advance(double seconds, double step = 0.01) {
     for (double t = 0; t + 1e-9 < seconds; t += step) {
-      Scheduler::Main().BeginFrame(static_cast<float>(step));
-      Scheduler::Main().RunContinuations();
+      scheduler.BeginFrame(static_cast<float>(step));
+      scheduler.RunContinuations();
     }
   }
 };
@@ -81,8 +80,9 @@ TEST_F(Rx, OperatorsComposeLazily) {
 TEST_F(Rx, ThrottleEmitsTheLastItemOnceAfterTheBurstIsQuiet) {
   Subject<std::string> s;
   std::vector<std::pair<double, std::string>> got;
-  auto sub = s.AsObservable().Throttle(0.2).Subscribe(
-      [&](const std::string& v) { got.push_back({Scheduler::Main().Time(), v}); });
+  auto sub = s.AsObservable().Throttle(0.2, scheduler).Subscribe([&](const std::string& v) {
+    got.push_back({scheduler.Time(), v});
+  });
   s.OnNext("a");
   Advance(0.1);
   s.OnNext("b");
@@ -99,18 +99,18 @@ TEST_F(Rx, ThrottleEmitsTheLastItemOnceAfterTheBurstIsQuiet) {
 TEST_F(Rx, DisposedThrottleNeverFires) {
   Subject<int> s;
   int calls = 0;
-  auto sub = s.AsObservable().Debounce(0.2).Subscribe([&](int) { ++calls; });
+  auto sub = s.AsObservable().Debounce(0.2, scheduler).Subscribe([&](int) { ++calls; });
   s.OnNext(1);
   sub.Dispose();
   Advance(0.5);
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(Scheduler::Main().ArmedTimerCount(), 0u);
+  EXPECT_EQ(scheduler.ArmedTimerCount(), 0u);
 }
 
 TEST_F(Rx, ThrottleFirstLetsTheFirstItemThrough) {
   Subject<int> s;
   std::vector<int> got;
-  auto sub = s.AsObservable().ThrottleFirst(0.3).Subscribe([&](int v) { got.push_back(v); });
+  auto sub = s.AsObservable().ThrottleFirst(0.3, scheduler).Subscribe([&](int v) { got.push_back(v); });
   s.OnNext(1);
   s.OnNext(2);
   Advance(0.31);
@@ -183,7 +183,7 @@ TEST_F(Rx, ABehaviorSubjectFreedByAListenerFinishesTheDeliveryItStarted) {
 TEST_F(Rx, AZeroDebounceWhoseSubscriberFeedsTheSourceWaitsForTheNextFrame) {
   Subject<int> s;
   std::vector<int> got;
-  auto sub = s.AsObservable().Throttle(0).Subscribe([&](int v) {
+  auto sub = s.AsObservable().Throttle(0, scheduler).Subscribe([&](int v) {
     got.push_back(v);
     if (v < 1000) s.OnNext(v + 1);  // re-arms the timer for "now"
   });

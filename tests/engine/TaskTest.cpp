@@ -1,3 +1,4 @@
+#include "engine/AppContext.h"
 #include "engine/async/Task.h"
 #include "engine/rx/Subject.h"
 #include "engine/scene/Scene.h"
@@ -20,15 +21,13 @@ using engine::async::TaskCompletionSource;
 
 class Tasks : public testing::Test {
  protected:
-  void SetUp() override { Scheduler::Main().Reset(); }
-  void TearDown() override { Scheduler::Main().Reset(); }
   void Frame(engine::Scene& scene, float dt = 0.02f) {
-    Scheduler::Main().BeginFrame(dt);
+    scene.Context().Scheduler().BeginFrame(dt);
     scene.Update(dt);
-    Scheduler::Main().RunContinuations();
+    scene.Context().Scheduler().RunContinuations();
     scene.LateUpdate(dt);
     scene.FlushDestroyed();
-    Scheduler::Main().RunEndOfFrame();
+    scene.Context().Scheduler().RunEndOfFrame();
   }
   engine::Scene scene;
 };
@@ -87,21 +86,21 @@ TEST_F(Tasks, DelayNeverCompletesIfTheComponentIsDeactivatedOrDestroyedFirst) {
   EXPECT_EQ(engine::async::LiveFrameCount(), 0u);
 }
 
-Task<void> Throws() {
-  co_await engine::async::NextFrame();
+Task<void> Throws(Scheduler& scheduler) {
+  co_await engine::async::NextFrame(scheduler);
   throw std::runtime_error("boom");
 }
 
 TEST_F(Tasks, AFailureNobodyAwaitsIsLoggedAsAnError) {
   testing_support::LogCapture log;
-  Throws();
+  Throws(scene.Context().Scheduler());
   Frame(scene);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "boom"));
 }
 
-Task<std::string> Catches() {
+Task<std::string> Catches(Scheduler& scheduler) {
   try {
-    co_await Throws();
+    co_await Throws(scheduler);
   } catch (const std::exception& e) {
     co_return std::string("caught ") + e.what();
   }
@@ -110,7 +109,7 @@ Task<std::string> Catches() {
 
 TEST_F(Tasks, AnAwaitedFailureReachesTheAwaiterAndIsNotLogged) {
   testing_support::LogCapture log;
-  auto t = Catches();
+  auto t = Catches(scene.Context().Scheduler());
   Frame(scene);
   ASSERT_TRUE(t.IsCompleted());
   EXPECT_EQ(t.Result(), "caught boom");
@@ -127,17 +126,17 @@ TEST_F(Tasks, WhenAllWaitsForEveryTask) {
   EXPECT_THAT(all.Result(), testing::ElementsAre(1, 2));
 }
 
-Task<void> FrameOrder(std::vector<std::string>& log) {
+Task<void> FrameOrder(Scheduler& scheduler, std::vector<std::string>& log) {
   log.push_back("start");
-  co_await engine::async::NextFrame();
+  co_await engine::async::NextFrame(scheduler);
   log.push_back("next frame");
-  co_await engine::async::EndOfFrame();
+  co_await engine::async::EndOfFrame(scheduler);
   log.push_back("end of frame");
 }
 
 TEST_F(Tasks, NextFrameAndEndOfFrameResumeAtTheirPhase) {
   std::vector<std::string> log;
-  auto t = FrameOrder(log);
+  auto t = FrameOrder(scene.Context().Scheduler(), log);
   EXPECT_THAT(log, testing::ElementsAre("start"));
   Frame(scene);
   EXPECT_THAT(log, testing::ElementsAre("start", "next frame", "end of frame"));
@@ -149,7 +148,7 @@ struct StartsInUpdate : engine::Component {
   std::vector<std::string>* log = nullptr;
   std::vector<Task<void>> started;
   void Update(float) override {
-    if (started.empty()) started.push_back(FrameOrder(*log));
+    if (started.empty()) started.push_back(FrameOrder(Context().Scheduler(), *log));
   }
 };
 

@@ -1,3 +1,5 @@
+#include "engine/App.h"
+#include "engine/AppContext.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "tests/support/LogCapture.h"
 
@@ -104,7 +106,8 @@ TEST_F(SdlBackend, OpensAPortraitWindowAndMakesTheDataFolder) {
   EXPECT_EQ(platform->GetScreenSize(), (engine::ScreenSize{450, 800}));
   EXPECT_TRUE(std::filesystem::is_directory(root / "data"));
   EXPECT_EQ(platform->DataPath(), root / "data");
-  EXPECT_EQ(&engine::Platform::Current(), platform.get());
+  engine::App app(*platform);
+  EXPECT_EQ(&app.Context().Platform(), platform.get()) << "the app runs on the backend it was given";
 }
 
 TEST_F(SdlBackend, PointerPositionsAreFlippedToABottomLeftOrigin) {

@@ -1,8 +1,7 @@
 #include "tests/support/HeadlessApp.h"
 
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
-#include "engine/resources/Resources.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
 
@@ -14,39 +13,26 @@
 
 namespace testing_support {
 
-void HeadlessApp::ResetProcessState() {
-  engine::async::Scheduler::Main().Reset();
-  engine::Input::Reset();
-  engine::LayoutPass::Reset();
-  engine::Resources::ClearPrefabs();
-  engine::Resources::ClearCache();
-  engine::Resources::SetAssetsRoot(engine::Resources::DefaultAssetsRoot());
-}
-
 HeadlessApp::HeadlessApp() : HeadlessApp(Options{}) {}
 
 HeadlessApp::HeadlessApp(Options options) {
-  ResetProcessState();
   engine::HeadlessOptions h;
   h.screen = options.screen;
   h.dataDir = options.dataDir;
   h.language = options.language;
   h.frameStep = options.frameStep;
   _platform = std::make_unique<engine::HeadlessPlatform>(h);
-  _scene = std::make_unique<engine::Scene>();
-  _app = std::make_unique<engine::App>(*_platform, *_scene);
+  _app = std::make_unique<engine::App>(*_platform);
 }
 
 HeadlessApp::~HeadlessApp() {
-  // The scene goes before the loop and the platform: its components may still talk to them as they go.
-  _scene.reset();
+  // The app (its scene first) goes before the platform: components may still talk to it as they go.
   _app.reset();
   _platform.reset();
-  ResetProcessState();
 }
 
 engine::Object& HeadlessApp::Find(std::string_view path) {
-  engine::Object* o = _scene->Find(path);
+  engine::Object* o = Scene().Find(path);
   if (!o) {
     ADD_FAILURE() << "no object at " << path;
     throw std::runtime_error("no object at " + std::string(path));
@@ -56,7 +42,7 @@ engine::Object& HeadlessApp::Find(std::string_view path) {
 
 engine::Vec2 HeadlessApp::CenterOf(std::string_view path) {
   engine::Object& o = Find(path);
-  engine::LayoutPass::Run(*_scene);
+  engine::LayoutPass::Run(Scene());
   return o.Rect().WorldRect().center();
 }
 
@@ -70,10 +56,10 @@ void HeadlessApp::Frames(int count) {
 
 void HeadlessApp::Advance(double seconds) {
   const double step = _platform->FrameStep();
-  const double target = engine::async::Scheduler::Main().Time() + seconds;
+  const double target = Context().Scheduler().Time() + seconds;
   // The game clock follows the platform's to within float rounding; a microsecond of slack absorbs it.
-  while (engine::async::Scheduler::Main().Time() + step <= target + 1e-6) Frame();
-  const double rest = target - engine::async::Scheduler::Main().Time();
+  while (Context().Scheduler().Time() + step <= target + 1e-6) Frame();
+  const double rest = target - Context().Scheduler().Time();
   if (rest > 1e-6) {
     _platform->SetFrameStep(rest);
     Frame();
@@ -82,7 +68,7 @@ void HeadlessApp::Advance(double seconds) {
 }
 
 double HeadlessApp::Time() const {
-  return engine::async::Scheduler::Main().Time();
+  return Context().Scheduler().Time();
 }
 
 void HeadlessApp::PressAt(engine::Vec2 screen) {

@@ -20,9 +20,8 @@ namespace testing_support {
 // scripted presses and drags on objects named by their path, the log captured, frames rendered to images,
 // and what the app asked of the outside world (share, links, quit) kept for assertions.
 //
-// Process-wide state (the scheduler's clock and waits, pointer and key state, queued layouts, resources'
-// prefabs and caches) is reset when the fixture is built and again when it goes, so tests do not leak
-// into one another.
+// Each fixture is its own app: its clock and waits, pointer and key state, queued layouts, resources and
+// handles live in the App's context and go with it, so tests do not leak into one another.
 class HeadlessApp {
  public:
   struct Options {
@@ -39,8 +38,9 @@ class HeadlessApp {
   HeadlessApp(const HeadlessApp&) = delete;
   HeadlessApp& operator=(const HeadlessApp&) = delete;
 
-  engine::Scene& Scene() { return *_scene; }
+  engine::Scene& Scene() { return _app->GetScene(); }
   engine::App& App() { return *_app; }
+  engine::AppContext& Context() const { return _app->Context(); }
   engine::HeadlessPlatform& Platform() { return *_platform; }
   LogCapture& Log() { return _log; }
   const std::filesystem::path& DataPath() const { return _platform->DataPath(); }
@@ -89,13 +89,9 @@ class HeadlessApp {
   const std::vector<std::string>& OpenedUrls() const { return _platform->OpenedUrls(); }
   int QuitRequests() const { return _platform->QuitRequestCount(); }
 
-  // Resets what is process-wide; the constructor and destructor call it.
-  static void ResetProcessState();
-
  private:
   LogCapture _log;
   std::unique_ptr<engine::HeadlessPlatform> _platform;
-  std::unique_ptr<engine::Scene> _scene;
   std::unique_ptr<engine::App> _app;
   engine::Vec2 _pointer{};
 };

@@ -5,6 +5,7 @@
 #include "core/animation/Vector2PropertyAnimator.h"
 #include "core/animation/Vector3PropertyAdapter.h"
 #include "core/animation/Vector3PropertyAnimator.h"
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -28,16 +29,12 @@ using engine::Vec3;
 
 class AnimatedPropertiesTest : public ::testing::Test {
  public:
-  void SetUp() override { engine::async::Scheduler::Main().Reset(); }
-  void TearDown() override {
-    scene.reset();
-    engine::async::Scheduler::Main().Reset();
-  }
+  void TearDown() override { scene.reset(); }
   void Run(float seconds, float step = 0.05f) {
     for (float t = 0; t < seconds - 1e-6f; t += step) {
-      engine::async::Scheduler::Main().BeginFrame(step);
+      scene->Context().Scheduler().BeginFrame(step);
       scene->Update(step);
-      engine::async::Scheduler::Main().RunContinuations();
+      scene->Context().Scheduler().RunContinuations();
       scene->LateUpdate(step);
     }
   }
@@ -131,11 +128,11 @@ TEST_F(AnimatedPropertiesTest, TheViewPropertiesScenesAnimateResolveAndMove) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + "." + c.member);
-    const AnimatorPropertyInfo info = PropertyAccess::Info(c.type, c.member);
+    const AnimatorPropertyInfo info = PropertyAccess::Info(scene->Context().Properties(), c.type, c.member);
     EXPECT_EQ(info.MemberTypeName, c.valueType);
     EXPECT_EQ(info.MemberName, c.member);
     EXPECT_EQ(info.ParentTypeFullName, std::string("engine::") + c.type);
-    EXPECT_NE(PropertyAccess::Resolve(info), nullptr);
+    EXPECT_NE(PropertyAccess::Resolve(scene->Context().Properties(), info), nullptr);
     engine::Object& view = View();
     c.animateAndCheck(*this, view);
     scene->Destroy(view);
@@ -152,7 +149,7 @@ TEST_F(AnimatedPropertiesTest, InfosAreTheSamePropertyByFullTypeAndMemberOnly) {
   EXPECT_FALSE(a == otherMember);
   EXPECT_FALSE(a == otherType);
   EXPECT_TRUE(AnimatorPropertyInfo{}.Empty());
-  EXPECT_EQ(PropertyAccess::Resolve(AnimatorPropertyInfo{}), nullptr);
+  EXPECT_EQ(PropertyAccess::Resolve(scene->Context().Properties(), AnimatorPropertyInfo{}), nullptr);
 }
 
 // Only the active members move; the others keep the value the property has when the animation starts.

@@ -1,6 +1,7 @@
 #include "core/animation/AwaitableAnimator.h"
 #include "core/animation/OnExitBehaviour.h"
 #include "core/animation/TaskUtil.h"
+#include "engine/AppContext.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/async/Scheduler.h"
@@ -17,18 +18,14 @@ namespace {
 // Runs the parts of a frame these tests need: the clock, updates, the continuations of delays.
 class FrameFixture : public ::testing::Test {
  protected:
-  void SetUp() override { engine::async::Scheduler::Main().Reset(); }
-  void TearDown() override {
-    scene.reset();
-    engine::async::Scheduler::Main().Reset();
-  }
+  void TearDown() override { scene.reset(); }
   void Frame(float dt = 0.1f) {
-    engine::async::Scheduler::Main().BeginFrame(dt);
+    scene->Context().Scheduler().BeginFrame(dt);
     scene->Update(dt);
-    engine::async::Scheduler::Main().RunContinuations();
+    scene->Context().Scheduler().RunContinuations();
     scene->LateUpdate(dt);
     scene->FlushDestroyed();
-    engine::async::Scheduler::Main().RunEndOfFrame();
+    scene->Context().Scheduler().RunEndOfFrame();
   }
   std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>();
 };
@@ -136,7 +133,7 @@ TEST_F(DelayTest, CompletesAfterItsTimeOnAnActiveComponent) {
   Frame(0.05f);
   ASSERT_TRUE(task.IsCompleted());
   EXPECT_TRUE(task.Result());
-  EXPECT_GE(engine::async::Scheduler::Main().Time(), 0.1 - 1e-9);
+  EXPECT_GE(scene->Context().Scheduler().Time(), 0.1 - 1e-9);
 }
 
 TEST_F(DelayTest, NeverCompletesWhenItsComponentGoesAwayFirst) {

@@ -3,6 +3,7 @@
 #include "core/animation/FloatPropertyAnimator.h"
 #include "core/animation/Vector2PropertyAnimator.h"
 #include "core/animation/Vector3PropertyAnimator.h"
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,15 +23,11 @@ using engine::Vec3;
 
 class PropertyAnimatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::async::Scheduler::Main().Reset(); }
-  void TearDown() override {
-    scene.reset();
-    engine::async::Scheduler::Main().Reset();
-  }
+  void TearDown() override { scene.reset(); }
   void Frame(float dt = 0.05f) {
-    engine::async::Scheduler::Main().BeginFrame(dt);
+    scene->Context().Scheduler().BeginFrame(dt);
     scene->Update(dt);
-    engine::async::Scheduler::Main().RunContinuations();
+    scene->Context().Scheduler().RunContinuations();
     scene->LateUpdate(dt);
   }
   void Run(float seconds) {

@@ -13,9 +13,6 @@ namespace {
 
 class ValueAnimatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::async::Scheduler::Main().Reset(); }
-  void TearDown() override { engine::async::Scheduler::Main().Reset(); }
-
   // A float animator over `value` that records every write.
   FloatValueAnimator MakeAnimator(float duration) {
     return FloatValueAnimator([this] { return value; },

@@ -1,6 +1,7 @@
 #include "core/interaction/ControllerBase.h"
 #include "core/interaction/ModelControllerBase.h"
 #include "core/models/ModelBase.h"
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
 #include "engine/scene/Scene.h"
 
@@ -39,14 +40,12 @@ class RecordingView : public ModelControllerBase<CounterModel> {
 class ControllerBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::async::Scheduler::Main().Reset();
     model = &scene.CreateObject("Model").AddComponent<CounterModel>();
     Frame();  // the model starts (and announces "OnValidate") before any view is there
     viewObject = &scene.CreateObject("View");
     viewObject->SetActive(false);
     view = &viewObject->AddComponent<RecordingView>();
   }
-  void TearDown() override { engine::async::Scheduler::Main().Reset(); }
   void Frame() { scene.Update(0.016f); }
 
   engine::Scene scene;

@@ -10,6 +10,7 @@
 #include "core/interaction/SelectorOptionController.h"
 #include "core/interaction/ValidationPanel.h"
 #include "core/layout/FitCanvasScaler.h"
+#include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -104,7 +105,8 @@ class PanelPicturesTest : public ::testing::TestWithParam<Picture> {};
 TEST_P(PanelPicturesTest, DrawsOnThePaper) {
   const Picture& picture = GetParam();
   SelectionScene s({360, 200});
-  engine::Object& panel = engine::Resources::Instantiate(std::string("Prefabs/") + picture.templateName, *s.step.panels);
+  engine::Object& panel = s.app->Context().Resources().Instantiate(
+      std::string("Prefabs/") + picture.templateName, *s.step.panels);
   // Centred on the screen, whatever the template's own anchoring.
   panel.Rect().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   panel.Rect().SetPivot({0.5f, 0.5f});

@@ -1,5 +1,6 @@
 #include "core/interaction/GlobalPointerUpEvent.h"
 #include "core/layout/TrackPosition.h"
+#include "engine/AppContext.h"
 #include "tests/core/interaction/SelectionScene.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST_F(SelectionFrameworkTest, APressSelectsAndTheReleaseOpensThePanelOnce) {
   EXPECT_EQ(s.OpenPanels(), 1u);
   s.app->Advance(kSettle);
   EXPECT_NEAR(s.SizeOfIndicator().x, 115, 1e-3) << "the frame settles to the element's size";
-  GlobalPointerUpEvent::Add(nullptr);  // later releases do nothing while the panel is open
+  GlobalPointerUpEvent::Add(s.app->Context(), nullptr);  // later releases do nothing while the panel is open
   EXPECT_EQ(ha.opened, 1);
 }
 
@@ -107,16 +108,16 @@ TEST_F(SelectionFrameworkTest, AnotherPressAtTheSameSpotIsANewPress) {
 
 TEST_F(SelectionFrameworkTest, ThePointerLockKeepsOtherElementsFromBeingSelected) {
   s.app->Click(s.PathOf(a));
-  PointerLocker::Instance().Lock();
-  PointerLocker::Instance().Lock();
+  PointerLocker::Instance(s.app->Context()).Lock();
+  PointerLocker::Instance(s.app->Context()).Lock();
   s.app->Click(s.PathOf(b));
   EXPECT_FALSE(hb.IsSelected());
   EXPECT_TRUE(ha.IsSelected());
   EXPECT_EQ(s.OpenPanels(), 1u);
   s.app->Click(s.PathOf(a));
   EXPECT_FALSE(ha.IsSelected()) << "the selected element can still be closed";
-  PointerLocker::Instance().Unlock();
-  EXPECT_FALSE(PointerLocker::Instance().IsLocked()) << "locks are not counted";
+  PointerLocker::Instance(s.app->Context()).Unlock();
+  EXPECT_FALSE(PointerLocker::Instance(s.app->Context()).IsLocked()) << "locks are not counted";
   s.app->Click(s.PathOf(b));
   EXPECT_TRUE(hb.IsSelected());
 }
@@ -131,9 +132,9 @@ TEST_F(SelectionFrameworkTest, APressOnTheBackgroundEndsTheSelection) {
 TEST_F(SelectionFrameworkTest, AHandlerThatOpensNoPanelActsAgainAtEachRelease) {
   ha.opensPanel = false;
   s.app->Press(s.PathOf(a));
-  GlobalPointerUpEvent::Add(nullptr);
+  GlobalPointerUpEvent::Add(s.app->Context(), nullptr);
   EXPECT_EQ(ha.opened, 1);
-  GlobalPointerUpEvent::Add(nullptr);
+  GlobalPointerUpEvent::Add(s.app->Context(), nullptr);
   EXPECT_EQ(ha.opened, 2);
   // A real release is reported by the element and by the frame handler: with no panel to stop it, twice.
   s.app->Release(s.PathOf(a));
@@ -145,7 +146,7 @@ TEST_F(SelectionFrameworkTest, ASelectionMadeAgainListensToTheReleaseOnce) {
   // again; otherwise each release would act once per earlier selection.
   ha.opensPanel = false;
   s.app->Press(s.PathOf(a));
-  GlobalPointerUpEvent::Add(nullptr);
+  GlobalPointerUpEvent::Add(s.app->Context(), nullptr);
   ASSERT_EQ(ha.opened, 1);
   s.app->Press(s.PathOf(b));
   ASSERT_FALSE(ha.IsSelected());
@@ -153,7 +154,7 @@ TEST_F(SelectionFrameworkTest, ASelectionMadeAgainListensToTheReleaseOnce) {
   s.app->Press(s.PathOf(a));
   ASSERT_TRUE(ha.IsSelected());
   const int before = ha.opened;
-  GlobalPointerUpEvent::Add(nullptr);
+  GlobalPointerUpEvent::Add(s.app->Context(), nullptr);
   EXPECT_EQ(ha.opened, before + 1);
 }
 
@@ -298,8 +299,9 @@ TEST(PointerHandlerTest, PropagatesToTheAncestorsWhenAskedAndFeedsTheGlobalRelea
   inner.AddComponent<engine::Image>();
   auto& handler = inner.AddComponent<PointerHandler>();
   int globalUps = 0;
-  auto sub = GlobalPointerUpEvent::OnPointerUpObservable().Subscribe(
-      [&](const std::optional<engine::PointerEventData>& e) { globalUps += e ? 1 : 0; });
+  auto sub =
+      GlobalPointerUpEvent::OnPointerUpObservable(s.app->Context())
+          .Subscribe([&](const std::optional<engine::PointerEventData>& e) { globalUps += e ? 1 : 0; });
   std::vector<std::string> order;
   handler.PointerDownEvent.Add([&](PointerHandler&) { order.push_back("event"); });
   handler.PointerDown.Add([&] { order.push_back("listeners"); });

@@ -10,6 +10,7 @@
 #include "core/interaction/SelectionHandlerBase.h"
 #include "core/interaction/SelectionIndicatorController.h"
 #include "core/interaction/SelectorController.h"
+#include "engine/AppContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -77,8 +78,7 @@ class SelectionScene {
     testing_support::HeadlessApp::Options options;
     options.screen = screen;
     app = std::make_unique<testing_support::HeadlessApp>(options);
-    PointerLocker::Instance().Unlock();
-    InteractionPrefabs::Register();
+    InteractionPrefabs::Register(app->Context().Resources());
     auto& scene = app->Scene();
     canvas = &scene.CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
@@ -97,7 +97,6 @@ class SelectionScene {
   ~SelectionScene() {
     handlers.clear();
     app.reset();
-    PointerLocker::Instance().Unlock();
   }
 
   // An 80 x 80 element centred at `at`, with its panels' anchor `panelOffset` above its centre.

@@ -1,3 +1,4 @@
+#include "core/animation/Vector2PropertyAnimator.h"
 #include "core/interaction/AddOrRemoveEditionPanelController.h"
 #include "core/interaction/CheckableImageController.h"
 #include "core/interaction/CheckableListController.h"
@@ -8,9 +9,9 @@
 #include "core/interaction/PointerLocker.h"
 #include "core/interaction/SelectorOptionController.h"
 #include "core/interaction/ValidationPanel.h"
-#include "core/animation/Vector2PropertyAnimator.h"
 #include "core/models/CheckableListModel.h"
 #include "core/models/CheckableModel.h"
+#include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -34,7 +35,7 @@ constexpr float kSettle = 0.4f;
 
 template <typename T>
 T& Instantiate(SelectionScene& s, const char* path) {
-  engine::Object& o = engine::Resources::Instantiate(path, *s.step.panels);
+  engine::Object& o = s.app->Context().Resources().Instantiate(path, *s.step.panels);
   T* t = o.GetComponent<T>();
   EXPECT_NE(t, nullptr) << path << " carries its controller";
   return *t;
@@ -109,7 +110,7 @@ TEST_F(SelectorControllerTest, AnIndexNoOptionCarriesLeavesEverythingWhereItIs) 
 }
 
 TEST_F(SelectorControllerTest, OptionsShowTheirTextOrPicture) {
-  const auto sprite = engine::Resources::LoadSprite("Sprites/SelectionBoxFilled");
+  const auto sprite = s.app->Context().Resources().LoadSprite("Sprites/SelectionBoxFilled");
   selector->SetOptions({{"", {}}, {std::nullopt, sprite}});
   auto& first = *selector->Options[0];
   auto& second = *selector->Options[1];
@@ -245,11 +246,11 @@ TEST_F(ListSelectorTest, DraggingWritesEachNewPageAndLocksThePointerMeanwhile) {
   for (int i = 1; i <= 8; ++i) {
     s.app->MoveTo(from + Vec2{-itemWidth * 2 * static_cast<float>(i) / 8, 0});
     if (i > 2) {
-      EXPECT_TRUE(PointerLocker::Instance().IsLocked()) << "while dragging";
+      EXPECT_TRUE(PointerLocker::Instance(s.app->Context()).IsLocked()) << "while dragging";
     }
   }
   s.app->ReleaseAt(from + Vec2{-itemWidth * 2, 0});
-  EXPECT_FALSE(PointerLocker::Instance().IsLocked());
+  EXPECT_FALSE(PointerLocker::Instance(s.app->Context()).IsLocked());
   ASSERT_FALSE(model.written.empty());
   EXPECT_EQ(model.written.back(), 7);
   EXPECT_EQ(list->SelectedIndex(), 7);
@@ -267,10 +268,10 @@ TEST_F(ListSelectorTest, APageBeyondTheListWritesNothing) {
 
 TEST_F(ListSelectorTest, ADestroyedListLetsThePointerGo) {
   list->OnSelectionChangeStart();
-  ASSERT_TRUE(PointerLocker::Instance().IsLocked());
+  ASSERT_TRUE(PointerLocker::Instance(s.app->Context()).IsLocked());
   s.app->Scene().Destroy(list->GetObject());
   s.app->Frame();
-  EXPECT_FALSE(PointerLocker::Instance().IsLocked());
+  EXPECT_FALSE(PointerLocker::Instance(s.app->Context()).IsLocked());
   EXPECT_TRUE(model.written.empty()) << "opened and closed without scrolling: nothing written";
 }
 
@@ -351,8 +352,8 @@ TEST_F(CheckableViewTest, TheBackgroundFollowsImprovable) {
   auto& root = scene.CreateObject("Track");
   root.SetActive(false);
   auto box = MakeView(root, "Box");
-  box.view->ImprovableSprite = engine::Resources::LoadSprite("Sprites/SelectionBoxFilled");
-  box.view->NotImprovableSprite = engine::Resources::LoadSprite("Sprites/SelectionBoxEmpty");
+  box.view->ImprovableSprite = scene.Context().Resources().LoadSprite("Sprites/SelectionBoxFilled");
+  box.view->NotImprovableSprite = scene.Context().Resources().LoadSprite("Sprites/SelectionBoxEmpty");
   box.view->Improvable = true;
   root.SetActive(true);
   EXPECT_EQ(box.background->GetSprite(), box.view->ImprovableSprite);

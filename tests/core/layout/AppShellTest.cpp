@@ -8,12 +8,13 @@
 #include "core/layout/SnapshotController.h"
 #include "core/localization/LocalizedString.h"
 #include "core/persistence/FileOps.h"
+#include "engine/AppContext.h"
+#include "engine/input/Key.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Bitmap.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Key.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/HeadlessApp.h"
@@ -320,7 +321,7 @@ class PreloaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const std::string name : {"Card", "Rail", "Panel"}) {
-      engine::Resources::RegisterPrefab(
+      app.Context().Resources().RegisterPrefab(
           "Prefabs/" + name, [this, name](engine::Scene& scene, engine::Object* parent) -> engine::Object& {
             ++built[name];
             auto& o = scene.CreateObject(name, parent);

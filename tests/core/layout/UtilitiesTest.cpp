@@ -2,6 +2,7 @@
 #include "core/layout/ListExtensions.h"
 #include "core/layout/ObjectExtensions.h"
 #include "core/layout/RandomUtil.h"
+#include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -27,16 +28,15 @@ std::vector<std::string> Names(const std::vector<engine::Object*>& objects) {
 class GenerateChildrenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Resources::ClearPrefabs();
-    engine::Resources::RegisterPrefab("Prefabs/Cell", [](engine::Scene& scene, engine::Object* parent) -> engine::Object& {
-      auto& o = scene.CreateObject("Cell(Clone)", parent);
-      o.AddComponent<engine::Image>();
-      return o;
-    });
+    scene.Context().Resources().RegisterPrefab(
+        "Prefabs/Cell", [](engine::Scene& scene, engine::Object* parent) -> engine::Object& {
+          auto& o = scene.CreateObject("Cell(Clone)", parent);
+          o.AddComponent<engine::Image>();
+          return o;
+        });
     parent = &scene.CreateObject("Row");
     for (int i = 0; i < 5; ++i) parent->AddChild("Old " + std::to_string(i));
   }
-  void TearDown() override { engine::Resources::ClearPrefabs(); }
   engine::Scene scene;
   engine::Object* parent = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/localization/LocalizationManager.h"
+#include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -35,10 +36,10 @@ class LocalizationTest : public ::testing::Test {
   void StartApp(std::string language = "en") {
     testing_support::HeadlessApp::Options options;
     options.language = std::move(language);
-    app.reset();  // one app at a time: each makes its platform current and resets process-wide state
+    app.reset();  // one app at a time: the localization manager is one for the process
     app = std::make_unique<testing_support::HeadlessApp>(options);
     LocalizationManager::ResetInstance();
-    engine::Resources::SetAssetsRoot(_assets.string());
+    app->Context().Resources().SetAssetsRoot(_assets.string());
   }
 
   void SetUp() override {

@@ -16,8 +16,8 @@ namespace {
 
 // The tables the app ships, read as the app reads them.
 LocalizationParseResult ShippedTable(const std::string& language) {
-  engine::Resources::SetAssetsRoot(engine::Resources::DefaultAssetsRoot());
-  const auto text = engine::Resources::LoadText(std::string(LocalizationManager::kTablePrefix) + language);
+  engine::Resources resources;  // the default assets root, as the app's
+  const auto text = resources.LoadText(std::string(LocalizationManager::kTablePrefix) + language);
   if (!text) throw std::runtime_error("no shipped table for " + language);
   return ParseLocalizationData(*text);
 }

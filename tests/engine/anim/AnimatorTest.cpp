@@ -1,3 +1,4 @@
+#include "engine/AppContext.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/PropertyRegistry.h"
@@ -90,7 +91,6 @@ class ExitRecorder : public engine::IStateExitBehaviour {
 class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::async::Scheduler::Main().Reset();
     object = &scene.CreateObject("Popup");
     group = &object->AddComponent<engine::CanvasGroup>();
     badge = &object->AddChild("Badge").Rect();
@@ -120,7 +120,6 @@ class AnimatorTest : public ::testing::Test {
     animator = &object->AddComponent<Animator>();
     animator->SetController(controller);
   }
-  void TearDown() override { engine::async::Scheduler::Main().Reset(); }
 
   void Advance(float seconds, float step = 0.05f) {
     for (float t = 0; t < seconds - 1e-6f; t += step) scene.Update(step);
@@ -224,8 +223,9 @@ TEST(PropertyRegistryTest, ResolvesBuiltInAndRegisteredPropertiesByName) {
   engine::Scene scene;
   engine::Object& o = scene.CreateObject("o");
   auto& g = o.AddComponent<engine::CanvasGroup>();
+  engine::PropertyRegistry& registry = scene.Context().Properties();
 
-  const auto* alpha = engine::PropertyRegistry::Find("engine::CanvasGroup", "alpha");
+  const auto* alpha = registry.Find("engine::CanvasGroup", "alpha");
   ASSERT_NE(alpha, nullptr);
   EXPECT_EQ(alpha->kind, engine::PropertyKind::Float);
   engine::Component* found = alpha->find(o);
@@ -233,17 +233,18 @@ TEST(PropertyRegistryTest, ResolvesBuiltInAndRegisteredPropertiesByName) {
   alpha->setFloat(*found, 0.25f);
   EXPECT_FLOAT_EQ(g.Alpha(), 0.25f);
 
-  const auto* size = engine::PropertyRegistry::Find("RectTransform", "SizeDelta");
+  const auto* size = registry.Find("RectTransform", "SizeDelta");
   ASSERT_NE(size, nullptr);
   ASSERT_EQ(size->kind, engine::PropertyKind::Vector2);
   size->setVector2(*size->find(o), {30, 40});
   EXPECT_EQ(o.Rect().SizeDelta(), (engine::Vec2{30, 40}));
-  EXPECT_EQ(engine::PropertyRegistry::Find("RectTransform", "NoSuchThing"), nullptr);
+  EXPECT_EQ(registry.Find("RectTransform", "NoSuchThing"), nullptr);
 
-  engine::PropertyRegistry::RegisterFloat<engine::CanvasGroup>(
-      "FadeView", "test::FadeView", "Opacity", [](const engine::CanvasGroup& c) { return c.Alpha(); },
-      [](engine::CanvasGroup& c, float v) { c.SetAlpha(v); });
-  const auto* opacity = engine::PropertyRegistry::Find("test::FadeView", "Opacity");
+  registry.For<engine::CanvasGroup>("FadeView", "test::FadeView")
+      .Float(
+          "Opacity", [](const engine::CanvasGroup& c) { return c.Alpha(); },
+          [](engine::CanvasGroup& c, float v) { c.SetAlpha(v); });
+  const auto* opacity = registry.Find("test::FadeView", "Opacity");
   ASSERT_NE(opacity, nullptr);
   opacity->setFloat(*opacity->find(o), 0.75f);
   EXPECT_FLOAT_EQ(g.Alpha(), 0.75f);

@@ -1,4 +1,5 @@
 #include "engine/App.h"
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Object.h"
@@ -72,6 +73,7 @@ class Recorder : public engine::Component,
     journal->Add("update");
     if (!act) return;
     act = false;
+    _timer.Bind(Context().Scheduler());
     _timer.SetCallback([this] { journal->Add("continuation"); });
     _timer.ArmAfter(0);
     _endOfFrame = AtEndOfFrame();
@@ -85,7 +87,7 @@ class Recorder : public engine::Component,
 
  private:
   engine::async::Task<void> AtEndOfFrame() {
-    co_await engine::async::EndOfFrame();
+    co_await engine::async::EndOfFrame(*this);
     journal->Add("end of frame");
   }
 
@@ -249,7 +251,7 @@ class QuitAsker : public engine::Component {
   int lateUpdates = 0;
 
  protected:
-  void Update(float) override { engine::Platform::Current().RequestQuit(); }
+  void Update(float) override { Context().Platform().RequestQuit(); }
   void LateUpdate(float) override { ++lateUpdates; }
 };
 

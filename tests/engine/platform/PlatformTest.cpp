@@ -1,5 +1,8 @@
+#include "engine/App.h"
+#include "engine/AppContext.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Scene.h"
 #include "engine/sdl/ExternalCommands.h"
 #include "tests/support/LogCapture.h"
 
@@ -114,14 +117,25 @@ TEST(HeadlessPlatform, OwnsATemporaryDataFolderAndKeepsOneItWasGiven) {
   std::filesystem::remove_all(given);
 }
 
-TEST(HeadlessPlatform, IsCurrentWhileItLivesAndRestoresThePreviousOne) {
+TEST(HeadlessPlatform, IsThePlatformOfTheAppThatRunsItAndOfNoOther) {
   HeadlessPlatform outer;
-  EXPECT_EQ(&Platform::Current(), &outer);
+  engine::App outerApp(outer);
+  EXPECT_EQ(&outerApp.Context().Platform(), &outer);
+  EXPECT_EQ(&outerApp.GetScene().Context(), &outerApp.Context());
   {
     HeadlessPlatform inner;
-    EXPECT_EQ(&Platform::Current(), &inner);
+    engine::App innerApp(inner);
+    EXPECT_EQ(&innerApp.Context().Platform(), &inner);
+    EXPECT_EQ(&outerApp.Context().Platform(), &outer) << "a second app leaves the first one's platform alone";
   }
-  EXPECT_EQ(&Platform::Current(), &outer);
+  EXPECT_EQ(&outerApp.Context().Platform(), &outer);
+
+  // A scene built without an app has a context of its own, and no platform until it is given one.
+  engine::Scene alone;
+  EXPECT_FALSE(alone.Context().HasPlatform());
+  EXPECT_THROW(alone.Context().Platform(), engine::NoPlatformError);
+  alone.Context().SetPlatform(&outer);
+  EXPECT_EQ(&alone.Context().Platform(), &outer);
 }
 
 TEST(HeadlessPlatform, RecordsWhatTheAppAsksOfTheOutsideWorld) {

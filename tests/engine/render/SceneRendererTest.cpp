@@ -1,3 +1,4 @@
+#include "engine/AppContext.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/SceneRenderer.h"
@@ -47,8 +48,7 @@ class SceneRendering : public testing::Test {
           "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10' viewBox='0 0 20 10'>"
           "<rect width='20' height='10' fill='#0000ff'/></svg>");
     Write("Sprites/Broken.svg", "this is not a drawing");
-    engine::Resources::SetAssetsRoot(assets.string());
-    engine::Resources::ClearCache();
+    app.Context().Resources().SetAssetsRoot(assets.string());
     canvas = &app.Scene().CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
     Object& bg = canvas->AddChild("Background");

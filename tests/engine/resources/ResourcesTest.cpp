@@ -1,3 +1,4 @@
+#include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -19,11 +20,10 @@ namespace fs = std::filesystem;
 using engine::LogLevel;
 using engine::Resources;
 
-// A throw-away assets folder with a few files; the real root comes back afterwards.
+// A throw-away assets folder with a few files, read by resources of the test's own.
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousRoot = Resources::AssetsRoot();
     root = fs::temp_directory_path() / ("brelvin-resources-" + std::to_string(::getpid()));
     fs::create_directories(root / "Sprites" / "Icons");
     fs::create_directories(root / "Localization");
@@ -31,41 +31,39 @@ class ResourcesTest : public ::testing::Test {
     Write("Sprites/House.png", "png");
     Write("Sprites/Icons/Pool.png", "png");
     Write("Localization/strings.en.json", "{\"Share\": \"Share\"}\n");
-    Resources::SetAssetsRoot(root.string());
-    Resources::ClearPrefabs();
+    resources.SetAssetsRoot(root.string());
   }
-  void TearDown() override {
-    Resources::ClearPrefabs();
-    Resources::SetAssetsRoot(previousRoot);
-    fs::remove_all(root);
-  }
+  void TearDown() override { fs::remove_all(root); }
   void Write(const std::string& relative, const std::string& content) {
     std::ofstream(root / relative, std::ios::binary) << content;
   }
 
-  std::string previousRoot;
+  Resources resources;
   fs::path root;
 };
 
 TEST_F(ResourcesTest, SpritesResolveToSvgFirstThenPng) {
-  const engine::Sprite house = Resources::LoadSprite("Sprites/House");
+  const engine::Sprite house = resources.LoadSprite("Sprites/House");
   ASSERT_TRUE(house.IsValid());
   EXPECT_EQ(fs::path(house.File()), root / "Sprites" / "House.svg");
   EXPECT_EQ(house.Path(), "Sprites/House");
-  const engine::Sprite pool = Resources::LoadSprite("Sprites/Icons/Pool");
+  const engine::Sprite pool = resources.LoadSprite("Sprites/Icons/Pool");
   ASSERT_TRUE(pool.IsValid());
   EXPECT_EQ(fs::path(pool.File()), root / "Sprites" / "Icons" / "Pool.png");
   EXPECT_NE(house.Id(), pool.Id());
-  EXPECT_EQ(Resources::LoadSprite("Sprites/House"), house) << "resolved once, then shared";
+  EXPECT_EQ(resources.LoadSprite("Sprites/House"), house) << "resolved once, then shared";
 }
 
 TEST_F(ResourcesTest, AMissingSpriteIsOneWarningAndDrawsNothing) {
   testing_support::LogCapture log;
   engine::Scene scene;
+  // An image reads through the resources of its own app.
+  Resources& sceneResources = scene.Context().Resources();
+  sceneResources.SetAssetsRoot(root.string());
   auto& image = scene.CreateObject("i").AddComponent<engine::Image>();
   image.SetSprite("Sprites/Nowhere");
   image.SetSprite("Sprites/Nowhere");
-  EXPECT_FALSE(Resources::LoadSprite("Sprites/Nowhere").IsValid());
+  EXPECT_FALSE(sceneResources.LoadSprite("Sprites/Nowhere").IsValid());
   EXPECT_TRUE(image.SpriteMissing());
   EXPECT_FALSE(image.GetSprite().IsValid());
   EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
@@ -79,21 +77,21 @@ TEST_F(ResourcesTest, AMissingSpriteIsOneWarningAndDrawsNothing) {
 TEST_F(ResourcesTest, PathsCannotLeaveTheAssetsFolder) {
   testing_support::LogCapture log;
   Write("../outside.png", "png");
-  EXPECT_FALSE(Resources::LoadSprite("../outside").IsValid());
-  EXPECT_FALSE(Resources::LoadSprite((root / "Sprites" / "House").string()).IsValid());
-  EXPECT_FALSE(Resources::LoadText("Sprites/../../outside.png").has_value());
+  EXPECT_FALSE(resources.LoadSprite("../outside").IsValid());
+  EXPECT_FALSE(resources.LoadSprite((root / "Sprites" / "House").string()).IsValid());
+  EXPECT_FALSE(resources.LoadText("Sprites/../../outside.png").has_value());
   fs::remove(root.parent_path() / "outside.png");
 }
 
 TEST_F(ResourcesTest, TextResourcesAreReadWhole) {
-  const auto text = Resources::LoadText("Localization/strings.en");
+  const auto text = resources.LoadText("Localization/strings.en");
   ASSERT_TRUE(text.has_value());
   EXPECT_EQ(*text, "{\"Share\": \"Share\"}\n");
-  EXPECT_TRUE(Resources::TextExists("Localization/strings.en"));
+  EXPECT_TRUE(resources.TextExists("Localization/strings.en"));
 
   testing_support::LogCapture log;
-  EXPECT_FALSE(Resources::LoadText("Localization/strings.xx").has_value());
-  EXPECT_FALSE(Resources::TextExists("Localization/strings.xx"));
+  EXPECT_FALSE(resources.LoadText("Localization/strings.xx").has_value());
+  EXPECT_FALSE(resources.TextExists("Localization/strings.xx"));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Localization/strings.xx"));
 }
 
@@ -101,28 +99,28 @@ TEST_F(ResourcesTest, PrefabsAreFactoriesRegisteredByPath) {
   engine::Scene scene;
   engine::Object& parent = scene.CreateObject("Parent");
   int built = 0;
-  Resources::RegisterPrefab("Prefabs/Card", [&built](engine::Scene& s, engine::Object* p) -> engine::Object& {
+  resources.RegisterPrefab("Prefabs/Card", [&built](engine::Scene& s, engine::Object* p) -> engine::Object& {
     ++built;
     engine::Object& card = s.CreateObject("Card", p);
     card.AddChild("Face");
     return card;
   });
-  EXPECT_TRUE(Resources::HasPrefab("Prefabs/Card"));
-  engine::Object& a = Resources::Instantiate("Prefabs/Card", parent);
-  engine::Object& b = Resources::Instantiate("Prefabs/Card", scene);
+  EXPECT_TRUE(resources.HasPrefab("Prefabs/Card"));
+  engine::Object& a = resources.Instantiate("Prefabs/Card", parent);
+  engine::Object& b = resources.Instantiate("Prefabs/Card", scene);
   EXPECT_EQ(built, 2);
   EXPECT_EQ(a.Parent(), &parent);
   EXPECT_NE(a.Find("Face"), nullptr);
   EXPECT_EQ(b.Parent(), nullptr);
 
   try {
-    Resources::Instantiate("Prefabs/Nothing", parent);
+    resources.Instantiate("Prefabs/Nothing", parent);
     FAIL() << "an unknown prefab must throw";
   } catch (const engine::ResourceNotFound& e) {
     EXPECT_NE(std::string(e.what()).find("Prefabs/Nothing"), std::string::npos);
   }
-  Resources::ClearPrefabs();
-  EXPECT_FALSE(Resources::HasPrefab("Prefabs/Card"));
+  resources.ClearPrefabs();
+  EXPECT_FALSE(resources.HasPrefab("Prefabs/Card"));
 }
 
 }  // namespace

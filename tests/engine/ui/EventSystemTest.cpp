@@ -37,7 +37,7 @@ class Recorder : public engine::Component,
   }
   void OnPointerEnter(PointerEventData& e) override {
     Write(e.buttonHeld ? "Enter+held" : "Enter");
-    primaryHeldAtEnter = Input::GetMouseButton(0);
+    primaryHeldAtEnter = Context().Input().GetMouseButton(0);
   }
   void OnPointerExit(PointerEventData&) override { Write("Exit"); }
   int lastClickCount = 0;
@@ -213,34 +213,34 @@ TEST_F(EventSystemTest, CancelReleasesWithoutClicking) {
   Down({150, 150});
   events.CancelAll();
   EXPECT_THAT(log, ElementsAre("A:Enter+held", "A:Down", "A:Up", "A:Exit"));
-  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_FALSE(scene.Context().Input().GetMouseButton(0));
 }
 
 TEST_F(EventSystemTest, TouchesCountAndLiftedFingersHoverNothing) {
   Down({150, 150}, 0);
   Down({450, 150}, 1);
-  EXPECT_EQ(Input::TouchCount(), 2);
-  EXPECT_TRUE(Input::GetMouseButton(0)) << "the first finger acts as the primary button";
+  EXPECT_EQ(scene.Context().Input().TouchCount(), 2);
+  EXPECT_TRUE(scene.Context().Input().GetMouseButton(0)) << "the first finger acts as the primary button";
   Up({450, 150}, 1);
-  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_TRUE(scene.Context().Input().GetMouseButton(0));
   Up({150, 150}, 0);
-  EXPECT_EQ(Input::TouchCount(), 0);
-  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(scene.Context().Input().TouchCount(), 0);
+  EXPECT_TRUE(scene.Context().Input().GetMouseButtonUp(0));
   EXPECT_THAT(log, ElementsAre("A:Enter+held", "A:Down", "B:Enter+held", "B:Down", "B:Up", "B:Click",
                                "B:Exit", "A:Up", "A:Click", "A:Exit"));
-  Input::BeginFrame();
-  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  scene.Context().Input().BeginFrame();
+  EXPECT_FALSE(scene.Context().Input().GetMouseButtonUp(0));
 }
 
 TEST_F(EventSystemTest, TheBackKeyIsDownForOneFrame) {
   events.ProcessKey(engine::Key::Escape, true);
-  EXPECT_TRUE(Input::GetKeyDown(engine::Key::Escape));
-  EXPECT_TRUE(Input::GetKey(engine::Key::Escape));
-  Input::BeginFrame();
-  EXPECT_FALSE(Input::GetKeyDown(engine::Key::Escape));
-  EXPECT_TRUE(Input::GetKey(engine::Key::Escape));
+  EXPECT_TRUE(scene.Context().Input().GetKeyDown(engine::Key::Escape));
+  EXPECT_TRUE(scene.Context().Input().GetKey(engine::Key::Escape));
+  scene.Context().Input().BeginFrame();
+  EXPECT_FALSE(scene.Context().Input().GetKeyDown(engine::Key::Escape));
+  EXPECT_TRUE(scene.Context().Input().GetKey(engine::Key::Escape));
   events.ProcessKey(engine::Key::Escape, false);
-  EXPECT_TRUE(Input::GetKeyUp(engine::Key::Escape));
+  EXPECT_TRUE(scene.Context().Input().GetKeyUp(engine::Key::Escape));
 }
 
 TEST_F(EventSystemTest, AnObjectDestroyedWhilePressedIsForgotten) {

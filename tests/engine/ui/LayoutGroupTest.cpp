@@ -206,7 +206,7 @@ TEST_F(LayoutGroupTest, TheLayoutFollowsChangesOnTheNextPassOnly) {
   Object& a = Child(group, {50, 20});
   Object& b = Child(group, {60, 20});
   Layout();
-  EXPECT_FALSE(engine::LayoutPass::HasPendingWork());
+  EXPECT_FALSE(engine::LayoutPass::HasPendingWork(scene));
   scene.ClearDirty();
   Layout();
   EXPECT_FALSE(scene.IsDirty()) << "a pass with nothing to do writes nothing";
@@ -236,7 +236,7 @@ TEST_F(LayoutGroupTest, TheLayoutFollowsChangesOnTheNextPassOnly) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
     s.change();
-    EXPECT_TRUE(engine::LayoutPass::HasPendingWork());
+    EXPECT_TRUE(engine::LayoutPass::HasPendingWork(scene));
     Layout();
     s.check();
   }
@@ -314,7 +314,7 @@ TEST_F(LayoutGroupTest, ALayoutBelowAPlainObjectFollowsWhenAGroupAboveResizesIt)
   Layout();
   EXPECT_NEAR(cell.Rect().Width(), 300, kEps);
   EXPECT_NEAR(left.Rect().Width(), 150, kEps);
-  EXPECT_FALSE(engine::LayoutPass::HasPendingWork()) << "nothing is left over for the next frame";
+  EXPECT_FALSE(engine::LayoutPass::HasPendingWork(scene)) << "nothing is left over for the next frame";
 
   outer.Rect().SetSizeDelta({400, 100});
   Layout();
@@ -322,14 +322,9 @@ TEST_F(LayoutGroupTest, ALayoutBelowAPlainObjectFollowsWhenAGroupAboveResizesIt)
 }
 
 TEST_F(LayoutGroupTest, TextsReportTheirMeasuredSize) {
-  struct MeasurerGuard {
-    MeasurerGuard() {
-      engine::Text::SetMeasurer([](std::string_view text, float fontSize, bool, float) {
-        return Vec2{static_cast<float>(text.size()) * fontSize, fontSize};
-      });
-    }
-    ~MeasurerGuard() { engine::Text::SetMeasurer(nullptr); }
-  } guard;
+  scene.Context().SetTextMeasurer([](std::string_view text, float fontSize, bool, float) {
+    return Vec2{static_cast<float>(text.size()) * fontSize, fontSize};
+  });
   Object& label = Group({10, 10});
   auto& text = label.AddComponent<engine::Text>();
   text.SetFontSize(10);

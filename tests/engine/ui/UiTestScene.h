@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,23 +17,15 @@
 
 namespace ui_test {
 
-// A scene with a root canvas covering a screen, an event system, and helpers to place rects and press.
+// A scene (with a context of its own) with a root canvas covering a screen, an event system, and helpers to
+// place rects and press.
 class UiScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::async::Scheduler::Main().Reset();
-    engine::Input::Reset();
-    engine::LayoutPass::Reset();
     canvasObject = &scene.CreateObject("Canvas");
     canvas = &canvasObject->AddComponent<engine::Canvas>();
     canvas->SetScreenSize({800, 800});
   }
-  void TearDown() override {
-    engine::LayoutPass::Reset();
-    engine::Input::Reset();
-    engine::async::Scheduler::Main().Reset();
-  }
-
   // A rect anchored at its parent's bottom left: `x, y` is its lower-left corner in the parent's units.
   engine::Object& Box(const std::string& name, float x, float y, float w, float h,
                       engine::Object* parent = nullptr) {
@@ -71,10 +64,10 @@ class UiScene : public ::testing::Test {
 
   // One frame of game time through the scene's passes.
   void Frame(float dt) {
-    engine::Input::BeginFrame();
-    engine::async::Scheduler::Main().BeginFrame(dt);
+    scene.Context().Input().BeginFrame();
+    scene.Context().Scheduler().BeginFrame(dt);
     scene.Update(dt);
-    engine::async::Scheduler::Main().RunContinuations();
+    scene.Context().Scheduler().RunContinuations();
     scene.LateUpdate(dt);
     engine::LayoutPass::Run(scene);
     scene.FlushDestroyed();

@@ -317,7 +317,7 @@ class FinishedSheetAfterRestart : public FinishedSheet {
 
     // The next turn end recomputes everything to the same figures.
     second.ComputeAllScores();
-    scoring_test::Advance(0.5, 0.05);
+    Advance(0.5, 0.05);
     const auto after = Scores(second);
     for (const auto& [name, score] : before) EXPECT_EQ(after.at(name), score) << name << " recomputed";
   }

@@ -156,9 +156,9 @@ TEST_F(Plans, StreetChangesReachThePlansOnceAfterTheQuietPeriod) {
   // Two houses in one burst; the street's own pass follows 0.2 s later, still within the plans' 0.5 s.
   House(0, 0).SetStreetNumber(3);
   House(0, 1).SetStreetNumber(4);
-  scoring_test::Advance(0.45);
+  Advance(0.45);
   EXPECT_EQ(names.Count("OnRowChanged"), 0);
-  scoring_test::Advance(2.0);
+  Advance(2.0);
   EXPECT_EQ(names.Count("OnRowChanged"), 1);
 }
 

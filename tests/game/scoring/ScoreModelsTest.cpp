@@ -1,3 +1,4 @@
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -21,8 +22,9 @@ using sheet_test::Names;
 
 class ScoreModels : public testing::Test {
  protected:
-  void SetUp() override { engine::async::Scheduler::Main().Reset(); }
-  void TearDown() override { engine::async::Scheduler::Main().Reset(); }
+  void Advance(double seconds, double step = 0.01) const {
+    sheet_test::Advance(scene.Context().Scheduler(), seconds, step);
+  }
 
   SingleScoreModel& Single(const std::string& name, int score, int multiplier = 1, bool active = true) {
     auto& s = scene.CreateObject(name).AddComponent<SingleScoreModel>();

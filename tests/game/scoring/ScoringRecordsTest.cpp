@@ -210,7 +210,7 @@ TEST_F(ScoringPersistence, TheTracksComeBackAfterARestart) {
   // The map switches follow the restored map selection, and the total adds up the same.
   EXPECT_TRUE(On<brelvin::TricksBonusModel>(second, "TricksBonuses/Trick 1").IsActive());
   second.ComputeAllScores();
-  scoring_test::Advance(0.5, 0.05);
+  Advance(0.5, 0.05);
   EXPECT_EQ(On<brelvin::SumScoreModel>(second, "Total").Score(), total);
 }
 

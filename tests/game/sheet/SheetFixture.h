@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
@@ -34,9 +35,8 @@ inline const brelvin::SheetLayout& Layout() {
   return layout;
 }
 
-// Advances the game clock in frames of `step` seconds and runs what fell due.
-inline void Advance(double seconds, double step = 0.01) {
-  auto& scheduler = engine::async::Scheduler::Main();
+// Advances the game clock of `scheduler` in frames of `step` seconds and runs what fell due.
+inline void Advance(engine::async::Scheduler& scheduler, double seconds, double step = 0.01) {
   for (double t = 0; t < seconds - 1e-9; t += step) {
     scheduler.BeginFrame(static_cast<float>(step));
     scheduler.RunContinuations();
@@ -57,19 +57,22 @@ struct Names {
   void Clear() { items.clear(); }
 };
 
-// A whole player sheet of models, built from the app's layout data, with the clock reset around each test.
+// A whole player sheet of models, built from the app's layout data, in a scene (and clock) of each test's
+// own.
 class SheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::async::Scheduler::Main().Reset();
     root = &scene.CreateObject("Root");
     player = &brelvin::BuildPlayerSheet(*root, Layout());
     Settle();
   }
-  void TearDown() override { engine::async::Scheduler::Main().Reset(); }
 
+  // Advances the scene's game clock (see sheet_test::Advance).
+  void Advance(double seconds, double step = 0.01) const {
+    sheet_test::Advance(scene.Context().Scheduler(), seconds, step);
+  }
   // Lets the streets' throttled passes that the build or a test armed run out.
-  static void Settle() { Advance(1.0, 0.05); }
+  void Settle() const { Advance(1.0, 0.05); }
 
   brelvin::LocationsModel& Locations() const { return *player->Locations; }
   brelvin::LocationRowModel& Street(int row) const {

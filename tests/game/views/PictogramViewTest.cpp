@@ -1,3 +1,4 @@
+#include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -21,7 +22,7 @@ using brelvin::ValueModel;
 class EstatePictogram : public ::testing::Test {
  protected:
   void SetUp() override {
-    brelvin::SheetViewPrefabs::Register();
+    brelvin::SheetViewPrefabs::Register(app.Context().Resources());
     engine::Object& root = app.Scene().CreateObject("Pictogram");
     root.Rect().SetSizeDelta({60, 44});
     view = &root.AddComponent<HousingEstateController>();
@@ -105,7 +106,7 @@ TEST_F(EstatePictogram, ANegativeSizeDrawsNoIconsAndNoNegativeWidth) {
 }
 
 TEST_F(EstatePictogram, WithoutItsTemplateTheFailureNamesThePath) {
-  engine::Resources::ClearPrefabs();
+  app.Context().Resources().ClearPrefabs();
   try {
     Show(1);
     FAIL() << "an icon was made from nothing";
