@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -341,6 +342,26 @@ void SdlPlatform::WaitForNextFrame() {
     const double seconds = static_cast<double>(_nextFrameDue - now) / static_cast<double>(_frequency);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   }
+}
+
+double SdlPlatform::WaitIdle(std::optional<double> seconds) {
+  if (_commands.Running() > 0) seconds = std::min(seconds.value_or(kHelperPollSeconds), kHelperPollSeconds);
+  const std::uint64_t before = SDL_GetPerformanceCounter();
+  // Blocks in the display connection (no polling): input, a window event, a signal's quit, or the timeout
+  // ends it. The event stays queued for PollInput.
+  if (!seconds) {
+    SDL_WaitEvent(nullptr);
+  } else {
+    const double ms = std::ceil(*seconds * 1000.0);
+    if (ms < 1) return 0;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 3600.0 * 1000.0)));
+  }
+  const std::uint64_t after = SDL_GetPerformanceCounter();
+  // The frame after a sleep starts at once (input waits for nothing), and the pace goes on from there.
+  const int fps = TargetFrameRate() > 0 ? TargetFrameRate() : 60;
+  const auto period = _frequency / static_cast<std::uint64_t>(fps);
+  _nextFrameDue = after - std::min(after, period);
+  return static_cast<double>(after - before) / static_cast<double>(_frequency);
 }
 
 void SdlPlatform::SetTextInputActive(bool active) {

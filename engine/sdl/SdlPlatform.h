@@ -49,6 +49,9 @@ class SdlPlatform final : public Backend {
   bool ScreenVisible() const override { return !_minimized && !_hidden; }
   void Present() override;
   void WaitForNextFrame() override;
+  double WaitIdle(std::optional<double> seconds) override;
+  // How often a sleeping loop still looks whether a desktop helper has ended (their end is no SDL event).
+  static constexpr double kHelperPollSeconds = 0.1;
   bool IsHeadless() const override { return false; }
   void EndFrame() override { _commands.Poll(); }
   void SetTextInputActive(bool active) override;
