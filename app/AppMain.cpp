@@ -3,7 +3,9 @@
 #include "app/FirstLightScene.h"
 #include "app/GameScene.h"
 #include "app/Options.h"
+#include "app/SaveNotice.h"
 #include "app/SheetRender.h"
+#include "app/SheetSaver.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
@@ -11,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "game/sheet/PlayerModel.h"
 
 #include <fmt/core.h>
 
@@ -97,15 +100,23 @@ int Run(const Options& o) {
   }
   engine::Scene& scene = app->GetScene();
   BuildFirstLightScene(scene, backend->Language());
+  GameModels game;
   try {
-    BuildGameModels(scene, *backend, DefaultLayoutDir());
+    game = BuildGameModels(scene, *backend, DefaultLayoutDir());
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot build the score sheet: {}", e.what());
     return 1;
   }
+  // Found now rather than at quit: the player is told on screen, and plays on.
+  CheckSaveFolder(game.player->Persistence(), scene, *backend);
   app->Run(o.frames);
 
   int status = 0;
+  // Nobody watches a headless run's screen: its exit status is the only place a lost game can show.
+  if (o.headless && game.saver && game.saver->LastSaveFailed()) {
+    engine::Log::Error("The game was not saved: the final save failed");
+    status = 1;
+  }
   if (o.screenshot) {
     const auto shot = app->Capture();
     if (shot.Empty() || !shot.SavePng(*o.screenshot)) {
@@ -115,8 +126,8 @@ int Run(const Options& o) {
   }
   if (o.stats) {
     const auto& s = app->Stats();
-    fmt::print("frames run: {}\nframes presented: {}\nslowest frame: {:.3f} ms\n", s.framesRun,
-               s.framesPresented, s.slowestFrame * 1000.0);
+    fmt::print("frames run: {}\nframes presented: {}\nslowest frame: {:.3f} ms\nidle waits: {} ({:.1f} s)\n",
+               s.framesRun, s.framesPresented, s.slowestFrame * 1000.0, s.idleWaits, s.idleSeconds);
     std::fflush(stdout);
   }
   // The app (its scene first) goes before the backend: components may still reach the platform as they go.

@@ -21,7 +21,9 @@ void SheetSaver::SaveNow() {
   try {
     player->SaveAll();
     ++_saves;
+    _lastSaveFailed = false;
   } catch (const std::exception& e) {
+    _lastSaveFailed = true;
     engine::Log::Error("The game could not be saved: {}", e.what());
   }
 }

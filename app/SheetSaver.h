@@ -24,6 +24,8 @@ class SheetSaver : public engine::Component {
   // Saves at once. A failure is logged as an error and the game stays in memory; the previous file is kept.
   void SaveNow();
   int SaveCount() const { return _saves; }
+  // The last save attempted failed (nothing was written since).
+  bool LastSaveFailed() const { return _lastSaveFailed; }
 
  protected:
   void OnEnable() override;
@@ -36,6 +38,7 @@ class SheetSaver : public engine::Component {
   engine::rx::Subscription _quit;
   engine::rx::Subscription _changes;
   int _saves = 0;
+  bool _lastSaveFailed = false;
 };
 
 }  // namespace brelvin

@@ -348,6 +348,7 @@ PopupController& InteractionPrefabs::BuildPopup(engine::Object& parent) {
   shade.SetEnabled(false);
   popup.Overlay = &shade;
 
+  // Centred; the controller sizes it to what it shows and places its parts from its top edge.
   Object& box = root.AddChild("Box");
   box.SetActive(false);
   box.AddComponent<engine::CanvasGroup>();
@@ -357,44 +358,62 @@ PopupController& InteractionPrefabs::BuildPopup(engine::Object& parent) {
   popup.PopupRectTransform = &box.Rect();
 
   Object& background = Fill(box, "Background");
-  popup.Background = &Picture(background, "Sprites/SelectionPopupCard", true);
+  popup.Background = &Picture(background, "Sprites/Popup", true);
 
-  Object& title = box.AddChild("Title");
-  title.Rect().SetAnchors({0, 1}, {1, 1});
-  title.Rect().SetPivot({0.5f, 1});
-  title.Rect().SetSizeDelta({-40, 70});
-  title.Rect().SetAnchoredPosition({0, -14});
-  auto& titleText = Label(title, 30, true);
+  const float inset = popup.Padding;
+  // A part across the box, `inset` in from either side, anchored to the box's top edge.
+  auto row = [&](const char* name) -> Object& {
+    Object& o = box.AddChild(name);
+    o.Rect().SetAnchors({0, 1}, {1, 1});
+    o.Rect().SetPivot({0.5f, 1});
+    o.Rect().SetSizeDelta({-2 * inset, 0});
+    return o;
+  };
+  auto& titleText = Label(row("Title"), 30, true);
   titleText.SetWrap(true);
   popup.TitleText = &titleText;
 
-  Object& picture = Fill(box, "Content", 40);
-  picture.Rect().SetOffsetMax({-40, -100});
-  picture.Rect().SetOffsetMin({40, 120});
-  popup.ContentImage = &Picture(picture, "");
+  popup.ContentImage = &Picture(row("Content"), "");
 
-  Object& loading = Node(box, "Loading", {64, 64}, {0, 20});
+  Object& loading = box.AddChild("Loading");
+  loading.Rect().SetAnchors({0.5f, 1}, {0.5f, 1});
+  loading.Rect().SetPivot({0.5f, 1});
+  loading.Rect().SetSizeDelta({64, 64});
   Picture(loading, "Sprites/SelectionBusy");
   popup.LoadingIndicator = &loading;
-  Object& loadingText = box.AddChild("LoadingText");
-  loadingText.Rect().SetAnchors({0, 0.5f}, {1, 0.5f});
-  loadingText.Rect().SetSizeDelta({-40, 40});
-  loadingText.Rect().SetAnchoredPosition({0, -40});
-  auto& loadingLabel = Label(loadingText, 24, false);
+  auto& loadingLabel = Label(row("LoadingText"), 26, false);
   loadingLabel.SetWrap(true);
   popup.LoadingText = &loadingLabel;
 
-  auto placeButton = [&](const char* name, const char* sprite, float x) -> engine::Button& {
+  // Wide buttons with their word beside the sign: 72 units high, so that they stay finger-sized.
+  constexpr float kButtonWidth = 164;
+  constexpr float kButtonHeight = 72;
+  constexpr float kButtonGap = 20;
+  auto placeButton = [&](const char* name, const char* sprite, const char* word, float x) -> engine::Button& {
     Object& o = box.AddChild(name);
-    o.Rect().SetAnchors({0.5f, 0}, {0.5f, 0});
-    o.Rect().SetPivot({0.5f, 0});
-    o.Rect().SetSizeDelta({72, 72});
-    o.Rect().SetAnchoredPosition({x, 28});
-    Picture(o, sprite, true);
+    o.Rect().SetAnchors({0.5f, 1}, {0.5f, 1});
+    o.Rect().SetPivot({0.5f, 1});
+    o.Rect().SetSizeDelta({kButtonWidth, kButtonHeight});
+    o.Rect().SetAnchoredPosition({x, 0});
+    o.AddComponent<engine::Image>().SetSprite("Sprites/Button");
+    Object& sign = o.AddChild("Sign");
+    sign.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
+    sign.Rect().SetSizeDelta({44, 44});
+    sign.Rect().SetAnchoredPosition({38, 0});
+    Picture(sign, sprite);
+    Object& label = o.AddChild("Label");
+    label.Rect().StretchToParent();
+    label.Rect().SetOffsetMin({68, 0});
+    label.Rect().SetOffsetMax({-12, 0});
+    auto& text = Label(label, 26, true);
+    text.SetText(word);
     return o.AddComponent<engine::Button>();
   };
-  popup.CancelButton = &placeButton("Cancel", "Sprites/SelectionCancel", -60);
-  popup.ValidateButton = &placeButton("Validate", "Sprites/SelectionValidate", 60);
+  const float x = (kButtonWidth + kButtonGap) / 2;
+  popup.CancelButton = &placeButton("Cancel", "Sprites/Cancel", "Cancel", -x);
+  popup.ValidateButton = &placeButton("Validate", "Sprites/Validate", "OK", x);
+  popup.CancelLabel = popup.CancelButton->GetObject().Find("Label")->GetComponent<engine::Text>();
+  popup.ValidateLabel = popup.ValidateButton->GetObject().Find("Label")->GetComponent<engine::Text>();
 
   root.SetActive(true);
   return popup;

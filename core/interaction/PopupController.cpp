@@ -1,11 +1,15 @@
 #include "core/interaction/PopupController.h"
 
 #include "core/animation/AwaitableAnimator.h"
+#include "core/localization/LocalizationManager.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace brelvin {
 
@@ -72,17 +76,18 @@ engine::async::Task<void> PopupController::Hide() {
 void PopupController::Refresh() {
   PopupModel* model = Model();
   if (!model) return;
-  if (engine::RectTransform* box = PopupRectTransform.Get())
-    if (engine::RectTransform* parent = box->ParentRect()) {
-      const engine::Vec2 size = parent->Size();
-      box->SetSizeDelta({size.x * model->ParentWidthFraction(), size.y * model->ParentHeightFraction()});
-    }
   Show(ValidateButton.Get(), model->ShowActionButtons());
   Show(CancelButton.Get(), model->ShowActionButtons());
   if (engine::Object* loading = LoadingIndicator.Get()) loading->SetActive(model->IsLoading());
   Show(Background.Get(), model->HasBackground());
-  if (engine::Text* title = TitleText.Get()) title->SetText(model->Title().value_or(""));
-  if (engine::Text* loadingText = LoadingText.Get()) loadingText->SetText(model->LoadingText());
+  if (engine::Text* title = TitleText.Get()) {
+    title->SetText(model->Title().value_or(""));
+    Show(title, !title->GetText().empty());
+  }
+  if (engine::Text* loadingText = LoadingText.Get()) {
+    loadingText->SetText(model->LoadingText());
+    Show(loadingText, !model->LoadingText().empty());
+  }
   if (engine::Image* image = ContentImage.Get()) {
     const bool hasPicture = model->ContentSprite().IsValid();
     image->GetObject().SetActive(hasPicture);
@@ -91,6 +96,112 @@ void PopupController::Refresh() {
       image->SetPreserveAspect(true);
     }
   }
+  if (const LocalizationManager* manager = LocalizationManager::Instance()) {
+    const auto& table = manager->LocalizedText();
+    if (engine::Text* ok = ValidateLabel.Get(); ok && table.contains(kOkKey))
+      ok->SetText(table.find(kOkKey)->second);
+    if (engine::Text* cancel = CancelLabel.Get(); cancel && table.contains(kCancelKey))
+      cancel->SetText(table.find(kCancelKey)->second);
+  }
+  FitToScreen();
+  LayOut(*model);
+}
+
+void PopupController::Update(float /*dt*/) {
+  // A screen that turns or resizes while the popup is open gets the popup laid out again.
+  if (!_isOpen || !Model()) return;
+  engine::RectTransform* parent = Rect().ParentRect();
+  if (!parent) return;
+  const engine::Rect screen = parent->WorldRect();
+  if (engine::Vec2{screen.width, screen.height} != _laidOutFor) Refresh();
+}
+
+void PopupController::FitToScreen() {
+  engine::RectTransform& self = Rect();
+  engine::RectTransform* parent = self.ParentRect();
+  if (!parent) return;
+  const engine::Rect screen = parent->WorldRect();
+  _laidOutFor = {screen.width, screen.height};
+  const float pixelsPerUnit = parent->LossyScale().x;
+  const float scale =
+      pixelsPerUnit > 0 && pixelsPerUnit < MinPixelsPerUnit ? MinPixelsPerUnit / pixelsPerUnit : 1.0f;
+  self.SetLocalScale(scale);
+  // Stretched over its parent, the popup still covers exactly the parent once scaled.
+  if (self.AnchorMin() == engine::Vec2{0, 0} && self.AnchorMax() == engine::Vec2{1, 1}) {
+    const engine::Vec2 size = parent->Size();
+    self.SetSizeDelta({size.x / scale - size.x, size.y / scale - size.y});
+  }
+}
+
+namespace {
+
+float LineWidth(const engine::Text* text, float maxLine) {
+  if (!text || !text->GetObject().ActiveSelf() || text->GetText().empty()) return 0;
+  return std::min(text->Measure(text->GetText(), text->FontSize(), text->Bold(), 0).x, maxLine);
+}
+
+bool Placed(const engine::Component* c) {
+  return c && c->GetObject().ActiveSelf();
+}
+
+// Places a part `fromTop` below the box's top edge, `height` high; a part stretched across the box keeps
+// its side insets.
+void PlaceFromTop(engine::RectTransform& part, float fromTop, float height) {
+  part.SetAnchoredPositionY(-fromTop);
+  part.SetSizeDelta({part.SizeDelta().x, height});
+}
+
+}  // namespace
+
+void PopupController::LayOut(const PopupModel& model) {
+  engine::RectTransform* box = PopupRectTransform.Get();
+  engine::RectTransform* parent = box ? box->ParentRect() : nullptr;
+  if (!parent) return;
+  const engine::Vec2 room = parent->Size();
+  engine::Text* title = TitleText.Get();
+  engine::Text* loadingText = LoadingText.Get();
+
+  // The buttons' row spans what the two buttons cover on either side of the box's middle.
+  float rowWidth = 0;
+  float rowHeight = 0;
+  for (engine::Button* button : {ValidateButton.Get(), CancelButton.Get()})
+    if (Placed(button)) {
+      const engine::RectTransform& r = button->Rect();
+      rowWidth = std::max(rowWidth, 2 * (std::abs(r.AnchoredPosition().x) + r.Size().x / 2));
+      rowHeight = std::max(rowHeight, r.Size().y);
+    }
+  const float needed =
+      std::max({LineWidth(title, MaxLineWidth), LineWidth(loadingText, MaxLineWidth), rowWidth});
+  const float widest =
+      std::max(room.x * model.ParentWidthFraction(), std::min(room.x * 0.92f, ReadableWidth));
+  const float width =
+      std::min(std::max(std::min(needed + 2 * Padding, widest), rowWidth + 2 * Padding), room.x);
+  const float inner = width - 2 * Padding;
+
+  float y = Padding;
+  bool any = false;
+  const auto stack = [&](engine::RectTransform& part, float height) {
+    PlaceFromTop(part, y, height);
+    y += height + Spacing;
+    any = true;
+  };
+  if (Placed(title))
+    stack(title->Rect(), title->Measure(title->GetText(), title->FontSize(), title->Bold(), inner).y);
+  if (engine::Image* image = ContentImage.Get(); Placed(image)) stack(image->Rect(), PictureHeight);
+  if (engine::Object* loading = LoadingIndicator.Get(); loading && loading->ActiveSelf())
+    stack(loading->Rect(), loading->Rect().Size().y);
+  if (Placed(loadingText))
+    stack(
+        loadingText->Rect(),
+        loadingText->Measure(loadingText->GetText(), loadingText->FontSize(), loadingText->Bold(), inner).y);
+  if (rowHeight > 0) {
+    for (engine::Button* button : {ValidateButton.Get(), CancelButton.Get()})
+      if (Placed(button)) button->Rect().SetAnchoredPositionY(-y);
+    y += rowHeight + Spacing;
+    any = true;
+  }
+  const float height = any ? y - Spacing + Padding : 2 * Padding;
+  box->SetSizeDelta({width, std::min(height, room.y)});
 }
 
 }  // namespace brelvin

@@ -5,6 +5,7 @@
 #include "core/interaction/PopupModel.h"
 #include "engine/async/Task.h"
 #include "engine/rx/Rx.h"
+#include "engine/scene/Math.h"
 #include "engine/scene/Ref.h"
 
 #include <memory>
@@ -23,10 +24,27 @@ namespace brelvin {
 // The app's one modal popup. Open shows it for a model and gives a task that completes with the player's
 // answer; while it is shown, the overlay behind the box takes every press. An answer is given once per
 // showing; Close hides without answering.
+//
+// The box is sized to what it shows: as wide as its longest line needs (at most ParentWidthFraction of its
+// parent, never narrower than its buttons or than a readable width) and as tall as its title, picture, busy
+// indicator and buttons stacked from the top (never taller than its parent). Its parts are placed from the
+// top edge, each anchored there; their heights and widths come from the template. On a screen where the
+// canvas draws its units smaller than MinPixelsPerUnit, the popup's own object is scaled up, so that its text
+// and its buttons keep their size in pixels (a 72-unit button stays at least 48 pixels high on a phone).
 class PopupController : public ControllerBase<PopupModel> {
  public:
   static constexpr const char* kAppearState = "PopupAppearAnimation";
   static constexpr const char* kDisappearState = "PopupDisappearAnimation";
+  static constexpr const char* kOkKey = "popup_ok";
+  static constexpr const char* kCancelKey = "popup_cancel";
+
+  // The box's layout, in its own units.
+  float Padding = 32;
+  float Spacing = 20;
+  float MaxLineWidth = 560;
+  float ReadableWidth = 440;
+  float PictureHeight = 160;
+  float MinPixelsPerUnit = 0.8f;
 
   engine::Ref<engine::RectTransform> PopupRectTransform;
   engine::Ref<engine::Button> ValidateButton;
@@ -38,6 +56,9 @@ class PopupController : public ControllerBase<PopupModel> {
   engine::Ref<engine::Object> LoadingIndicator;
   engine::Ref<engine::Text> LoadingText;
   engine::Ref<engine::Image> Background;
+  // The buttons' words, from the string tables when there are any.
+  engine::Ref<engine::Text> ValidateLabel;
+  engine::Ref<engine::Text> CancelLabel;
 
   engine::async::Task<ModalResponse> Open(ModelRef<PopupModel> model);
   void SetOk() { Answer(ModalResponse::Ok); }
@@ -50,10 +71,16 @@ class PopupController : public ControllerBase<PopupModel> {
   void CheckInit() override {}
   void Refresh() override;
   void Start() override;
+  void Update(float dt) override;
 
  private:
   void Answer(ModalResponse response);
   engine::async::Task<void> Hide();
+  // The popup's own scale on this screen, and the box's size and parts for the model.
+  void FitToScreen();
+  void LayOut(const PopupModel& model);
+
+  engine::Vec2 _laidOutFor{-1, -1};
 
   std::optional<engine::async::TaskCompletionSource<ModalResponse>> _completionTask;
   bool _isOpen = false;

@@ -24,7 +24,8 @@ void SelectableItem::Select(const engine::PointerEventData& eventData) {
 void SelectableItem::OnPointerDown(engine::PointerEventData& eventData) { Select(eventData); }
 
 void SelectableItem::OnPointerEnter(engine::PointerEventData& eventData) {
-  if (HandleMouseEnter && eventData.buttonHeld && eventData.button == engine::PointerButton::Left) Select(eventData);
+  const bool draggedIn = eventData.phase == engine::PointerPhase::Move && eventData.buttonHeld;
+  if (HandleMouseEnter && draggedIn && eventData.button == engine::PointerButton::Left) Select(eventData);
 }
 
 void SelectableItem::OnPointerUp(engine::PointerEventData& eventData) {

@@ -5,12 +5,14 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/RectTransform.h"
 
 namespace brelvin {
 
 // The ready-made selectable element: a press (or, with HandleMouseEnter, a drag into it while the primary
 // button is held, so a touch sliding from one element to the next selects the next) is one selection
-// event; its release goes to the global pointer-up stream.
+// event; its release goes to the global pointer-up stream. The enter that the event system sends along with
+// a press is part of that press, not a drag into the element: one press is one selection event.
 class SelectableItem : public engine::Component,
                        public ISelectable,
                        public engine::IPointerDownHandler,

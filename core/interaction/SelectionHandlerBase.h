@@ -14,7 +14,6 @@
 #include "core/interaction/TrackedPtr.h"
 #include "core/layout/ObjectExtensions.h"
 #include "engine/AppContext.h"
-#include "engine/async/Scheduler.h"
 #include "engine/log/Log.h"
 #include "engine/rx/Rx.h"
 #include "engine/scene/Math.h"
@@ -34,8 +33,8 @@ namespace brelvin {
 // release anywhere opens it (the frame settles, OnItemSelected usually opens a panel next to it), and a
 // second press, a close request from its panel or a selection elsewhere ends it (Reset).
 //
-// A press and a drag-enter reported for the same touch arrive at the same position in the same frame; they
-// count once.
+// Every press the element reports counts: the event system reports one touch once (a press is not also a
+// drag into the element), so there is no copy to filter out.
 template <typename T>
 class SelectionHandlerBase : public ISelectionHandler {
   static_assert(std::is_base_of_v<ISelectable, T>, "a selection handler listens to a selectable element");
@@ -48,9 +47,8 @@ class SelectionHandlerBase : public ISelectionHandler {
         _selectionIndicator(selectionIndicator),
         _selectorPanel(selectorPanel),
         _gameStep(&gameStep) {
-    _selectionSub = selectable.SelectedObservable()
-                        .Where([this](const SelectionEventData& e) { return IsNewPress(e); })
-                        .Subscribe([this](const SelectionEventData&) { OnSelected(); });
+    _selectionSub =
+        selectable.SelectedObservable().Subscribe([this](const SelectionEventData&) { OnSelected(); });
   }
   ~SelectionHandlerBase() override = default;
   SelectionHandlerBase(const SelectionHandlerBase&) = delete;
@@ -126,18 +124,25 @@ class SelectionHandlerBase : public ISelectionHandler {
                                                         ModelRef<ISelectorModel> model, float limitScreenRatio,
                                                         bool replacePanelPosition, float deltaX = 0,
                                                         float deltaY = 0) {
-    return CreatePanelFromSelectable<SelectorController, ISelectorModel>(
-        "FilledOrEmptySelectorPanel", SelectorPanel(), positions, std::move(model), limitScreenRatio,
-        replacePanelPosition, deltaX, deltaY);
+    return CreateSelectorPanel("FilledOrEmptySelectorPanel", positions, std::move(model), limitScreenRatio,
+                               replacePanelPosition, deltaX, deltaY);
   }
   // A row of options that the handler fills with SetItems.
   SelectorController& CreateGenericSelectorPanelFromSelectable(const ISelectablePositions& positions,
                                                                ModelRef<ISelectorModel> model, float limitScreenRatio,
                                                                bool replacePanelPosition, float deltaX = 0,
                                                                float deltaY = 0) {
+    return CreateSelectorPanel("GenericSelectorPanel", positions, std::move(model), limitScreenRatio,
+                               replacePanelPosition, deltaX, deltaY);
+  }
+  // The selector panels differ only in their template.
+  SelectorController& CreateSelectorPanel(std::string_view templateName,
+                                          const ISelectablePositions& positions,
+                                          ModelRef<ISelectorModel> model, float limitScreenRatio,
+                                          bool replacePanelPosition, float deltaX, float deltaY) {
     return CreatePanelFromSelectable<SelectorController, ISelectorModel>(
-        "GenericSelectorPanel", SelectorPanel(), positions, std::move(model), limitScreenRatio,
-        replacePanelPosition, deltaX, deltaY);
+        templateName, SelectorPanel(), positions, std::move(model), limitScreenRatio, replacePanelPosition,
+        deltaX, deltaY);
   }
   AddOrRemoveEditionPanelController& CreateAddRemovePanelFromSelectable(const ISelectablePositions& positions,
                                                                         ModelRef<IAddOrRemoveModel> model,
@@ -187,20 +192,6 @@ class SelectionHandlerBase : public ISelectionHandler {
     return selectable ? selectable->SelectionIndicatorRect() : nullptr;
   }
 
-  // The same press reported twice (a press and the drag-enter the touch also produced) arrives at one position
-  // within one frame. A later press at the same spot is a new press: a mouse clicks the same pixel again.
-  bool IsNewPress(const SelectionEventData& e) {
-    const std::uint64_t frame = _context->Scheduler().FrameCount();
-    const engine::Vec2 position = e.PointerEventData().position;
-    if (frame != _pressFrame) {
-      _pressFrame = frame;
-      _pressPositions.clear();
-    }
-    if (std::find(_pressPositions.begin(), _pressPositions.end(), position) != _pressPositions.end()) return false;
-    _pressPositions.push_back(position);
-    return true;
-  }
-
   void OnSelected() {
     if (!CanSelect()) return;
     if (_isSelected) {
@@ -242,8 +233,6 @@ class SelectionHandlerBase : public ISelectionHandler {
   std::vector<engine::Ref<ControllerBase<>>> _openedPanels;
   std::vector<engine::rx::Subscription> _closeSubscriptions;
   bool _opening = false;
-  std::uint64_t _pressFrame = ~std::uint64_t{0};
-  std::vector<engine::Vec2> _pressPositions;
 };
 
 }  // namespace brelvin

@@ -1,6 +1,7 @@
 #include "core/persistence/FileOps.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +28,9 @@ int FileOps::Link(const char* from, const char* to) {
 }
 int FileOps::Unlink(const char* path) {
   return ::unlink(path);
+}
+int FileOps::Lstat(const char* path, struct stat* out) {
+  return ::lstat(path, out);
 }
 
 FileOps& FileOps::System() {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+struct stat;
+
 namespace brelvin {
 
 // The few POSIX calls the save path makes, behind one seam so that tests can make any of them fail (a full
@@ -17,6 +19,8 @@ class FileOps {
   virtual int Rename(const char* from, const char* to);
   virtual int Link(const char* from, const char* to);
   virtual int Unlink(const char* path);
+  // What is at `path` itself: a link is described, never followed.
+  virtual int Lstat(const char* path, struct stat* out);
 
   // The real calls.
   static FileOps& System();

@@ -7,13 +7,12 @@
 #include "core/persistence/RecordRegistry.h"
 #include "core/persistence/SaveLoadError.h"
 
-#include <fmt/core.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <ctime>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -27,34 +26,47 @@ constexpr const char* kAppVersion = BRELVIN_VERSION;
 constexpr const char* kAppVersion = "0.0.0";
 #endif
 
+// Opened without following a link and without blocking: a FIFO or a device at the name would otherwise hang
+// start-up in open() or read() for ever. Only a regular file is read.
 std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SaveFormatError(std::string("it cannot be opened: ") + std::strerror(errno));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) throw SaveFormatError("it is a symbolic link, which is never followed");
+    throw SaveFormatError(std::string("it cannot be opened: ") + std::strerror(errno));
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw SaveFormatError(std::string("it cannot be examined: ") + std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) throw SaveFormatError("it is not a regular file");
   std::string text;
   char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw SaveFormatError(std::string("it cannot be read: ") + std::strerror(errno));
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
     if (text.size() > GameSave::MaxBytes)
       throw SaveFormatError("it is larger than " + std::to_string(GameSave::MaxBytes) +
                             " bytes, more than a save can be");
   }
-  if (in.bad()) throw SaveFormatError("it cannot be read");
   return text;
 }
 
-std::string UtcStamp() {
-  const auto now = std::chrono::system_clock::now();
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  const std::time_t secs = static_cast<std::time_t>(ms / 1000);
-  std::tm utc{};
-  gmtime_r(&secs, &utc);
-  return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1,
-                     utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
-}
-
+// Whatever is at the name counts, a dangling link included: it is set aside like any unreadable file.
 bool Exists(const std::filesystem::path& path) {
   std::error_code ec;
-  return std::filesystem::exists(path, ec);
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+bool IsRegular(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec));
 }
 
 void CheckAgainstModels(const PersistenceService::DataMap& records, std::span<IPersistent* const> models) {
@@ -114,6 +126,11 @@ void PersistenceService::Save() {
   _currentFileUnreadable = false;
 }
 
+void PersistenceService::CheckWritable() {
+  RequireFolder();
+  AtomicFileWriter::CheckWritable(*_ops, _dataFolder, FileName);
+}
+
 PersistenceService::DataMap PersistenceService::ParseSave(std::string_view text) {
   GameSave save = GameSave::Parse(text);
   DataMap records;
@@ -138,10 +155,8 @@ PersistenceService::DataMap PersistenceService::ReadAndParse(const std::filesyst
 
 std::filesystem::path PersistenceService::Quarantine(const std::filesystem::path& path,
                                                      std::string& failure) {
-  const std::string base = path.string() + ".corrupt-" + UtcStamp();
-  std::filesystem::path aside = base;
-  for (int n = 1; Exists(aside); ++n) aside = base + "-" + std::to_string(n);
-  if (_ops->Rename(path.c_str(), aside.c_str()) != 0) {
+  const std::filesystem::path aside = AtomicFileWriter::SetAside(*_ops, path, ".corrupt-");
+  if (aside.empty()) {
     failure = std::strerror(errno);
     _currentFileUnreadable = true;  // it stays where it is: never let it become the backup
     return {};
@@ -182,7 +197,15 @@ void PersistenceService::LoadChecked(std::span<IPersistent* const> models, Check
   try {
     recovered = ReadAndParse(backup, models, check);
   } catch (const std::exception& e) {
-    throw SaveLoadError(what + "; " + backup.string() + " could not be read either (" + e.what() + ")");
+    std::string message = what + "; " + backup.string() + " could not be read either (" + e.what() + ")";
+    // A readable file that does not load stays where it is, the last copy of that game. A FIFO, a folder or a
+    // link is no game at all, and would stand in the way of the next backup.
+    if (!IsRegular(backup)) {
+      const auto aside = AtomicFileWriter::SetAside(*_ops, backup, ".corrupt-");
+      message += aside.empty() ? "; it could not be kept aside (" + std::string(std::strerror(errno)) + ")"
+                               : "; it was kept as " + aside.string();
+    }
+    throw SaveLoadError(message);
   }
   {
     std::lock_guard lock(_mutex);

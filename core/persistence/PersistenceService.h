@@ -20,7 +20,8 @@ class IPersistent;
 // Writing is atomic (see AtomicFileWriter): a kill at any moment leaves the last complete save, and the one
 // before it stays as "save.json.bak". A "save.json" that cannot be read is moved aside, byte for byte, as
 // "save.json.corrupt-<UTC time>" before anything can overwrite it, and the records are then taken from
-// "save.json.bak" when that one reads.
+// "save.json.bak" when that one reads. Files are read only when they are regular files, opened without
+// following a link or blocking; a FIFO, a folder or a link at either name is set aside as unreadable.
 class PersistenceService {
  public:
   static constexpr const char* FileName = "save.json";
@@ -53,6 +54,10 @@ class PersistenceService {
   // Writes every record. Throws SaveWriteError (with the cause) when the file could not be written; the
   // previous file and the records are then as they were.
   void Save();
+
+  // Finds out at start-up, before the first save, whether the data folder can be written at all (a
+  // read-only mount, a full disk). Throws SaveWriteError naming the folder and the cause.
+  void CheckWritable();
 
   // Replaces the records by those of the file; nothing happens when there is no file. Throws SaveLoadError
   // when neither the file nor its backup reads (the records are then as they were), SaveRecoveredError when

@@ -175,13 +175,23 @@ void Scheduler::Reset() {
   _wakeAt = std::numeric_limits<double>::infinity();
   for (Timer* t : _armed) t->_index = -1;
   _armed.clear();
-  _waits.clear();
-  _dueWaits.clear();
-  _droppedWaits.clear();
-  _nextFrame.clear();
-  _nextFrameDue.clear();
-  _endOfFrame.clear();
-  DestroyAbandonedFrames();
+  // The routines waiting here never resume: their frames go, and what only they could complete is abandoned
+  // in turn. Only this scheduler's: another app's routines are none of its business. Abandoning may take new
+  // waits (a frame's locals going away), so this runs until nothing waits.
+  std::vector<ResumeToken> dropped;
+  while (!_waits.empty() || !_dueWaits.empty() || !_droppedWaits.empty() || !_nextFrame.empty() ||
+         !_nextFrameDue.empty() || !_endOfFrame.empty()) {
+    for (auto* waits : {&_waits, &_dueWaits, &_droppedWaits}) {
+      for (auto& w : *waits) dropped.push_back(std::move(w.token));
+      waits->clear();
+    }
+    for (auto* tokens : {&_nextFrame, &_nextFrameDue, &_endOfFrame}) {
+      for (auto& t : *tokens) dropped.push_back(std::move(t));
+      tokens->clear();
+    }
+    for (auto& t : dropped) t.Abandon();
+    dropped.clear();
+  }
   _time = 0;
   _deltaTime = 0;
   _frame = 0;

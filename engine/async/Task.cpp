@@ -4,7 +4,6 @@
 
 namespace engine::async {
 namespace {
-detail::PromiseBase* g_frames = nullptr;
 std::size_t g_frameCount = 0;
 }  // namespace
 
@@ -19,17 +18,11 @@ void ResumeToken::Abandon() const {
 namespace detail {
 
 PromiseBase::PromiseBase() {
-  next = g_frames;
-  if (g_frames) g_frames->prev = this;
-  g_frames = this;
   ++g_frameCount;
 }
 
 PromiseBase::~PromiseBase() {
   resumer->handle = nullptr;
-  if (prev) prev->next = next;
-  else g_frames = next;
-  if (next) next->prev = prev;
   --g_frameCount;
 }
 
@@ -49,20 +42,6 @@ void ReportUnobservedFailure(const std::exception_ptr& error) {
 }
 
 }  // namespace detail
-
-void DestroyAbandonedFrames() {
-  while (g_frames) {
-    auto& resumer = *g_frames->resumer;
-    auto handle = resumer.handle;
-    if (!handle) {  // cannot happen for a well-formed frame; unlink so the loop ends
-      g_frames = g_frames->next;
-      continue;
-    }
-    // Outdates the frame's own token first: what its destruction abandons may lead back to it.
-    ++resumer.epoch;
-    handle.destroy();
-  }
-}
 
 std::size_t LiveFrameCount() { return g_frameCount; }
 

@@ -20,10 +20,9 @@ class Component;
 
 namespace engine::async {
 
-// Destroys the frames of coroutines that are still suspended on something that will never resume them
-// (a delay whose component went away, a completion source nobody completes). Called at shutdown and by
-// Scheduler::Reset, never from inside a coroutine.
-void DestroyAbandonedFrames();
+// The coroutine frames alive in the process (tests check that stopped routines are reclaimed). A frame that
+// waits on an app's scheduler goes when its wait is dropped or that scheduler is reset, whatever other apps
+// do.
 std::size_t LiveFrameCount();
 
 namespace detail {
@@ -84,8 +83,7 @@ struct State : StateBase {
   std::optional<Stored> value;
 };
 
-// The bookkeeping every coroutine frame of ours carries: its resumer and its place in the list of live
-// frames, so abandoned frames can be reclaimed.
+// The bookkeeping every coroutine frame of ours carries: its resumer (and its count among the live frames).
 struct PromiseBase {
   PromiseBase();
   ~PromiseBase();
@@ -95,8 +93,6 @@ struct PromiseBase {
   ResumeToken Token() const { return {resumer, resumer->epoch}; }
 
   std::shared_ptr<Resumer> resumer = std::make_shared<Resumer>();
-  PromiseBase* prev = nullptr;
-  PromiseBase* next = nullptr;
 };
 
 template <typename Promise>

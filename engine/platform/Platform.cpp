@@ -2,10 +2,16 @@
 
 #include "engine/log/Log.h"
 
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -27,35 +33,98 @@ bool Platform::FileExists(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> Platform::ReadAllBytes(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
+  // Without blocking: a FIFO or a device would otherwise hang the app in open() or read().
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string out;
   char buffer[16384];
   for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    out.append(buffer, n);
-    if (n < sizeof buffer) break;
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
   }
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
+  ::close(fd);
   return out;
 }
 
+namespace {
+
+// A name next to `path` that nothing uses yet; the file is created there with O_EXCL, so an entry that
+// appears in between is never written into.
+int CreateTemporaryNextTo(const std::filesystem::path& path, std::filesystem::path& temp) {
+  static std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = fmt::format("{}.tmp-{:016x}", path.string(), random());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool WriteAndSync(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return ::fsync(fd) == 0;
+}
+
+}  // namespace
+
 bool Platform::WriteAllBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
+  // Only a regular file is ever replaced. The rename below would take the place of a link, a FIFO or a
+  // device node: gone, though the app never made it.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    Log::Error("Cannot write {}: it is not a regular file (a link, a folder or a device), and it is left as it is",
+               path.string());
+    return false;
+  }
+  // The bytes go to a temporary file of our own first, so a full disk costs the new file and never the old.
+  std::filesystem::path temp;
+  const int fd = CreateTemporaryNextTo(path, temp);
+  if (fd < 0) {
     Log::Error("Cannot write {}: {}", path.string(), std::strerror(errno));
     return false;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  // A full disk often shows only when the buffer is flushed, so the close counts as much as the write.
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    Log::Error("Cannot write {}: {}", path.string(), std::strerror(errno));
-    // A truncated file would read as garbage later; better none at all.
-    std::remove(path.c_str());
+  bool ok = WriteAndSync(fd, bytes);
+  int error = ok ? 0 : errno;
+  // A full disk may show only at close; Linux releases the descriptor even when close reports EINTR.
+  if (::close(fd) != 0 && errno != EINTR && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());  // ours: created above with O_EXCL
+    Log::Error("Cannot write {}: {}", path.string(), std::strerror(error));
     return false;
+  }
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
   return true;
 }

@@ -55,8 +55,10 @@ class Platform {
   // --- files
   // The app's persistent data folder; it exists once the backend is built.
   const std::filesystem::path& DataPath() const { return _dataPath; }
-  // Whole-file helpers. Reading gives nothing when the file cannot be read; writing replaces the file and
-  // reports whether every byte reached it.
+  // Whole-file helpers. Reading gives nothing when the file cannot be read or is not a regular file (it never
+  // blocks on a FIFO or a device). Writing replaces the file through a temporary file and a rename and
+  // reports whether every byte reached it; a failed write leaves the previous file as it was, and anything
+  // at `path` that is not a regular file (a link, a folder, a device) is refused and left alone.
   static bool FileExists(const std::filesystem::path& path);
   static std::optional<std::string> ReadAllBytes(const std::filesystem::path& path);
   static bool WriteAllBytes(const std::filesystem::path& path, std::string_view bytes);

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlPlatform.h"
 
 #include "engine/log/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/render/Bitmap.h"
 #include "engine/sdl/PreferredLocales.h"
 
@@ -23,18 +24,11 @@ namespace engine {
 namespace {
 
 std::filesystem::path PrefPath() {
-  // Follows XDG: $XDG_DATA_HOME/brelvin, else ~/.local/share/brelvin; SDL creates it.
-  char* path = SDL_GetPrefPath("", "brelvin");
-  if (!path) {
-    const std::filesystem::path fallback = std::filesystem::current_path() / "brelvin-data";
-    Log::Warning("No per-user data folder ({}); keeping data in {}", SDL_GetError(), fallback.string());
-    std::error_code ec;
-    std::filesystem::create_directories(fallback, ec);
-    return fallback;
-  }
-  std::filesystem::path result(path);
-  SDL_free(path);
-  return result;
+  // Follows XDG as SDL_GetPrefPath does, but never lands at the filesystem root when HOME is empty, nor in a
+  // folder that could not be made.
+  const DataFolder folder = ChooseDataFolder(DataFolderEnvironment::Current(), "brelvin");
+  if (!folder.warning.empty()) Log::Warning("No usual place for the game's data: {}", folder.warning);
+  return folder.path;
 }
 
 std::optional<PointerButton> ButtonOf(Uint8 sdlButton) {
@@ -125,7 +119,12 @@ SdlPlatform::SdlPlatform(SdlOptions options) {
     }
     SetDataPath(*options.dataDir);
   } else {
-    SetDataPath(PrefPath());
+    try {
+      SetDataPath(PrefPath());
+    } catch (...) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+      throw;
+    }
   }
   ResolveLanguage(PreferredLocales(), options.language);
   _frequency = SDL_GetPerformanceFrequency();

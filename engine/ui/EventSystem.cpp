@@ -133,6 +133,7 @@ void EventSystem::ProcessPointer(const PointerEvent& event) {
   data.delta = state.seen ? event.position - data.position : Vec2{};
   data.position = event.position;
   data.isTouch = event.isTouch;
+  data.phase = event.phase;
   data.used = false;
   state.seen = true;
   Object* over = Raycast(event.position);
@@ -252,6 +253,8 @@ void EventSystem::HandleUp(PointerState& state, Object* over, bool cancelled) {
       Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     if (Object* drag = data.pointerDrag.Get(); drag && data.dragging)
       Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    // Once per release, with what the release went to still in the data.
+    _released.OnNext(data);
     data.eligibleForClick = false;
     data.pointerPress = nullptr;
     data.rawPointerPress = nullptr;

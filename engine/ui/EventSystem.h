@@ -2,6 +2,7 @@
 
 #include "engine/input/Key.h"
 #include "engine/input/PointerEvent.h"
+#include "engine/rx/Subject.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/PointerEventData.h"
@@ -24,14 +25,16 @@ class Scene;
 // are skipped.
 //
 // Dispatch (each to the hit object or its nearest ancestor with a receiver for it):
-// - Down: pointer down; the press goes to the down receiver, else to the click receiver; the drag receiver
-//   gets InitializePotentialDrag. Keyboard focus leaves the selected object unless the press lands in it.
-// - Move: exit/enter as the hovered object changes (enter carries buttonHeld, so a drag into an object while
-//   pressed is seen as such); once the pointer has moved DragThreshold pixels from the press, BeginDrag then
-//   Drag on the drag receiver (and the press object, if it is not the drag receiver, gets its pointer up and
-//   loses the click).
+// - Down: exit/enter if the pointer lands on another object (phase Down), then pointer down; the press goes
+//   to the down receiver, else to the click receiver; the drag receiver gets InitializePotentialDrag.
+//   Keyboard focus leaves the selected object unless the press lands in it. A press is one pointer down:
+//   the enter that comes with it is no second press.
+// - Move: exit/enter as the hovered object changes (phase Move; enter carries buttonHeld, so a drag into an
+//   object while pressed is seen as such); once the pointer has moved DragThreshold pixels from the press,
+//   BeginDrag then Drag on the drag receiver (and the press object, if it is not the drag receiver, gets its
+//   pointer up and loses the click).
 // - Up: pointer up to the pressed object wherever the pointer is; click if released over it and no drag
-//   took over; EndDrag; touches also exit what they were over.
+//   took over; EndDrag; then the release stream; touches also exit what they were over.
 // - Cancel: as Up without the click.
 //
 // What the platform and the frame loop may rely on: one EventSystem per scene, a plain object owned by the
@@ -69,6 +72,10 @@ class EventSystem {
   // Releases every pressed pointer without clicks (the app lost focus).
   void CancelAll();
 
+  // One item per release of a pressed pointer (an up or a cancel, wherever the pointer is), after the
+  // release's own events went out; `pointerPress` still names the object that took the press, if any.
+  rx::Observable<PointerEventData> PointerReleasedObservable() const { return _released.AsObservable(); }
+
  private:
   struct PointerState {
     PointerEventData data;
@@ -88,6 +95,7 @@ class EventSystem {
   float _dragThreshold = 10;
   std::vector<std::unique_ptr<PointerState>> _pointers;
   Ref<Object> _selected;
+  rx::Subject<PointerEventData> _released;
 };
 
 }  // namespace engine

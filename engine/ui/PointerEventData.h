@@ -21,7 +21,11 @@ struct PointerEventData {
   // Presses in a row on the same object, each within 0.3 s of game time of the previous one.
   int clickCount = 0;
   double clickTime = 0;
-  // The pointer's button is down at the moment of this event (for an enter: the pointer was dragged in).
+  // The raw pointer happening this delivery comes from: a press delivers its enter (if the pointer was not
+  // over the object yet) and its pointer down with Down, a pointer moved in delivers its enter with Move.
+  PointerPhase phase = PointerPhase::Move;
+  // The pointer's button is down at the moment of this event (for an enter with phase Move: the pointer was
+  // dragged in).
   bool buttonHeld = false;
   bool eligibleForClick = false;
   bool dragging = false;

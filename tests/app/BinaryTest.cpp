@@ -7,11 +7,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -182,6 +186,88 @@ TEST_F(Binary, SigintAndSigtermQuitLikeClosingTheWindow) {
     EXPECT_THAT(o.out, testing::HasSubstr("frames run: "));
     EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "save.json")) << "signal " << sig;
   }
+}
+
+// A small tmpfs of the test's own, mounted in a folder of its own and unmounted at the end: a data folder
+// that really cannot be written, read-only or full.
+class OwnTmpfs {
+ public:
+  OwnTmpfs(const std::filesystem::path& at, bool readOnly, bool fill) : _at(at) {
+    std::filesystem::create_directories(at);
+    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=256k") != 0) {
+      _error = std::string("cannot mount a tmpfs here (") + std::strerror(errno) + ")";
+      return;
+    }
+    _mounted = true;
+    if (fill) {
+      std::ofstream out(at / "filler", std::ios::binary);
+      const std::string chunk(4096, 'f');
+      while (out.write(chunk.data(), static_cast<std::streamsize>(chunk.size())) && out.flush()) {
+      }
+    }
+    if (readOnly && ::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=256k") != 0)
+      _error = std::string("cannot make the tmpfs read-only (") + std::strerror(errno) + ")";
+  }
+  ~OwnTmpfs() {
+    if (_mounted) ::umount2(_at.c_str(), MNT_DETACH);
+  }
+  const std::string& Error() const { return _error; }
+
+ private:
+  std::filesystem::path _at;
+  bool _mounted = false;
+  std::string _error;
+};
+
+struct Unwritable {
+  const char* name;
+  bool readOnly;
+  bool full;
+};
+
+void PrintTo(const Unwritable& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class UnwritableDataMount : public Binary, public testing::WithParamInterface<Unwritable> {};
+
+TEST_P(UnwritableDataMount, IsToldOnScreenAndAHeadlessRunWhoseFinalSaveFailsExitsWithOne) {
+  const auto folder = dataDir / "mounted";
+  OwnTmpfs disk(folder, GetParam().readOnly, GetParam().full);
+  if (!disk.Error().empty()) GTEST_SKIP() << disk.Error() << "; the injected faults of SaveNoticeTest cover it";
+  const auto shot = dataDir / "shot.png";
+  const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--frames", "3", "--lang", "fr", "--screenshot",
+                                shot.string(), "--data-dir", folder.string()});
+  EXPECT_EQ(o.status, 1) << Describe(o);
+  EXPECT_THAT(o.out + o.err, testing::HasSubstr("the folder " + folder.string() + " cannot be written"));
+  EXPECT_THAT(o.out + o.err, testing::HasSubstr("the final save failed"));
+  // The app ran its frames: the picture was taken, with the banner across its top.
+  const auto image = engine::render::Bitmap::Load(shot);
+  ASSERT_TRUE(image.has_value()) << Describe(o);
+  const auto banner = image->Pixel(10, 10);
+  EXPECT_GT(banner.r, 120);
+  EXPECT_LT(banner.g, 80);
+  EXPECT_FALSE(std::filesystem::exists(folder / "save.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnwritableDataMount,
+                         testing::Values(Unwritable{"ReadOnlyMount", true, false},
+                                         Unwritable{"FullDisk", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Binary, AScreenshotThatCannotBeWrittenNeverRemovesWhatIsThere) {
+  // What a device node reporting a full disk did: the failed write removed the node. A FIFO stands for it.
+  std::filesystem::create_directories(dataDir);
+  const auto fifo = dataDir / "shot.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--frames", "1", "--screenshot", fifo.string(),
+                                "--data-dir", (dataDir / "data").string()});
+  EXPECT_EQ(o.status, 1) << Describe(o);
+  EXPECT_THAT(o.out + o.err, testing::HasSubstr("not a regular file"));
+  EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(fifo)));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dataDir)) names.push_back(e.path().filename());
+  EXPECT_THAT(names, testing::UnorderedElementsAre("shot.png", "data"));
 }
 
 TEST_F(Binary, AMissingFontStopsStartUpNamingThePackageToInstall) {

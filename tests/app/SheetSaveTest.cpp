@@ -5,12 +5,12 @@
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/SaveFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace {
@@ -20,21 +20,10 @@ using brelvin::DefaultLayoutDir;
 using brelvin::LocationModel;
 using testing_support::HeadlessApp;
 
-class TempDir {
+// The save tests' shared folder: made with mkdtemp, removed with everything in it.
+class TempDir : public testing_support::TempFolder {
  public:
-  TempDir() {
-    std::random_device rd;
-    _path = std::filesystem::temp_directory_path() / ("brelvin-save-" + std::to_string(rd()));
-    std::filesystem::create_directories(_path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-  }
-  const std::filesystem::path& Path() const { return _path; }
-
- private:
-  std::filesystem::path _path;
+  TempDir() : TempFolder("brelvin-save") {}
 };
 
 LocationModel& House(brelvin::PlayerModel& player, int street, int index) {

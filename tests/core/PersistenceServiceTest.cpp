@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,8 @@ struct BadFile {
   std::function<std::string()> bytes;
   const char* error;
   bool throughModels = false;  // the failure shows only against the sheet's models
+  // Not a file holding `bytes` but this entry at "save.json" (a link points at a file holding them).
+  std::optional<save_test::Odd> odd = std::nullopt;
 };
 
 std::vector<BadFile> BadFiles() {
@@ -232,6 +235,11 @@ std::vector<BadFile> BadFiles() {
        },
        "unknown record type"},
       {"LargerThanASaveCanBe", [] { return std::string(17 << 20, ' '); }, "more than a save can be"},
+      // Opening a FIFO for reading waits for a writer: start-up would hang for ever.
+      {"Fifo", [good] { return good; }, "not a regular file", false, save_test::Odd::Fifo},
+      {"Folder", [good] { return good; }, "not a regular file", false, save_test::Odd::Folder},
+      // Even a link to a good save is not followed: the app never reads or writes through a link.
+      {"SymbolicLink", [good] { return good; }, "symbolic link", false, save_test::Odd::Link},
   };
 }
 
@@ -244,7 +252,14 @@ class BadInput : public Persistence, public testing::WithParamInterface<BadFile>
 TEST_P(BadInput, IsRefusedKeptAsideAndChangesNothing) {
   const BadFile& row = GetParam();
   const std::string bytes = row.bytes();
-  WriteFile(File("save.json"), bytes);
+  const auto elsewhere = folder / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  if (row.odd) {
+    WriteFile(elsewhere / "linked.json", bytes);
+    save_test::MakeOdd(*row.odd, File("save.json"), elsewhere / "linked.json");
+  } else {
+    WriteFile(File("save.json"), bytes);
+  }
 
   engine::Scene scene;
   auto& box = scene.CreateObject("A").AddComponent<CheckableModel>();
@@ -274,7 +289,19 @@ TEST_P(BadInput, IsRefusedKeptAsideAndChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(File("save.json")));
   const auto aside = Quarantined();
   ASSERT_TRUE(aside.has_value());
-  EXPECT_TRUE(ReadFile(*aside) == bytes);
+  if (!row.odd) {
+    EXPECT_TRUE(ReadFile(*aside) == bytes);
+    return;
+  }
+  // Kept aside as it was, and out of the way of the next save.
+  EXPECT_TRUE(save_test::IsOdd(*row.odd, *aside, elsewhere / "linked.json"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(File("save.json"))));
+  s.Save();
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File("save.json"))));
+  EXPECT_EQ(ReadFile(elsewhere / "linked.json"), bytes);
+  auto againp = Service();
+  EXPECT_NO_THROW(againp->Load());
+  EXPECT_EQ(Values(*againp), (std::map<std::string, int>{{"CheckableModel-Before", 11}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInput, testing::ValuesIn(BadFiles()),
@@ -363,6 +390,110 @@ TEST_F(Persistence, AMissingFileWithABackupLoadsTheBackup) {
   auto& s = *sp;
   EXPECT_THROW(s.Load(), SaveRecoveredError);
   EXPECT_EQ(Values(s), (std::map<std::string, int>{{"CheckableModel-A", 3}}));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Odd entries where the save writes: "save.json.tmp", "save.json.bak.tmp", "save.json.bak" and "save.json"
+// itself. Each row puts one there; two saves in a row must both go through, write nothing through a link,
+// and leave the entry as it was, moved aside.
+
+struct InTheWay {
+  const char* at;
+  save_test::Odd kind;
+};
+
+void PrintTo(const InTheWay& row, std::ostream* os) {
+  *os << row.at << " " << save_test::OddName(row.kind);
+}
+
+class OddEntryInTheWay : public Persistence, public testing::WithParamInterface<InTheWay> {};
+
+TEST_P(OddEntryInTheWay, IsSetAsideAndTheSaveGoesThrough) {
+  const InTheWay& row = GetParam();
+  const auto victim = folder / "elsewhere" / "victim.txt";
+  std::filesystem::create_directory(folder / "elsewhere");
+  WriteFile(victim, "not the app's");
+  {
+    auto sp = Service();
+    sp->AddOrUpdate(Box("CheckableModel-A", 1));
+    sp->Save();
+  }
+  const std::string first = ReadFile(File("save.json"));
+  std::filesystem::remove(File("save.json.bak"));
+  if (std::string(row.at) == "save.json") std::filesystem::remove(File("save.json"));
+  save_test::MakeOdd(row.kind, File(row.at), victim);
+
+  auto sp = Service();
+  auto& s = *sp;
+  s.AddOrUpdate(Box("CheckableModel-A", 2));
+  ASSERT_NO_THROW(s.Save());
+  s.AddOrUpdate(Box("CheckableModel-A", 3));
+  ASSERT_NO_THROW(s.Save());
+
+  EXPECT_EQ(ReadFile(victim), "not the app's");
+  const auto aside = save_test::EntriesStartingWith(folder, std::string(row.at) + ".stale-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(save_test::IsOdd(row.kind, aside[0], victim));
+  auto loaded = Service();
+  ASSERT_NO_THROW(loaded->Load());
+  EXPECT_EQ(Values(*loaded), (std::map<std::string, int>{{"CheckableModel-A", 3}}));
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File("save.json.bak"))));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(File("save.json.tmp"))));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(File("save.json.bak.tmp"))));
+  (void)first;
+}
+
+std::vector<InTheWay> OddEntriesInTheWay() {
+  std::vector<InTheWay> rows;
+  for (const char* at : {"save.json.tmp", "save.json.bak.tmp", "save.json.bak", "save.json"})
+    for (const auto kind : {save_test::Odd::Fifo, save_test::Odd::Folder, save_test::Odd::Link})
+      rows.push_back({at, kind});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OddEntryInTheWay, testing::ValuesIn(OddEntriesInTheWay()),
+                         [](const testing::TestParamInfo<InTheWay>& info) {
+                           std::string name = info.param.at;
+                           for (char& c : name)
+                             if (c == '.') c = '_';
+                           return name + "_" + save_test::OddName(info.param.kind);
+                         });
+
+TEST_F(Persistence, AStalePlainTemporaryIsReplacedNotWrittenInto) {
+  WriteFile(File("save.json.tmp"), std::string(100000, 'x'));
+  auto sp = Service();
+  sp->AddOrUpdate(Box("CheckableModel-A", 1));
+  sp->Save();
+  EXPECT_EQ(ReadFile(File("save.json")).find('x'), std::string::npos);
+  EXPECT_THAT(save_test::FileNames(folder), testing::ElementsAre("save.json"));
+}
+
+TEST_F(Persistence, AFifoOrFolderAtTheBackupIsSetAsideAtLoadAndTheNextSaveKeepsABackup) {
+  for (const auto kind : {save_test::Odd::Fifo, save_test::Odd::Folder}) {
+    SCOPED_TRACE(save_test::OddName(kind));
+    for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
+    save_test::MakeOdd(kind, File("save.json.bak"), {});
+    auto sp = Service();
+    auto& s = *sp;
+    s.AddOrUpdate(Box("CheckableModel-Z", 9));
+    try {
+      s.Load();
+      FAIL() << "loaded";
+    } catch (const SaveRecoveredError&) {
+      FAIL() << "recovered from a backup that is no file";
+    } catch (const SaveLoadError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("is missing"));
+      EXPECT_THAT(e.what(), HasSubstr("not a regular file"));
+      EXPECT_THAT(e.what(), HasSubstr("kept as " + File("save.json.bak.corrupt-").string()));
+    }
+    const auto aside = save_test::EntriesStartingWith(folder, "save.json.bak.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(save_test::IsOdd(kind, aside[0], {}));
+    EXPECT_EQ(Values(s), (std::map<std::string, int>{{"CheckableModel-Z", 9}}));
+    s.Save();
+    s.Save();
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File("save.json.bak"))));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------

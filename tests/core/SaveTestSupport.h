@@ -3,8 +3,11 @@
 #include "core/persistence/CheckableData.h"
 #include "core/persistence/CoreRecords.h"
 #include "core/persistence/FileOps.h"
+#include "tests/support/SaveFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,15 +26,9 @@ namespace save_test {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::FileNames;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 inline std::shared_ptr<brelvin::CheckableData> Box(const std::string& id, int value, bool checked = false,
                                                    bool temporary = false, bool locked = false) {
@@ -41,45 +38,68 @@ inline std::shared_ptr<brelvin::CheckableData> Box(const std::string& id, int va
   return d;
 }
 
-// The files of a folder other than the given ones: what a save left behind.
-inline std::vector<std::string> FileNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+// Entries a user or another program may leave where the app reads or writes its files.
+enum class Odd { Fifo, Folder, Link };
+
+inline const char* OddName(Odd kind) {
+  static const char* names[] = {"Fifo", "Folder", "Link"};
+  return names[static_cast<int>(kind)];
+}
+
+// Makes `kind` at `at`: a FIFO nobody writes to, a folder holding one file, or a link to `linkTarget`.
+inline void MakeOdd(Odd kind, const fs::path& at, const fs::path& linkTarget) {
+  switch (kind) {
+    case Odd::Fifo:
+      ASSERT_EQ(mkfifo(at.c_str(), 0644), 0) << at;
+      break;
+    case Odd::Folder:
+      fs::create_directory(at);
+      WriteFile(at / "inside", "kept");
+      break;
+    case Odd::Link:
+      fs::create_symlink(linkTarget, at);
+      break;
+  }
+}
+
+// `at` is still the very entry MakeOdd made.
+inline bool IsOdd(Odd kind, const fs::path& at, const fs::path& linkTarget) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(at, ec);
+  switch (kind) {
+    case Odd::Fifo:
+      return fs::is_fifo(status);
+    case Odd::Folder:
+      return fs::is_directory(status) && ReadFile(at / "inside") == "kept";
+    case Odd::Link:
+      return fs::is_symlink(status) && fs::read_symlink(at, ec) == linkTarget;
+  }
+  return false;
+}
+
+// The entries of `folder` whose names start with `prefix`.
+inline std::vector<fs::path> EntriesStartingWith(const fs::path& folder, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path());
+  return found;
 }
 
 // A fresh folder per test, removed afterwards.
 class SaveFolder : public testing::Test {
  protected:
-  void SetUp() override {
-    brelvin::RegisterCoreRecords();
-    std::string pattern = (fs::temp_directory_path() / "brelvin-save-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  void SetUp() override { brelvin::RegisterCoreRecords(); }
   fs::path File(const std::string& name) const { return folder / name; }
   // The one file "save.json.corrupt-..." of the folder, if there is exactly one.
-  std::optional<fs::path> Quarantined() const {
-    std::optional<fs::path> found;
-    for (const auto& e : fs::directory_iterator(folder))
-      if (e.path().filename().string().rfind("save.json.corrupt-", 0) == 0) {
-        if (found) return std::nullopt;
-        found = e.path();
-      }
-    return found;
-  }
-  fs::path folder;
+  std::optional<fs::path> Quarantined() const { return testing_support::Quarantined(folder); }
+  testing_support::TempFolder temp{"brelvin-save"};
+  fs::path folder = temp.Path();
 };
 
 // The real calls, recorded, with one of them made to fail or writes cut short.
 class FaultyFileOps : public brelvin::FileOps {
  public:
-  enum class Kind { Open, Write, Fsync, Close, Rename, Link, Unlink };
+  enum class Kind { Open, Write, Fsync, Close, Rename, Link, Unlink, Lstat };
   struct Call {
     Kind kind;
     std::string path;  // for calls on a descriptor: the path it was opened with
@@ -132,6 +152,9 @@ class FaultyFileOps : public brelvin::FileOps {
   int Unlink(const char* path) override {
     return Fails(Kind::Unlink, path, -1) ? -1 : brelvin::FileOps::Unlink(path);
   }
+  int Lstat(const char* path, struct stat* out) override {
+    return Fails(Kind::Lstat, path, -1) ? -1 : brelvin::FileOps::Lstat(path, out);
+  }
 
   int CountOf(Kind kind) const {
     int n = 0;
@@ -160,7 +183,7 @@ class FaultyFileOps : public brelvin::FileOps {
 };
 
 inline const char* KindName(FaultyFileOps::Kind kind) {
-  static const char* names[] = {"open", "write", "fsync", "close", "rename", "link", "unlink"};
+  static const char* names[] = {"open", "write", "fsync", "close", "rename", "link", "unlink", "lstat"};
   return names[static_cast<int>(kind)];
 }
 

@@ -27,7 +27,8 @@ class WriteFaults : public save_test::SaveFolder {
     SaveFolder::SetUp();
     Prepare();
   }
-  void Prepare() {
+  // `staleTemporaries`: a run killed mid-save left both temporary files behind.
+  void Prepare(bool staleTemporaries = false) {
     for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove(e.path());
     PersistenceService s(folder);
     s.AddOrUpdate(Box("CheckableModel-A", 1));
@@ -36,7 +37,12 @@ class WriteFaults : public save_test::SaveFolder {
     s.Save();
     previous = ReadFile(File("save.json"));
     previousBackup = ReadFile(File("save.json.bak"));
+    if (staleTemporaries) {
+      save_test::WriteFile(File("save.json.tmp"), kStale);
+      save_test::WriteFile(File("save.json.bak.tmp"), kStale);
+    }
   }
+  static constexpr const char* kStale = "left by a killed run";
   // Saves value 3 through `ops`; returns the error, if any.
   std::optional<SaveWriteError> SaveThrough(FaultyFileOps& ops,
                                             std::unique_ptr<PersistenceService>& service) {
@@ -54,57 +60,72 @@ class WriteFaults : public save_test::SaveFolder {
     return !std::filesystem::exists(File("save.json.tmp")) &&
            !std::filesystem::exists(File("save.json.bak.tmp"));
   }
+  // Nothing this save wrote is left behind; a stale temporary it failed to clear may still be there.
+  bool NoNewTemporaryLeft() const {
+    for (const char* name : {"save.json.tmp", "save.json.bak.tmp"})
+      if (std::filesystem::exists(File(name)) && ReadFile(File(name)) != kStale) return false;
+    return true;
+  }
   std::string previous, previousBackup;
 };
 
 TEST_F(WriteFaults, EachCallFailingInTurnLeavesThePreviousSaveAndThrowsItsCause) {
-  // The calls of one clean save, in order, from the same starting state.
-  FaultyFileOps probe;
-  std::unique_ptr<PersistenceService> probeService;
-  ASSERT_FALSE(SaveThrough(probe, probeService).has_value());
-  const std::string saved = ReadFile(File("save.json"));
-  const auto calls = probe.calls;
-  std::size_t finalRename = calls.size();
-  for (std::size_t i = 0; i < calls.size(); ++i)
-    if (calls[i].kind == Kind::Rename &&
-        calls[i].path == (File("save.json.tmp").string() + " -> " + File("save.json").string()))
-      finalRename = i;
-  ASSERT_LT(finalRename, calls.size());
-  for (Kind kind :
-       {Kind::Open, Kind::Write, Kind::Fsync, Kind::Close, Kind::Rename, Kind::Link, Kind::Unlink})
-    ASSERT_GT(probe.CountOf(kind), 0) << save_test::KindName(kind);
+  std::vector<int> kindsSeen(8, 0);
+  // From a clean folder, and from one where a killed run left its temporaries (which brings in the unlink).
+  for (const bool stale : {false, true}) {
+    SCOPED_TRACE(stale ? "stale temporaries" : "clean folder");
+    Prepare(stale);
+    // The calls of one save that goes through, in order, from the same starting state.
+    FaultyFileOps probe;
+    std::unique_ptr<PersistenceService> probeService;
+    ASSERT_FALSE(SaveThrough(probe, probeService).has_value());
+    const std::string saved = ReadFile(File("save.json"));
+    EXPECT_TRUE(NoTemporaryLeft());
+    const auto calls = probe.calls;
+    std::size_t finalRename = calls.size();
+    for (std::size_t i = 0; i < calls.size(); ++i)
+      if (calls[i].kind == Kind::Rename &&
+          calls[i].path == (File("save.json.tmp").string() + " -> " + File("save.json").string()))
+        finalRename = i;
+    ASSERT_LT(finalRename, calls.size());
+    for (const auto& c : calls) ++kindsSeen[static_cast<int>(c.kind)];
 
-  std::vector<int> seenOfKind(7, 0);
-  for (std::size_t g = 0; g < calls.size(); ++g) {
-    const Kind kind = calls[g].kind;
-    const int index = seenOfKind[static_cast<int>(kind)]++;
-    SCOPED_TRACE(std::string(save_test::KindName(kind)) + " #" + std::to_string(index) + " on " +
-                 calls[g].path);
-    Prepare();
-    FaultyFileOps ops;
-    ops.FailAt(kind, index, EIO);
-    std::unique_ptr<PersistenceService> service;
-    const auto error = SaveThrough(ops, service);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->ErrorNumber(), EIO);
-    EXPECT_THAT(error->what(), HasSubstr(std::strerror(EIO)));
-    if (g <= finalRename) {
-      EXPECT_FALSE(error->Written());
-      EXPECT_EQ(ReadFile(File("save.json")), previous);
-      const std::string backup = ReadFile(File("save.json.bak"));
-      EXPECT_TRUE(backup == previousBackup || backup == previous);
-      EXPECT_TRUE(NoTemporaryLeft());
-    } else {
-      // Only the folder sync comes after the rename: the new save is in place, but it is reported.
-      EXPECT_TRUE(error->Written());
+    std::vector<int> seenOfKind(8, 0);
+    for (std::size_t g = 0; g < calls.size(); ++g) {
+      const Kind kind = calls[g].kind;
+      const int index = seenOfKind[static_cast<int>(kind)]++;
+      SCOPED_TRACE(std::string(save_test::KindName(kind)) + " #" + std::to_string(index) + " on " +
+                   calls[g].path);
+      Prepare(stale);
+      FaultyFileOps ops;
+      ops.FailAt(kind, index, EIO);
+      std::unique_ptr<PersistenceService> service;
+      const auto error = SaveThrough(ops, service);
+      ASSERT_TRUE(error.has_value());
+      EXPECT_EQ(error->ErrorNumber(), EIO);
+      EXPECT_THAT(error->what(), HasSubstr(std::strerror(EIO)));
+      if (g <= finalRename) {
+        EXPECT_FALSE(error->Written());
+        EXPECT_EQ(ReadFile(File("save.json")), previous);
+        const std::string backup = ReadFile(File("save.json.bak"));
+        EXPECT_TRUE(backup == previousBackup || backup == previous);
+        EXPECT_TRUE(NoNewTemporaryLeft());
+      } else {
+        // Only the folder sync comes after the rename: the new save is in place, but it is reported.
+        EXPECT_TRUE(error->Written());
+        EXPECT_EQ(ReadFile(File("save.json")), saved);
+      }
+      // The game is still in memory, and the next save goes through.
+      EXPECT_EQ(service->DataDictionary().size(), 2u);
+      ops.failures.clear();
+      EXPECT_NO_THROW(service->Save());
       EXPECT_EQ(ReadFile(File("save.json")), saved);
+      EXPECT_TRUE(NoTemporaryLeft()) << testing::PrintToString(save_test::FileNames(folder));
     }
-    // The game is still in memory, and the next save goes through.
-    EXPECT_EQ(service->DataDictionary().size(), 2u);
-    ops.failures.clear();
-    EXPECT_NO_THROW(service->Save());
-    EXPECT_EQ(ReadFile(File("save.json")), saved);
   }
+  for (Kind kind :
+       {Kind::Open, Kind::Write, Kind::Fsync, Kind::Close, Kind::Rename, Kind::Link, Kind::Unlink, Kind::Lstat})
+    EXPECT_GT(kindsSeen[static_cast<int>(kind)], 0) << save_test::KindName(kind);
 }
 
 TEST_F(WriteFaults, AFailedFsyncIsNeverRetriedOnThatFile) {
@@ -193,6 +214,47 @@ TEST_F(WriteFaults, WithoutHardLinksTheBackupIsMovedAndPutBackIfTheSaveFails) {
   ASSERT_TRUE(SaveThrough(ops, service).has_value());
   EXPECT_EQ(ReadFile(File("save.json")), previous);
   EXPECT_TRUE(NoTemporaryLeft());
+}
+
+}  // namespace
+
+namespace {
+
+// A data folder that cannot take a save is found before the first save, so the player can be told at once.
+class UnwritableAtStartUp : public WriteFaults, public testing::WithParamInterface<DiskFault> {};
+
+TEST_P(UnwritableAtStartUp, IsFoundNamingTheFolderAndLeavesNothingBehind) {
+  const DiskFault& f = GetParam();
+  FaultyFileOps ops;
+  ops.FailAt(f.kind, f.index, f.error);
+  PersistenceService service(folder, &ops);
+  try {
+    service.CheckWritable();
+    FAIL() << "found writable";
+  } catch (const SaveWriteError& e) {
+    EXPECT_EQ(e.ErrorNumber(), f.error);
+    EXPECT_THAT(e.what(), HasSubstr("the folder " + folder.string() + " cannot be written"));
+    EXPECT_THAT(e.what(), HasSubstr(std::strerror(f.error)));
+  }
+  EXPECT_THAT(save_test::FileNames(folder), testing::ElementsAre("save.json", "save.json.bak"));
+  EXPECT_EQ(ReadFile(File("save.json")), previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnwritableAtStartUp,
+                         testing::Values(DiskFault{"ReadOnlyFolder", Kind::Open, 0, EROFS},
+                                         DiskFault{"FullDisk", Kind::Write, 0, ENOSPC},
+                                         DiskFault{"OverQuota", Kind::Write, 0, EDQUOT},
+                                         DiskFault{"FullOnClose", Kind::Close, 0, ENOSPC}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WriteFaults, AWritableFolderPassesTheCheckAndKeepsOnlyItsFiles) {
+  PersistenceService service(folder);
+  EXPECT_NO_THROW(service.CheckWritable());
+  EXPECT_THAT(save_test::FileNames(folder), testing::ElementsAre("save.json", "save.json.bak"));
+  // A data folder that is a file is found too, without any injected fault.
+  save_test::WriteFile(File("not-a-folder"), "x");
+  PersistenceService blocked(File("not-a-folder"));
+  EXPECT_THROW(blocked.CheckWritable(), SaveWriteError);
 }
 
 }  // namespace

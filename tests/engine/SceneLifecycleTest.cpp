@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,6 +112,56 @@ TEST(SceneRef, ANewObjectInTheSameSlotDoesNotReviveAnOldHandle) {
   Object& fresh = scene.CreateObject("B");
   EXPECT_FALSE(old);
   EXPECT_EQ(Ref<Object>(&fresh).Get(), &fresh);
+}
+
+// A handle taken in a component's constructor already names it: components are tracked from the start.
+struct TakesAHandleOnItself : engine::Component {
+  TakesAHandleOnItself() : self(this) {}
+  Ref<engine::Component> self;
+};
+
+TEST(SceneRef, AComponentCanTakeAHandleOnItselfWhileItIsBuilt) {
+  Scene scene;
+  auto& c = scene.CreateObject("A").AddComponent<TakesAHandleOnItself>();
+  EXPECT_EQ(c.self.Get(), &c);
+  scene.Destroy(c);
+  scene.FlushDestroyed();
+  EXPECT_FALSE(scene.Find("A")->GetComponent<TakesAHandleOnItself>());
+}
+
+#ifndef NDEBUG
+// Reaching through a handle whose target is gone is a programming error, stopped where it happens instead of
+// handing on a null pointer (checked builds only; Get() is the way to ask).
+TEST(SceneRefDeathTest, DereferencingAHandleWhoseTargetIsGoneFailsAnAssertion) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Scene scene;
+  Ref<Object> gone = &scene.CreateObject("A");
+  scene.Destroy(*gone);
+  scene.FlushDestroyed();
+  ASSERT_EQ(gone.Get(), nullptr);
+  EXPECT_DEATH((void)gone->Name(), "target is gone");
+  EXPECT_DEATH((void)(*gone).Name(), "target is gone");
+  Ref<Object> never;
+  EXPECT_DEATH((void)never->Name(), "target is gone");
+}
+#endif
+
+// Find hands out what its caller may change: a mutable object from a mutable tree, a const one from a const
+// tree.
+TEST(SceneFind, AConstTreeHandsOutConstObjects) {
+  static_assert(std::is_same_v<decltype(std::declval<const Object&>().Find("")), const Object*>);
+  static_assert(std::is_same_v<decltype(std::declval<Object&>().Find("")), Object*>);
+  static_assert(std::is_same_v<decltype(std::declval<const Scene&>().Find("")), const Object*>);
+  static_assert(std::is_same_v<decltype(std::declval<Scene&>().Find("")), Object*>);
+  Scene scene;
+  Object& root = scene.CreateObject("Root");
+  Object& leaf = root.AddChild("Branch").AddChild("Leaf");
+  const Scene& view = scene;
+  EXPECT_EQ(view.Find("Root/Branch/Leaf"), &leaf);
+  EXPECT_EQ(std::as_const(root).Find("Branch/Leaf"), &leaf);
+  EXPECT_EQ(scene.Find("Root/Branch/Leaf"), &leaf);
+  EXPECT_EQ(root.Find("Branch/Nothing"), nullptr);
+  EXPECT_EQ(view.Find("Nothing"), nullptr);
 }
 
 TEST(SceneDestroy, AComponentIsRemovedAtTheEndOfTheFrame) {

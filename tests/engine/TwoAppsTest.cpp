@@ -1,6 +1,7 @@
 #include "engine/AppContext.h"
 #include "engine/anim/PropertyRegistry.h"
 #include "engine/async/Scheduler.h"
+#include "engine/async/Task.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/rx/Rx.h"
@@ -118,6 +119,36 @@ TEST(TwoApps, InOneProcessNeverSeeEachOthersState) {
   EXPECT_FALSE(refB.IsAlive());
   EXPECT_TRUE(refA.IsAlive());
   EXPECT_EQ(refA.Get(), &targetA);
+}
+
+engine::async::Task<void> WaitThenMark(engine::Component& owner, bool& done) {
+  co_await engine::async::Delay(owner, 0.5);
+  done = true;
+}
+
+engine::async::Task<void> AwaitThenMark(engine::async::Task<int> task, bool& done) {
+  co_await task;
+  done = true;
+}
+
+// The end of one app leaves the other app's routines alone, those waiting on its clock and those waiting on
+// a result alike.
+TEST(TwoApps, TheEndOfOneAppLeavesTheOthersRoutinesRunning) {
+  auto a = std::make_unique<HeadlessApp>();
+  HeadlessApp b;
+  auto& ownerA = a->Scene().CreateObject("Owner").AddComponent<engine::CanvasGroup>();
+  auto& ownerB = b.Scene().CreateObject("Owner").AddComponent<engine::CanvasGroup>();
+  bool doneA = false, doneB = false, resultB = false;
+  auto routineA = WaitThenMark(ownerA, doneA);
+  auto routineB = WaitThenMark(ownerB, doneB);
+  engine::async::TaskCompletionSource<int> source;
+  auto awaiting = AwaitThenMark(source.GetTask(), resultB);
+  a.reset();
+  EXPECT_FALSE(doneA);
+  b.Advance(1.0);
+  EXPECT_TRUE(doneB) << "still waiting on its own clock when the other app went";
+  source.SetResult(1);
+  EXPECT_TRUE(resultB);
 }
 
 // A handle that outlives its app reads as absent: the app's handle table stays readable while handles name

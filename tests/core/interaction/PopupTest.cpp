@@ -51,9 +51,14 @@ TEST_F(PopupTest, AModelWithATitleShowsTheDefaultBox) {
   EXPECT_TRUE(Shown(popup->Background.Get()));
   EXPECT_FALSE(popup->LoadingIndicator->ActiveSelf());
   EXPECT_FALSE(Shown(popup->ContentImage.Get()));
+  // Sized to what it shows: the title's one line and the buttons' row, with the padding around and between.
   const auto parent = popup->PopupRectTransform->ParentRect()->Size();
-  EXPECT_NEAR(popup->PopupRectTransform->Size().x, parent.x * 0.6f, 1e-3);
-  EXPECT_NEAR(popup->PopupRectTransform->Size().y, parent.y * 0.6f, 1e-3);
+  const auto box = popup->PopupRectTransform->Size();
+  const float titleHeight = popup->TitleText->Rect().Size().y;
+  const float buttonHeight = popup->ValidateButton->Rect().Size().y;
+  EXPECT_NEAR(box.y, 2 * popup->Padding + titleHeight + popup->Spacing + buttonHeight, 1e-3);
+  EXPECT_LT(box.y, parent.y * 0.6f) << "no longer a tall card";
+  EXPECT_LE(box.x, parent.x);
   EXPECT_FALSE(answer.IsCompleted());
 }
 
@@ -129,6 +134,68 @@ TEST_F(PopupTest, AnEarlierUnansweredShowingIsNeverAnswered) {
   EXPECT_TRUE(second.IsCompleted());
 }
 
+// The box at phone and laptop sizes, with a short and a long question: inside the screen, its whole title
+// shown above the buttons, the buttons finger-sized and the text large enough to read.
+TEST(PopupSizeTest, ReadsWellAtEverySize) {
+  struct Case {
+    engine::ScreenSize screen;
+    const char* title;
+  };
+  const std::vector<Case> cases = {
+      {{640, 360}, "Quit the app?"},
+      {{640, 360},
+       "Commencer une nouvelle partie\xc2\xa0? La feuille en cours sera effac\xc3\xa9"
+       "e."},
+      {{360, 640},
+       "Commencer une nouvelle partie\xc2\xa0? La feuille en cours sera effac\xc3\xa9"
+       "e."},
+      {{1280, 720}, "Start a new game? The current sheet will be cleared."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.width << "x" << c.screen.height << " " << c.title);
+    testing_support::HeadlessApp::Options options;
+    options.screen = c.screen;
+    testing_support::HeadlessApp app(options);
+    auto& canvas = app.Scene().CreateObject("Canvas");
+    // 800 units across, as the app lays itself out.
+    canvas.AddComponent<engine::Canvas>().SetScaleFactor(static_cast<float>(c.screen.width) / 800);
+    auto& popup = InteractionPrefabs::BuildPopup(canvas);
+    app.Frame();
+    auto model = std::make_shared<PopupModel>();
+    model->SetTitle(std::string(c.title));
+    auto answer = popup.Open(model);
+    app.Advance(0.5);
+    const auto file = app.RenderToPng(testing_support::HeadlessApp::ArtifactPath(
+        "Popup-" + std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height) + "-" +
+        std::to_string(&c - cases.data()) + ".png"));
+    SCOPED_TRACE(file.string());
+    const engine::Rect screen{0, 0, static_cast<float>(c.screen.width), static_cast<float>(c.screen.height)};
+    const auto inside = [](engine::Rect outer, engine::Rect inner) {
+      return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.xMax() <= outer.xMax() + 0.5f &&
+             inner.yMax() <= outer.yMax() + 0.5f;
+    };
+    const engine::Rect box = popup.PopupRectTransform->WorldRect();
+    EXPECT_TRUE(inside(screen, box));
+    const engine::Rect title = popup.TitleText->Rect().WorldRect();
+    EXPECT_TRUE(inside(box, title));
+    const engine::Vec2 needed =
+        popup.TitleText->Measure(popup.TitleText->GetText(), popup.TitleText->FontSize(),
+                              popup.TitleText->Bold(), popup.TitleText->Rect().Size().x);
+    EXPECT_GE(popup.TitleText->Rect().Size().y + 0.5f, needed.y) << "no line of the title is cut";
+    const float pixelsPerUnit = popup.TitleText->Rect().LossyScale().x;
+    EXPECT_GE(popup.TitleText->FontSize() * pixelsPerUnit, 20) << "the title is large enough to read";
+    for (engine::Button* button : {popup.ValidateButton.Get(), popup.CancelButton.Get()}) {
+      const engine::Rect r = button->Rect().WorldRect();
+      EXPECT_TRUE(inside(box, r));
+      EXPECT_LE(r.yMax(), title.y) << "below the title";
+      EXPECT_GE(r.height, 48);
+      EXPECT_GE(r.width, 48);
+    }
+    EXPECT_LT(box.height, screen.height * 0.9f);
+    EXPECT_FALSE(answer.IsCompleted());
+  }
+}
+
 TEST(PopupModelTest, TitleAnnouncesEveryWriteTheOthersOnlyChanges) {
   PopupModel model;
   std::vector<std::string> names;
@@ -143,8 +210,8 @@ TEST(PopupModelTest, TitleAnnouncesEveryWriteTheOthersOnlyChanges) {
   model.SetHasBackground(false);
   model.SetLoadingText("");
   model.SetLoadingText("wait");
-  EXPECT_EQ(names, (std::vector<std::string>{"Title", "Title", "IsLoading", "ParentHeightFraction", "HasBackground",
-                                             "LoadingText"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Title", "Title", "IsLoading", "ParentHeightFraction",
+                                             "HasBackground", "LoadingText"}));
   EXPECT_EQ(model.ParentWidthFraction(), 0.6f);
   EXPECT_FALSE(model.ContentSprite().IsValid());
 }

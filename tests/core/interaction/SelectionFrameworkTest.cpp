@@ -38,7 +38,7 @@ TEST_F(SelectionFrameworkTest, APressSelectsAndTheReleaseOpensThePanelOnce) {
   EXPECT_NEAR(s.PositionOfIndicator().x, At(a).x, 1e-3);
   EXPECT_NEAR(s.PositionOfIndicator().y, At(a).y, 1e-3);
 
-  // The element reports its release and the frame handler reports the mouse button going up: one opening.
+  // The release reaches the global stream once (from the element): one opening.
   s.app->Release(s.PathOf(a));
   EXPECT_EQ(ha.opened, 1);
   EXPECT_EQ(s.OpenPanels(), 1u);
@@ -129,6 +129,20 @@ TEST_F(SelectionFrameworkTest, APressOnTheBackgroundEndsTheSelection) {
   EXPECT_EQ(s.OpenPanels(), 0u);
 }
 
+TEST_F(SelectionFrameworkTest, TheSelectorPanelMakersOpenTheirOwnTemplate) {
+  for (const bool generic : {false, true}) {
+    SCOPED_TRACE(generic ? "generic" : "filled or empty");
+    ha.genericPanel = generic;
+    s.app->Click(s.PathOf(a));
+    ASSERT_NE(ha.panel, nullptr);
+    EXPECT_EQ(ha.panel->GetObject().Name(), generic ? "GenericSelectorPanel" : "FilledOrEmptySelectorPanel");
+    EXPECT_EQ(ha.panel->GetObject().Parent(), s.step.panels);
+    s.app->Click(s.PathOf(a));  // ends the selection
+    s.app->Advance(kSettle);
+    EXPECT_EQ(s.OpenPanels(), 0u);
+  }
+}
+
 TEST_F(SelectionFrameworkTest, AHandlerThatOpensNoPanelActsAgainAtEachRelease) {
   ha.opensPanel = false;
   s.app->Press(s.PathOf(a));
@@ -136,9 +150,10 @@ TEST_F(SelectionFrameworkTest, AHandlerThatOpensNoPanelActsAgainAtEachRelease) {
   EXPECT_EQ(ha.opened, 1);
   GlobalPointerUpEvent::Add(s.app->Context(), nullptr);
   EXPECT_EQ(ha.opened, 2);
-  // A real release is reported by the element and by the frame handler: with no panel to stop it, twice.
+  // A real release reaches the stream once (the element reports it; the frame handler leaves it to the
+  // element), so with no panel to stop it the handler acts once more.
   s.app->Release(s.PathOf(a));
-  EXPECT_EQ(ha.opened, 4);
+  EXPECT_EQ(ha.opened, 3);
 }
 
 TEST_F(SelectionFrameworkTest, ASelectionMadeAgainListensToTheReleaseOnce) {

@@ -55,6 +55,7 @@ class BoxSelectionHandler : public SelectionHandlerBase<SelectableItem> {
   int opened = 0;
   int value = 0;
   bool opensPanel = true;
+  bool genericPanel = false;  // the generic selector instead of the filled-or-empty one
   SelectorController* panel = nullptr;
 
  protected:
@@ -62,7 +63,9 @@ class BoxSelectionHandler : public SelectionHandlerBase<SelectableItem> {
     ++opened;
     if (!opensPanel) return;
     auto model = std::make_shared<DelegateSelectorModel>([this] { return value; }, [this](int v) { value = v; });
-    panel = &CreateSelectorPanelFromSelectable(*Selectable(), model, _limitScreenRatio, true);
+    panel = genericPanel
+                ? &CreateGenericSelectorPanelFromSelectable(*Selectable(), model, _limitScreenRatio, true)
+                : &CreateSelectorPanelFromSelectable(*Selectable(), model, _limitScreenRatio, true);
   }
   void OnReset() override { panel = nullptr; }
 

@@ -1,6 +1,7 @@
 #include "engine/App.h"
 #include "engine/AppContext.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/ExternalCommands.h"
@@ -11,9 +12,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -94,6 +99,167 @@ TEST_F(Files, MissingFilesAndFoldersAreReportedNotThrown) {
   EXPECT_FALSE(Platform::WriteAllBytes(platform.DataPath() / "no" / "folder" / "f", "x"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot write"));
 }
+
+// Bad targets for a whole-file write: what is there stays exactly as it was, nothing is written through a
+// link, and no temporary file is left behind.
+struct BadTarget {
+  const char* name;
+  void (*make)(const std::filesystem::path& at, const std::filesystem::path& outside);
+  bool (*unchanged)(const std::filesystem::path& at, const std::filesystem::path& outside);
+};
+
+void PrintTo(const BadTarget& row, std::ostream* os) {
+  *os << row.name;
+}
+
+std::string Contents(const std::filesystem::path& p) {
+  return Platform::ReadAllBytes(p).value_or("<unreadable>");
+}
+
+const BadTarget kBadTargets[] = {
+    // What --screenshot pointed at a device node did: the write failed, and the node was removed.
+    {"Fifo", [](const auto& at, const auto&) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); },
+     [](const auto& at, const auto&) { return std::filesystem::is_fifo(std::filesystem::symlink_status(at)); }},
+    {"Folder",
+     [](const auto& at, const auto&) {
+       std::filesystem::create_directory(at);
+       ASSERT_TRUE(Platform::WriteAllBytes(at / "inside", "kept"));
+     },
+     [](const auto& at, const auto&) { return Contents(at / "inside") == "kept"; }},
+    {"LinkToAFile",
+     [](const auto& at, const auto& outside) { std::filesystem::create_symlink(outside, at); },
+     [](const auto& at, const auto& outside) {
+       return std::filesystem::is_symlink(std::filesystem::symlink_status(at)) && Contents(outside) == "theirs";
+     }},
+    {"DanglingLink",
+     [](const auto& at, const auto& outside) { std::filesystem::create_symlink(outside / "absent", at); },
+     [](const auto& at, const auto& outside) {
+       return std::filesystem::is_symlink(std::filesystem::symlink_status(at)) &&
+              !std::filesystem::exists(outside / "absent");
+     }},
+};
+
+class BadWriteTarget : public Files, public testing::WithParamInterface<BadTarget> {};
+
+TEST_P(BadWriteTarget, IsRefusedAndLeftAsItWas) {
+  const auto folder = platform.DataPath() / "pictures";
+  const auto outside = platform.DataPath() / "outside";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(outside);
+  ASSERT_TRUE(Platform::WriteAllBytes(outside / "theirs.txt", "theirs"));
+  const auto target = folder / "shot.png";
+  GetParam().make(target, outside / "theirs.txt");
+  EXPECT_FALSE(Platform::WriteAllBytes(target, "new picture"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not a regular file"));
+  EXPECT_TRUE(GetParam().unchanged(target, outside / "theirs.txt"));
+  EXPECT_EQ(Contents(outside / "theirs.txt"), "theirs");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+  EXPECT_THAT(names, testing::ElementsAre("shot.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadWriteTarget, testing::ValuesIn(kBadTargets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Files, AWriteThatRunsOutOfSpaceKeepsThePreviousFileAndLeavesNoTemporary) {
+  const auto file = platform.DataPath() / "shot.png";
+  ASSERT_TRUE(Platform::WriteAllBytes(file, "the previous picture"));
+  // A file-size limit makes every write past 4 KiB fail as a full disk does (EFBIG instead of ENOSPC).
+  struct sigaction ignore {}, previousAction {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previousAction), 0);
+  rlimit previousLimit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+  rlimit small = previousLimit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = Platform::WriteAllBytes(file, std::string(100000, 'n'));
+  setrlimit(RLIMIT_FSIZE, &previousLimit);
+  sigaction(SIGXFSZ, &previousAction, nullptr);
+
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot write " + file.string()));
+  EXPECT_EQ(Contents(file), "the previous picture");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(platform.DataPath()))
+    names.push_back(e.path().filename());
+  EXPECT_THAT(names, testing::ElementsAre("shot.png"));
+}
+
+TEST_F(Files, ReadingAFifoOrAFolderGivesNothingAndNeverWaits) {
+  const auto fifo = platform.DataPath() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_EQ(Platform::ReadAllBytes(fifo), std::nullopt);
+  EXPECT_EQ(Platform::ReadAllBytes(platform.DataPath()), std::nullopt);
+}
+
+// Where the game is kept, by what the environment says. `base` is a fresh folder standing for the disk; a
+// row's values are relative to it unless they start with "/" or are empty.
+struct HomeCase {
+  const char* name;
+  std::optional<std::string> xdg, home, account;
+  const char* expected;      // below base; "temp" for a fresh folder in base/temp
+  const char* warning;       // a part of the warning; "" for none at all
+};
+
+void PrintTo(const HomeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DataFolderChoice : public testing::TestWithParam<HomeCase> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brelvin-home-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    base = pattern;
+    std::filesystem::create_directory(base / "temp");
+    ASSERT_TRUE(Platform::WriteAllBytes(base / "a-file", "x"));
+  }
+  void TearDown() override { std::filesystem::remove_all(base); }
+  std::optional<std::string> Resolve(const std::optional<std::string>& v) const {
+    if (!v || v->empty() || v->front() == '/' || v->starts_with("rel")) return v;
+    return (base / *v).string();
+  }
+  std::filesystem::path base;
+};
+
+TEST_P(DataFolderChoice, NeverTheRootNorAFolderThatCouldNotBeMade) {
+  const HomeCase& c = GetParam();
+  engine::DataFolderEnvironment env{Resolve(c.xdg), Resolve(c.home), Resolve(c.account), base / "temp"};
+  const auto chosen = engine::ChooseDataFolder(env, "brelvin");
+  EXPECT_TRUE(std::filesystem::is_directory(chosen.path)) << chosen.path;
+  if (std::string(c.expected) == "temp") {
+    EXPECT_EQ(chosen.path.parent_path(), base / "temp");
+    EXPECT_THAT(chosen.path.filename().string(), testing::StartsWith("brelvin-data-"));
+  } else {
+    EXPECT_EQ(chosen.path, base / c.expected);
+  }
+  EXPECT_FALSE(std::filesystem::exists("/.local/share/brelvin")) << "written at the filesystem root";
+  if (*c.warning == '\0') {
+    EXPECT_EQ(chosen.warning, "");
+  } else {
+    EXPECT_THAT(chosen.warning, testing::HasSubstr(c.warning));
+    EXPECT_THAT(chosen.warning, testing::EndsWith("the game is kept in " + chosen.path.string()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DataFolderChoice,
+    testing::Values(
+        HomeCase{"Xdg", "xdg", "home", std::nullopt, "xdg/brelvin", ""},
+        HomeCase{"Home", std::nullopt, "home", std::nullopt, "home/.local/share/brelvin", ""},
+        HomeCase{"RelativeXdgIsIgnored", "rel/xdg", "home", std::nullopt, "home/.local/share/brelvin",
+                 "XDG_DATA_HOME is not an absolute path"},
+        HomeCase{"EmptyHomeUsesTheAccount", std::nullopt, "", "account", "account/.local/share/brelvin",
+                 "HOME is empty"},
+        HomeCase{"UnsetHomeUsesTheAccount", std::nullopt, std::nullopt, "account",
+                 "account/.local/share/brelvin", "HOME is not set"},
+        HomeCase{"RootHome", std::nullopt, "/", std::nullopt, "temp", "HOME is the filesystem root"},
+        HomeCase{"NoHomeAtAll", std::nullopt, std::nullopt, std::nullopt, "temp", "not be there after a restart"},
+        HomeCase{"EmptyHomeAndRootAccount", "", "", "/", "temp", "HOME is empty"},
+        HomeCase{"HomeThatCannotBeMade", std::nullopt, "a-file", "account", "account/.local/share/brelvin",
+                 "could not be created"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeadlessPlatform, OwnsATemporaryDataFolderAndKeepsOneItWasGiven) {
   std::filesystem::path temporary;

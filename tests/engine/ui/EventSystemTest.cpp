@@ -253,3 +253,53 @@ TEST_F(EventSystemTest, AnObjectDestroyedWhilePressedIsForgotten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The phase of each enter an object hears.
+class EnterPhases : public engine::Component, public engine::IPointerEnterHandler {
+ public:
+  std::vector<engine::PointerPhase> phases;
+  void OnPointerEnter(PointerEventData& e) override { phases.push_back(e.phase); }
+};
+
+}  // namespace
+
+// A press is one press: the enter it brings along says it comes from the press (phase Down), so a receiver
+// can tell it from a pointer dragged in (phase Move).
+TEST_F(EventSystemTest, ThePressesOwnEnterIsToldFromADragIntoAnObject) {
+  auto& onA = a->AddComponent<EnterPhases>();
+  auto& onB = b->AddComponent<EnterPhases>();
+  Down({150, 150});
+  Move({450, 150});
+  Up({450, 150});
+  EXPECT_THAT(onA.phases, ElementsAre(engine::PointerPhase::Down));
+  EXPECT_THAT(onB.phases, ElementsAre(engine::PointerPhase::Move));
+  EXPECT_THAT(log, ElementsAre("A:Enter+held", "A:Down", "A:Exit", "B:Enter+held", "A:Up"));
+}
+
+// Every release of a pressed pointer is one notice, after its own events, naming what took the press.
+TEST_F(EventSystemTest, EachReleaseIsOneNoticeOnTheReleaseStream) {
+  std::vector<engine::Object*> pressed;
+  auto sub = events.PointerReleasedObservable().Subscribe(
+      [&](const PointerEventData& e) { pressed.push_back(e.pointerPress.Get()); });
+  Move({150, 150});
+  EXPECT_TRUE(pressed.empty()) << "a move releases nothing";
+  Down({150, 150});
+  Up({450, 150});  // released away from what it pressed
+  ASSERT_EQ(pressed.size(), 1u);
+  EXPECT_EQ(pressed[0], a);
+
+  Down({150, 150}, 0);
+  Down({450, 150}, 1);
+  Up({150, 150}, 0);
+  Up({450, 150}, 1);
+  EXPECT_EQ(pressed.size(), 3u) << "each finger's release";
+
+  Down({700, 700});  // on nothing
+  events.CancelAll();
+  ASSERT_EQ(pressed.size(), 4u) << "a cancelled press is released too";
+  EXPECT_EQ(pressed[3], nullptr);
+  Up({700, 700});
+  EXPECT_EQ(pressed.size(), 4u) << "and only once";
+}

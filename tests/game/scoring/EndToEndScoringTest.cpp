@@ -16,6 +16,7 @@
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/TruckModel.h"
 #include "tests/game/scoring/ScoringFixture.h"
+#include "tests/support/SaveFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -278,15 +279,11 @@ TEST_F(FinishedSheet, WinterMapWithGarlands) {
 class FinishedSheetAfterRestart : public FinishedSheet {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brelvin-finished-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
     FinishedSheet::SetUp();
     player->SetDataFolder(folder);
   }
   void TearDown() override {
     FinishedSheet::TearDown();
-    fs::remove_all(folder);
   }
 
   // Every score of a sheet, by the name of its object (the layout names each one once).
@@ -322,7 +319,8 @@ class FinishedSheetAfterRestart : public FinishedSheet {
     for (const auto& [name, score] : before) EXPECT_EQ(after.at(name), score) << name << " recomputed";
   }
 
-  fs::path folder;
+  testing_support::TempFolder temp{"brelvin-finished"};
+  fs::path folder = temp.Path();
 };
 
 TEST_F(FinishedSheetAfterRestart, StandardSheet) {

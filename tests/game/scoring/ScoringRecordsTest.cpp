@@ -15,6 +15,7 @@
 #include "game/sheet/LocationModel.h"
 #include "tests/game/scoring/ScoringFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SaveFiles.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -119,15 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
 class ScoringPersistence : public scoring_test::ScoringTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brelvin-scoring-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
     ScoringTest::SetUp();
     player->SetDataFolder(folder);
   }
   void TearDown() override {
     ScoringTest::TearDown();
-    fs::remove_all(folder);
   }
   brelvin::PlayerModel& Restarted() {
     auto& second = brelvin::BuildPlayerSheet(scene.CreateObject("Restarted " + std::to_string(restarts++)),
@@ -145,7 +142,8 @@ class ScoringPersistence : public scoring_test::ScoringTest {
     std::ifstream in(folder / "save.json", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  fs::path folder;
+  testing_support::TempFolder temp{"brelvin-scoring"};
+  fs::path folder = temp.Path();
   int restarts = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "game/sheet/LocationRowData.h"
 #include "tests/game/sheet/SheetFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SaveFiles.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -22,10 +23,7 @@ namespace fs = std::filesystem;
 using engine::LogLevel;
 using testing_support::LogCapture;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::ReadFile;
 
 // Every persistent model of a sheet as its record would be written: what a save keeps of the sheet.
 std::map<std::string, std::string> Records(const brelvin::PlayerModel& player) {
@@ -57,15 +55,11 @@ std::vector<std::string> Differences(const std::map<std::string, std::string>& m
 class SheetPersistenceTest : public sheet_test::SheetTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brelvin-sheet-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
     SheetTest::SetUp();
     player->SetDataFolder(folder);
   }
   void TearDown() override {
     SheetTest::TearDown();
-    fs::remove_all(folder);
   }
 
   // A second, freshly built sheet reading the same folder, as the app after a restart.
@@ -101,7 +95,8 @@ class SheetPersistenceTest : public sheet_test::SheetTest {
     Settle();
   }
 
-  fs::path folder;
+  testing_support::TempFolder temp{"brelvin-sheet"};
+  fs::path folder = temp.Path();
 };
 
 TEST_F(SheetPersistenceTest, AFullSheetComesBackEqualInAFreshlyBuiltSheet) {

@@ -3,6 +3,7 @@
 #include "game/sheet/GameModel.h"
 #include "tests/game/sheet/SheetFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SaveFiles.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -24,15 +25,9 @@ using engine::LogLevel;
 using Json = nlohmann::ordered_json;
 using testing_support::LogCapture;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::ReadFile;
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::WriteFile;
 
 // Every persistent model's record as it would be written: what a save keeps of a sheet.
 std::map<std::string, std::string> Records(const brelvin::PlayerModel& player) {
@@ -101,16 +96,11 @@ class ZoneGuard {
 class SheetSaveFileTest : public sheet_test::SheetTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brelvin-sheetfile-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
     SheetTest::SetUp();
     player->SetDataFolder(folder);
   }
   void TearDown() override {
     SheetTest::TearDown();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
   }
 
   // A sheet in the middle of a game on the ice-cream map, saved: the real file every bad row starts from.
@@ -130,17 +120,10 @@ class SheetSaveFileTest : public sheet_test::SheetTest {
   }
 
   // The one "save.json.corrupt-..." of the folder, if there is exactly one.
-  std::optional<fs::path> Quarantined() const {
-    std::optional<fs::path> found;
-    for (const auto& e : fs::directory_iterator(folder))
-      if (e.path().filename().string().rfind("save.json.corrupt-", 0) == 0) {
-        if (found) return std::nullopt;
-        found = e.path();
-      }
-    return found;
-  }
+  std::optional<fs::path> Quarantined() const { return testing_support::Quarantined(folder); }
 
-  fs::path folder;
+  testing_support::TempFolder temp{"brelvin-sheetfile"};
+  fs::path folder = temp.Path();
 };
 
 // ---------------------------------------------------------------------------------------------------------
