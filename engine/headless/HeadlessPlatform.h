@@ -94,6 +94,17 @@ class HeadlessPlatform final : public Backend {
   void SetScreenVisible(bool visible) { _visible = visible; }
   void Present() override { ++_presents; }
   void WaitForNextFrame() override { _now += _frameStep; }
+  // Each wait the loop asked for, with its limit (nothing: until input). Unless SetSleepsPass(true), no
+  // time passes in them, so tests that step the clock by hand see the frames they ask for.
+  double WaitIdle(std::optional<double> seconds) override {
+    _idleRequests.push_back(seconds);
+    if (!_sleepsPass || !seconds) return 0;
+    _now += *seconds;
+    return *seconds;
+  }
+  const std::vector<std::optional<double>>& IdleRequests() const { return _idleRequests; }
+  // A wait with a limit moves the virtual clock to its end, as sleeping through it would.
+  void SetSleepsPass(bool pass) { _sleepsPass = pass; }
   bool IsHeadless() const override { return true; }
   void SetTextInputActive(bool active) override { _textInput = active; }
   bool TextInputActive() const { return _textInput; }
@@ -104,6 +115,8 @@ class HeadlessPlatform final : public Backend {
   ScreenSize _screen;
   std::optional<Rect> _safeArea;
   double _now = 0;
+  std::vector<std::optional<double>> _idleRequests;
+  bool _sleepsPass = false;
   double _frameStep;
   bool _watchSignals;
   bool _ownsDataDir = false;

@@ -152,6 +152,24 @@ TEST_F(DynamicFramerateFlow, TheCountdownRunsOutOnOneStepAndSwitchesOnTheNext) {
   ExpectIdle();
 }
 
+TEST_F(DynamicFramerateFlow, ALoopThatSleepsWhileNothingHappensStillWakesForTheIdleRate) {
+  app.Platform().SetSleepsPass(true);
+  app.Platform().TouchDown(0, {100, 100});
+  app.Frame();
+  app.Platform().TouchUp(0, {100, 100});
+  app.Frame();
+  const double released = app.Time();
+  int frames = 0;
+  while (!policy->IsIdling() && frames < 50) {
+    app.Frame();
+    ++frames;
+  }
+  ExpectIdle();
+  EXPECT_LT(frames, 10) << "slept through the countdown instead of counting it down frame by frame";
+  EXPECT_GE(app.App().Stats().idleWaits, 1u);
+  EXPECT_NEAR(app.Time() - released, DynamicFramerate::kIdleDelay, 0.05) << "idle on time, 3 s after the touch";
+}
+
 struct InputCase {
   std::string name;
   std::function<void(engine::HeadlessPlatform&)> press;
