@@ -1,7 +1,7 @@
 #include "app/SheetRender.h"
 
-#include "app/FirstLightScene.h"
 #include "app/GameScene.h"
+#include "app/SheetScene.h"
 #include "core/persistence/AtomicFileWriter.h"
 #include "core/persistence/FileOps.h"
 #include "core/persistence/GameSave.h"
@@ -124,10 +124,9 @@ int RenderSave(const Options& o) {
 
   PlayerModel* player = nullptr;
   try {
-    BuildFirstLightScene(scene, backend->Language());
-    engine::Object& game = scene.CreateObject("Game");
-    player = &BuildPlayerSheet(game, LoadSheetLayout(DefaultLayoutDir()));
-    player->SetDataFolder(backend->DataPath());
+    // The same scene the app shows. Its game loads the save a frame later, from the backend's own folder,
+    // which holds nothing yet: the records are checked and applied below first.
+    player = BuildSheetScene(scene, *backend, DefaultLayoutDir()).Player;
   } catch (const std::exception& e) {
     app.reset();
     engine::Log::Error("Cannot build the score sheet: {}", e.what());
@@ -146,6 +145,12 @@ int RenderSave(const Options& o) {
   } catch (const std::exception& e) {
     app.reset();
     return fail(std::string("it does not fit the score sheet (") + e.what() + ")");
+  }
+  // What the game then loads, from the backend's folder, is this same save, checked above.
+  if (!engine::Platform::WriteAllBytes(backend->DataPath() / PersistenceService::FileName, *read.bytes)) {
+    app.reset();
+    engine::Log::Error("Cannot render {}: no room to work in {}", source.string(), backend->DataPath().string());
+    return 1;
   }
   for (int i = 0; i < kSettleFrames; ++i) app->RunFrame();
 

@@ -26,9 +26,9 @@ using testing_support::ProgramOutcome;
 using testing_support::ProgramRun;
 using testing_support::ReadFile;
 
+// Real saves of the sheet, kept with the fuzzer's seeds.
 fs::path SheetCorpus() {
-  const char* assets = std::getenv("BRELVIN_ASSETS");
-  return assets ? fs::path(assets).parent_path() / "fuzz" / "corpus" / "sheet" : fs::path();
+  return fs::path(BRELVIN_SOURCE_DIR) / "fuzz" / "corpus" / "sheet";
 }
 
 void Write(const fs::path& file, const std::string& bytes) {
@@ -50,7 +50,7 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
 class Render : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::is_directory(SheetCorpus())) << "run through CTest, which sets BRELVIN_ASSETS";
+    ASSERT_TRUE(fs::is_directory(SheetCorpus())) << SheetCorpus();
     fs::create_directories(playerFolder());
     fs::copy_file(SheetCorpus() / "small.json", playerFolder() / "save.json");
     fs::create_directories(folder / "in");
@@ -102,6 +102,21 @@ TEST_F(Render, ASavedSheetIsDrawnIntoAPngOrAJpegByTheExtension) {
     EXPECT_EQ(image->Height(), c.height);
     EXPECT_GT(testing_support::Measure(*image).lumaVariance, 100.0) << "a picture, not a flat fill";
   }
+  // The save is what is drawn: a new game's sheet is another picture than a full one, the same size.
+  const fs::path empty = folder / "in" / "new.json";
+  fs::copy_file(SheetCorpus() / "new_game.json", empty);
+  const ProgramOutcome o = Run({"--render", empty.string(), "--size", "900x1600", "--out",
+                                (folder / "out" / "new.png").string()});
+  ASSERT_EQ(o.status, 0) << o.Describe();
+  const auto full = engine::render::Bitmap::Load(folder / "out" / "sheet.png");
+  const auto fresh = engine::render::Bitmap::Load(folder / "out" / "new.png");
+  ASSERT_TRUE(full && fresh);
+  int differing = 0;
+  for (int y = 0; y < 1600; y += 4)
+    for (int x = 0; x < 900; x += 4) differing += full->Pixel(x, y) == fresh->Pixel(x, y) ? 0 : 1;
+  EXPECT_GT(differing, 500) << "the written numbers and marks of the full sheet are in its picture";
+  fs::remove(empty);
+  fs::remove(folder / "out" / "new.png");
   // Only the pictures asked for: no temporary file beside them, nothing beside the save.
   EXPECT_EQ(Contents(folder / "out").size(), 3u);
   EXPECT_EQ(Contents(folder / "in").size(), 1u);
