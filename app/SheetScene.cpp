@@ -1,5 +1,6 @@
 #include "app/SheetScene.h"
 
+#include "app/AppShell.h"
 #include "app/GameScene.h"
 #include "app/SceneNodeBuilder.h"
 #include "app/ScreenLayoutController.h"
@@ -865,8 +866,7 @@ class Builder {
       if (auto* m = menuRef.Get()) m->TryClose();
       if (auto* l = mapList.Get()) l->TryOpen();
     });
-    // Sharing the sheet comes with the snapshot; it is shown but not yet pressable.
-    if (buttons.size() > 2) buttons[2]->SetInteractable(false);
+    // The share item (buttons[2]) is wired by the app shell, with the snapshot.
     item(3, [menuRef, help] {
       if (auto* m = menuRef.Get()) m->TryClose();
       if (auto* h = help.Get()) h->TryOpen();
@@ -1028,6 +1028,7 @@ SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
   InteractionPrefabs::Register(scene.Context().Resources());
   SheetViewPrefabs::Register(scene.Context().Resources());
   Builder(scene, file, layout, out).Build();
+  BuildAppShell(scene, out);
   return out;
 }
 
