@@ -91,7 +91,8 @@ SaveFileRead ReadSaveFile(const std::filesystem::path& file) {
     bytes.append(buffer, static_cast<std::size_t>(n));
     // The file may grow while it is read.
     if (bytes.size() > GameSave::MaxBytes)
-      return {std::nullopt, "it is larger than any save (at most " + std::to_string(GameSave::MaxBytes) + " bytes)"};
+      return {std::nullopt,
+              "it is larger than any save (at most " + std::to_string(GameSave::MaxBytes) + " bytes)"};
   }
   return {std::move(bytes), {}};
 }
@@ -149,15 +150,17 @@ int RenderSave(const Options& o) {
   // What the game then loads, from the backend's folder, is this same save, checked above.
   if (!engine::Platform::WriteAllBytes(backend->DataPath() / PersistenceService::FileName, *read.bytes)) {
     app.reset();
-    engine::Log::Error("Cannot render {}: no room to work in {}", source.string(), backend->DataPath().string());
+    engine::Log::Error("Cannot render {}: no room to work in {}", source.string(),
+                       backend->DataPath().string());
     return 1;
   }
   for (int i = 0; i < kSettleFrames; ++i) app->RunFrame();
 
   const engine::render::Bitmap picture = app->Capture();
-  const std::string bytes = picture.Empty()                                    ? std::string()
-                            : PictureFormatOf(target) == PictureFormat::Jpeg ? picture.EncodeJpeg(kJpegQuality)
-                                                                              : picture.EncodePng();
+  const std::string bytes = picture.Empty() ? std::string()
+                            : PictureFormatOf(target) == PictureFormat::Jpeg
+                                ? picture.EncodeJpeg(kJpegQuality)
+                                : picture.EncodePng();
   app.reset();
   if (bytes.empty()) {
     engine::Log::Error("Cannot render {}: the sheet could not be drawn", source.string());
@@ -165,7 +168,8 @@ int RenderSave(const Options& o) {
   }
   try {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    AtomicFileWriter::Write(FileOps::System(), folder, target.filename().string(), bytes, /*keepBackup=*/false);
+    AtomicFileWriter::Write(FileOps::System(), folder, target.filename().string(), bytes,
+                            /*keepBackup=*/false);
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot write the picture {}: {}", target.string(), e.what());
     return 1;

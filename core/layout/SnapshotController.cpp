@@ -142,9 +142,10 @@ void SnapshotController::OnEnable() {
   // request is answered, so another part of the app sharing a file is none of its business.
   if (!Context().HasPlatform()) return;
   engine::Ref<SnapshotController> self(this);
-  _outcomeSubscription = Context().Platform().ShareOutcomes().Subscribe([self](const engine::ShareOutcome& o) {
-    if (SnapshotController* me = self.Get()) me->OnShareOutcome(o);
-  });
+  _outcomeSubscription =
+      Context().Platform().ShareOutcomes().Subscribe([self](const engine::ShareOutcome& o) {
+        if (SnapshotController* me = self.Get()) me->OnShareOutcome(o);
+      });
 }
 
 void SnapshotController::OnShareOutcome(const engine::ShareOutcome& outcome) {

@@ -397,7 +397,8 @@ void SdlPlatform::Share(const ShareRequest& request) {
   const std::filesystem::path file = std::filesystem::absolute(request.file, ec);
   if (ec || !FileExists(file)) {
     Log::Warning("Cannot share {}: the file does not exist", request.file.string());
-    ShareEnded({ShareOutcome::Kind::Failed, request.file, request.file.parent_path(), "the file does not exist"});
+    ShareEnded(
+        {ShareOutcome::Kind::Failed, request.file, request.file.parent_path(), "the file does not exist"});
     return;
   }
   // Linux desktops have no share sheet. A mail with the file attached is the nearest thing, where a mail
@@ -452,7 +453,8 @@ void SdlPlatform::OpenFolderToShare(const std::filesystem::path& file, const std
     }
     Log::Warning("Could not open {} to share {} (xdg-open ended with status {})", folder.string(),
                  file.string(), status);
-    ShareEnded({ShareOutcome::Kind::Failed, file, folder, "xdg-open ended with status " + std::to_string(status)});
+    ShareEnded(
+        {ShareOutcome::Kind::Failed, file, folder, "xdg-open ended with status " + std::to_string(status)});
   });
   if (!started) ShareEnded({ShareOutcome::Kind::Failed, file, folder, "xdg-open could not be started"});
 }

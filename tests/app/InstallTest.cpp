@@ -56,7 +56,8 @@ TEST_F(Installed, ThePrefixHoldsTheProgramItsAssetsTheDesktopEntryTheMetainfoAnd
   const auto version = RunProgram(run);
   ASSERT_EQ(version.status, 0) << version.Describe();
   const std::string metainfo = ReadFile(prefix() / "share/metainfo" / (id + ".metainfo.xml"));
-  const std::string number = version.out.substr(version.out.find(' ') + 1, version.out.find('\n') - version.out.find(' ') - 1);
+  const std::string number =
+      version.out.substr(version.out.find(' ') + 1, version.out.find('\n') - version.out.find(' ') - 1);
   EXPECT_THAT(metainfo, HasSubstr("<release version=\"" + number + "\""));
   EXPECT_THAT(metainfo, HasSubstr("<control>touch</control>"));
   EXPECT_THAT(metainfo, HasSubstr("<display_length"));
@@ -84,8 +85,14 @@ exit 12
 )sh");
   const fs::path xdg = folder / "xdg";
   ProgramRun run;
-  run.argv = {"xvfb-run", "-a", "-s", "-screen 0 1024x900x24", driver.string(), prefix().string(),
-              folder.Path().string(), desktopEntry().string()};
+  run.argv = {"xvfb-run",
+              "-a",
+              "-s",
+              "-screen 0 1024x900x24",
+              driver.string(),
+              prefix().string(),
+              folder.Path().string(),
+              desktopEntry().string()};
   run.env = {WithoutLeakChecks(), "XDG_DATA_HOME=" + xdg.string()};
   run.unset = {"BRELVIN_ASSETS"};
   run.workingDirectory = folder.Path();
@@ -96,11 +103,14 @@ exit 12
   const std::string props = ReadFile(folder / "props");
   EXPECT_THAT(props, HasSubstr("WM_NAME(STRING) = \"Brelvin\""));
   EXPECT_THAT(props, HasSubstr(std::string("\"") + BRELVIN_APP_ID + "\""))
-      << "the window's class matches the desktop entry's name\n" << props;
+      << "the window's class matches the desktop entry's name\n"
+      << props;
   EXPECT_THAT(props, HasSubstr("Icon (128 x 128)")) << props;
-  EXPECT_THAT(o.out + o.err, HasSubstr("Reading the app's files from " + (prefix() / "share/brelvin/assets").string()));
+  EXPECT_THAT(o.out + o.err,
+              HasSubstr("Reading the app's files from " + (prefix() / "share/brelvin/assets").string()));
   EXPECT_TRUE(fs::is_regular_file(xdg / "brelvin" / "save.json"))
-      << "closing the app saved into the player's data folder\n" << o.Describe();
+      << "closing the app saved into the player's data folder\n"
+      << o.Describe();
 }
 
 }  // namespace

@@ -84,8 +84,9 @@ TEST_F(Render, ASavedSheetIsDrawnIntoAPngOrAJpegByTheExtension) {
     int width, height;
     bool jpeg;
   };
-  for (const Case c : {Case{"sheet.png", "900x1600", 900, 1600, false}, Case{"sheet.JPG", "1600x900", 1600, 900, true},
-                       Case{"sheet.jpeg", "360x720", 360, 720, true}}) {
+  for (const Case c :
+       {Case{"sheet.png", "900x1600", 900, 1600, false}, Case{"sheet.JPG", "1600x900", 1600, 900, true},
+        Case{"sheet.jpeg", "360x720", 360, 720, true}}) {
     SCOPED_TRACE(c.name);
     const fs::path out = folder / "out" / c.name;
     const ProgramOutcome o = Run({"--render", save.string(), "--size", c.size, "--out", out.string()});
@@ -105,8 +106,8 @@ TEST_F(Render, ASavedSheetIsDrawnIntoAPngOrAJpegByTheExtension) {
   // The save is what is drawn: a new game's sheet is another picture than a full one, the same size.
   const fs::path empty = folder / "in" / "new.json";
   fs::copy_file(SheetCorpus() / "new_game.json", empty);
-  const ProgramOutcome o = Run({"--render", empty.string(), "--size", "900x1600", "--out",
-                                (folder / "out" / "new.png").string()});
+  const ProgramOutcome o =
+      Run({"--render", empty.string(), "--size", "900x1600", "--out", (folder / "out" / "new.png").string()});
   ASSERT_EQ(o.status, 0) << o.Describe();
   const auto full = engine::render::Bitmap::Load(folder / "out" / "sheet.png");
   const auto fresh = engine::render::Bitmap::Load(folder / "out" / "new.png");

@@ -102,8 +102,8 @@ TEST_F(DesktopShare, WithAMailAppThePictureIsWrittenAndAttachedToAMail) {
   ASSERT_TRUE(RunUntil([&] { return !ArgsOf("xdg-email").empty() && platform->RunningHelpers() == 0; }));
   const fs::path picture = folder / "data" / "snapshot.jpg";
   EXPECT_THAT(ArgsOf("xdg-email"),
-              ElementsAre("--utf8", "--subject", "My score sheet", "--body", "Here is my score sheet from this game.",
-                          "--attach", picture.string()));
+              ElementsAre("--utf8", "--subject", "My score sheet", "--body",
+                          "Here is my score sheet from this game.", "--attach", picture.string()));
   const auto image = engine::render::Bitmap::Load(picture);
   ASSERT_TRUE(image.has_value()) << "a whole JPEG was written before it was handed on";
   EXPECT_EQ(image->Width(), 1280);
@@ -120,7 +120,8 @@ TEST_F(DesktopShare, WithoutAMailAppItsFolderOpensAndThePlayerIsToldOnScreen) {
   ASSERT_TRUE(RunUntil([&] { return sheet.Popup->IsOpen() && !Snapshot().LastMessage().empty(); }));
   EXPECT_TRUE(ArgsOf("xdg-email").empty());
   EXPECT_THAT(ArgsOf("xdg-open"), ElementsAre((folder / "data").string()));
-  EXPECT_THAT(sheet.Popup->Model()->Title().value_or(""), HasSubstr((folder / "data" / "snapshot.jpg").string()));
+  EXPECT_THAT(sheet.Popup->Model()->Title().value_or(""),
+              HasSubstr((folder / "data" / "snapshot.jpg").string()));
 }
 
 TEST_F(DesktopShare, AHandlerThatFailsIsToldToThePlayer) {

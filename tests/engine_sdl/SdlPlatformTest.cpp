@@ -222,7 +222,8 @@ TEST_F(SdlBackend, SharingMailsTheFileWhereAMailAppIsSetUpElseOpensItsFolder) {
   r.title = "Share";
   r.subject = "Brelvin";
   std::vector<engine::ShareOutcome> outcomes;
-  auto sub = platform->ShareOutcomes().Subscribe([&](const engine::ShareOutcome& o) { outcomes.push_back(o); });
+  auto sub =
+      platform->ShareOutcomes().Subscribe([&](const engine::ShareOutcome& o) { outcomes.push_back(o); });
   using Kind = engine::ShareOutcome::Kind;
 
   struct Case {
@@ -273,7 +274,8 @@ TEST_F(SdlBackend, WithoutTheDesktopHelpersSharingTellsWhyAndLinksAreAWarning) {
   // Only our own folder on PATH, and nothing in it: no xdg-utils at all.
   setenv("PATH", (root / "bin").c_str(), 1);
   std::vector<engine::ShareOutcome> outcomes;
-  auto sub = platform->ShareOutcomes().Subscribe([&](const engine::ShareOutcome& o) { outcomes.push_back(o); });
+  auto sub =
+      platform->ShareOutcomes().Subscribe([&](const engine::ShareOutcome& o) { outcomes.push_back(o); });
   engine::ShareRequest r;
   r.file = file;
   platform->Share(r);

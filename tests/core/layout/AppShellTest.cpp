@@ -167,7 +167,8 @@ TEST_F(DynamicFramerateFlow, ALoopThatSleepsWhileNothingHappensStillWakesForTheI
   ExpectIdle();
   EXPECT_LT(frames, 10) << "slept through the countdown instead of counting it down frame by frame";
   EXPECT_GE(app.App().Stats().idleWaits, 1u);
-  EXPECT_NEAR(app.Time() - released, DynamicFramerate::kIdleDelay, 0.05) << "idle on time, 3 s after the touch";
+  EXPECT_NEAR(app.Time() - released, DynamicFramerate::kIdleDelay, 0.05)
+      << "idle on time, 3 s after the touch";
 }
 
 struct InputCase {

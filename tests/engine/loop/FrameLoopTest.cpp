@@ -359,7 +359,8 @@ TEST_F(FrameLoop, ChangesAnimationsAndNextFrameWaitsKeepTheLoopAwake) {
   const Case cases[] = {
       {"a change every frame", [&] { blinker = &target->AddComponent<Blinker>(); },
        [&] { blinker->SetEnabled(false); }},
-      {"something moving", [&] { mover = &target->AddComponent<Mover>(); }, [&] { mover->SetEnabled(false); }},
+      {"something moving", [&] { mover = &target->AddComponent<Mover>(); },
+       [&] { mover->SetEnabled(false); }},
       {"a routine waiting frame after frame",
        [&] {
          waiting = true;
