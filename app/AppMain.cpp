@@ -6,6 +6,7 @@
 #include "app/SaveNotice.h"
 #include "app/SheetRender.h"
 #include "app/SheetSaver.h"
+#include "core/persistence/RecordRegistry.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "game/GameRecords.h"
 #include "game/sheet/PlayerModel.h"
 
 #include <fmt/core.h>
@@ -98,6 +100,8 @@ int Run(const Options& o) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
+  // Once, before anything can load or save a sheet.
+  RegisterGameRecords(RecordRegistry::Instance());
   engine::Scene& scene = app->GetScene();
   SheetScene game;
   try {

@@ -47,7 +47,7 @@
 #include "game/scoring/PoolScoreModel.h"
 #include "game/scoring/RefusalModel.h"
 #include "game/scoring/TempAgencyModel.h"
-#include "game/sheet/BisBoardController.h"
+#include "game/scoring/BisBoardController.h"
 #include "game/sheet/BoardsConfigurationController.h"
 #include "game/sheet/ExtensionSelectorController.h"
 #include "game/sheet/FenceController.h"
@@ -65,12 +65,12 @@
 #include "game/sheet/MapController.h"
 #include "game/sheet/MapType.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
-#include "game/sheet/PoolBoardController.h"
-#include "game/sheet/RealEstateBoardController.h"
-#include "game/sheet/RefusalBoardController.h"
+#include "game/PlayerSheetFactory.h"
+#include "game/scoring/PoolBoardController.h"
+#include "game/scoring/RealEstateBoardController.h"
+#include "game/scoring/RefusalBoardController.h"
 #include "game/sheet/SheetViewPrefabs.h"
-#include "game/sheet/TempAgencyBoardController.h"
+#include "game/scoring/TempAgencyBoardController.h"
 #include "game/sheet/ToggleMapConfigurationController.h"
 #include "game/sheet/ZombieConfigurationController.h"
 
@@ -672,6 +672,14 @@ class Builder {
     controller.ValidateButton = &barView.ValidateButton->AddComponent<TopButtonController>();
     controller.BindActionBarButtons();
     if (auto* text = _out.Instruction->GetComponent<engine::Text>()) controller.BindInstructionText(*text);
+    // The first step's line comes once it has loaded the game: from then on the sheet is the player's and
+    // may be saved.
+    if (SheetSaver* saver = _out.Saver) {
+      engine::Ref<SheetSaver> saverRef(saver);
+      controller.CurrentInstructionChanged.Add([saverRef](const std::string&) {
+        if (SheetSaver* s = saverRef.Get()) s->LoadDone();
+      });
+    }
 
     controller.PopupController = _out.Popup;
     controller._mapSelectorPanel = _out.MapSelectorPanel;

@@ -6,7 +6,7 @@
 
 namespace brelvin {
 
-void CityTitleController::Refresh() {
+void CityTitleController::Refresh(bool /*setup*/) {
   if (engine::InputField* field = InputField.Get()) field->SetInteractable(!IsReadOnly);
   engine::RectTransform* rect = FieldTransform.Get();
   GameConfigurationModel* configuration = Model();

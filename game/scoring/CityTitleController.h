@@ -21,7 +21,7 @@ class CityTitleController : public ControllerBase<GameConfigurationModel> {
   engine::Ref<engine::RectTransform> FieldTransform;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -20,6 +20,8 @@ class PlansModel : public ModelBase, public IScoreHolder {
   // Layout data: the streets, top to bottom, and the plans' total.
   LocationRowModelArray Rows;
   SingleScoreModel* Score = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
 
   // Cards earlier in Cards pick their estates first.
   void ComputeScore() override;

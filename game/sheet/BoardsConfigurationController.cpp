@@ -5,7 +5,7 @@
 
 namespace brelvin {
 
-void BoardsConfigurationController::Refresh() {
+void BoardsConfigurationController::Refresh(bool /*setup*/) {
   GameConfigurationModel* configuration = Model();
   if (!configuration) return;
   const MapConfigurationModel* map = configuration->SelectedMap();

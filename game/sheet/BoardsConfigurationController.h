@@ -18,7 +18,7 @@ class BoardsConfigurationController : public ModelControllerBase<GameConfigurati
   engine::Ref<engine::Object> DoomsdayScore;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

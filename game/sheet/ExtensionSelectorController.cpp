@@ -13,8 +13,8 @@ engine::Vec2 ExtensionSelectorController::GetOpenedSize() const {
   return {170, itemHeight * maps + 90};
 }
 
-void ExtensionSelectorController::Refresh() {
-  OpenableControllerBase<GameConfigurationModel>::Refresh();
+void ExtensionSelectorController::Refresh(bool setup) {
+  OpenableControllerBase<GameConfigurationModel>::Refresh(setup);
   GameConfigurationModel* configuration = Model();
   Vector2PropertyAnimator* highlight = SelectionBackgroundAnimator.Get();
   if (!configuration || !highlight) return;

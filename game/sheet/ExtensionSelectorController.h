@@ -25,7 +25,7 @@ class ExtensionSelectorController : public OpenableControllerBase<GameConfigurat
   engine::Vec2 GetOpenedPosition() const override { return {0, 0}; }
   // 170 wide; an item per map plus room for the title and the border.
   engine::Vec2 GetOpenedSize() const override;
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

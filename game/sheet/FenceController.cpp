@@ -12,10 +12,10 @@ void FenceController::ResetFence() {
     model->SetIsSet(false);
     model->SetIsRoundabout(false);
   }
-  Refresh();
+  Refresh(true);
 }
 
-void FenceController::Refresh() {
+void FenceController::Refresh(bool /*setup*/) {
   FenceModel* model = Model();
   engine::CanvasGroup* group = FenceCanvasGroup.Get();
   if (!model || !FenceImage || !group) return;

@@ -7,7 +7,7 @@
 
 namespace brelvin {
 
-void LandscaperConfigurationController::Refresh() {
+void LandscaperConfigurationController::Refresh(bool /*setup*/) {
   engine::RectTransform* rect = Position.Get();
   GameConfigurationModel* configuration = Model();
   if (!rect || !configuration) return;

@@ -20,7 +20,7 @@ class LandscaperConfigurationController : public ModelControllerBase<GameConfigu
   std::int32_t Index = 0;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

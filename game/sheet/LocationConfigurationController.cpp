@@ -5,7 +5,7 @@
 
 namespace brelvin {
 
-void LocationConfigurationController::Refresh() {
+void LocationConfigurationController::Refresh(bool /*setup*/) {
   GameConfigurationModel* configuration = Model();
   if (!configuration || !BunkerCapacity) return;
   const MapConfigurationModel* map = configuration->SelectedMap();

@@ -24,7 +24,7 @@ class LocationConfigurationController : public ModelControllerBase<GameConfigura
   engine::Ref<engine::Object> Eggs;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

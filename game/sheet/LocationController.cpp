@@ -30,7 +30,7 @@ void LocationController::ResetLocation() {
     model->SetStreetNumber(-1);
     model->SetIsTemporary(false);
   }
-  Refresh();
+  Refresh(true);
 }
 
 void LocationController::DisableSelection() {
@@ -41,7 +41,7 @@ void LocationController::EnableSelection() {
   ShowElement(Overlay, true);
 }
 
-void LocationController::Refresh() {
+void LocationController::Refresh(bool /*setup*/) {
   LocationModel* model = Model();
   engine::Text* numberText = StreetNumberText.Get();
   if (!model || !Overlay || !numberText || !Num) return;

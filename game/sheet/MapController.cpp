@@ -5,7 +5,7 @@
 
 namespace brelvin {
 
-void MapController::Refresh() {
+void MapController::Refresh(bool /*setup*/) {
   engine::Image* background = Background.Get();
   GameConfigurationModel* configuration = Model();
   if (!background || !configuration) return;

@@ -17,7 +17,7 @@ class MapController : public ModelControllerBase<GameConfigurationModel> {
   engine::Ref<engine::Image> Background;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -5,7 +5,7 @@
 
 namespace brelvin {
 
-void ToggleMapConfigurationController::Refresh() {
+void ToggleMapConfigurationController::Refresh(bool /*setup*/) {
   GameConfigurationModel* configuration = Model();
   if (!configuration) return;
   const MapConfigurationModel* map = configuration->SelectedMap();

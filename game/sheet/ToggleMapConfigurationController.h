@@ -21,7 +21,7 @@ class ToggleMapConfigurationController : public ModelControllerBase<GameConfigur
   brelvin::MapType MapType = MapType::Standard;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

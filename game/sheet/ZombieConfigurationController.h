@@ -20,7 +20,7 @@ class ZombieConfigurationController : public ModelControllerBase<GameConfigurati
   engine::Ref<engine::Object> MoveRightZombies;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

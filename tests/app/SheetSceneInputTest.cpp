@@ -1,6 +1,6 @@
 #include "engine/AppContext.h"
 #include "engine/resources/Resources.h"
-#include "game/sheet/PlayerSheetFactory.h"
+#include "game/PlayerSheetFactory.h"
 #include "tests/app/SheetSceneFixture.h"
 
 #include <gmock/gmock.h>
