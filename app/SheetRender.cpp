@@ -7,14 +7,15 @@
 #include "core/persistence/GameSave.h"
 #include "core/persistence/IPersistent.h"
 #include "core/persistence/PersistenceService.h"
+#include "core/persistence/RecordRegistry.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/scene/Scene.h"
 #include "game/sheet/LocationsModel.h"
+#include "game/GameRecords.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -123,6 +124,8 @@ int RenderSave(const Options& o) {
   }
   engine::Scene& scene = app->GetScene();
 
+  // Once, before anything can read a save.
+  RegisterGameRecords(RecordRegistry::Instance());
   PlayerModel* player = nullptr;
   try {
     // The same scene the app shows. Its game loads the save a frame later, from the backend's own folder,
@@ -133,7 +136,6 @@ int RenderSave(const Options& o) {
     engine::Log::Error("Cannot build the score sheet: {}", e.what());
     return 1;
   }
-  // Parsed once the sheet exists: building it registers the record types a save may hold.
   PersistenceService::DataMap records;
   try {
     records = PersistenceService::ParseSave(*read.bytes);
