@@ -30,11 +30,9 @@ constexpr engine::Color kPaper{0.96f, 0.945f, 0.91f, 1};
 // The panels and selectors the player opens first, built once at start-up so the first press does not
 // pay for them.
 constexpr const char* kWarmTemplates[] = {
-    "Prefabs/NumberListSelectorPanel",
-    "Prefabs/FilledOrEmptySelectorPanel",
-    "Prefabs/GenericSelectorPanel",
-    "Prefabs/AddOrRemoveEditionPanel",
-    "Prefabs/Validation",
+    "Prefabs/HouseNumberSelectorPanel",   "Prefabs/NumberListSelectorPanel",
+    "Prefabs/FilledOrEmptySelectorPanel", "Prefabs/GenericSelectorPanel",
+    "Prefabs/AddOrRemoveEditionPanel",    "Prefabs/Validation",
 };
 
 LocalizedString& Localized(engine::Object& parent, const char* name, const char* key,

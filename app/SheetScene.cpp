@@ -2,6 +2,7 @@
 
 #include "app/AppShell.h"
 #include "app/GameScene.h"
+#include "app/ScoreViewsWiring.h"
 #include "app/SceneNodeBuilder.h"
 #include "app/ScreenLayoutController.h"
 #include "app/SheetSaver.h"
@@ -38,6 +39,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/ActionBarController.h"
 #include "game/flow/GameStateController.h"
+#include "game/flow/RailPrefabs.h"
 #include "game/flow/TopButtonController.h"
 #include "game/scoring/BisScoreModel.h"
 #include "game/scoring/BulletModel.h"
@@ -1035,7 +1037,10 @@ SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
 
   InteractionPrefabs::Register(scene.Context().Resources());
   SheetViewPrefabs::Register(scene.Context().Resources());
+  RailPrefabs::Register(scene.Context().Resources());
   Builder(scene, file, layout, out).Build();
+  // The score board, the plan cards and the score views on the map.
+  AttachScoreViews(out, layoutDir);
   BuildAppShell(scene, out);
   return out;
 }

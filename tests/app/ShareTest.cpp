@@ -3,7 +3,11 @@
 #include "app/ScreenLayoutController.h"
 #include "core/interaction/MenuController.h"
 #include "core/interaction/PopupController.h"
+#include "core/layout/Preloader.h"
+#include "engine/AppContext.h"
 #include "engine/render/Bitmap.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "tests/support/ImageChecks.h"
 
@@ -79,6 +83,28 @@ TEST(Share, WithoutAMailAppThePlayerIsToldWhereThePictureIsInTheirLanguage) {
     EXPECT_THAT(title, HasSubstr(c.said));
     EXPECT_THAT(title, HasSubstr((s.app.DataPath() / "snapshot.jpg").string()));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppShellScene, TheRailAndPanelsAreWarmedBeforeThePlayerPressesAndTheIdleRateIsSet) {
+  testing_support::HeadlessApp app(sheet_scene_test::Screen(1280, 720, "en"));
+  brelvin::BuildSheetScene(app.Scene(), app.Platform(), brelvin::DefaultLayoutDir());
+  const auto preloaders = app.Scene().FindObjectsOfType<brelvin::Preloader>();
+  ASSERT_EQ(preloaders.size(), 1u);
+  const brelvin::Preloader& preloader = *preloaders.front();
+  EXPECT_THAT(preloader.Templates, testing::Contains("Prefabs/HouseNumberSelectorPanel"));
+  for (const auto& path : preloader.Templates)
+    EXPECT_TRUE(app.Scene().Context().Resources().HasPrefab(path)) << path;
+  app.Frame();
+  EXPECT_EQ(preloader.GetObject().Children().size(), preloader.Templates.size()) << "one of each, at start";
+  app.Frames(2);
+  EXPECT_TRUE(preloader.GetObject().Children().empty()) << "and gone a frame later";
+  EXPECT_FALSE(app.Log().Contains(engine::LogLevel::Error, "Prefabs/"));
+  EXPECT_EQ(app.Platform().TargetFrameRate(), 60);
+  EXPECT_FALSE(app.Platform().VSync());
 }
 
 }  // namespace
