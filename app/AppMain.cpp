@@ -1,18 +1,16 @@
 #include "app/AppMain.h"
 
 #include "app/GameScene.h"
-#include "app/SheetScene.h"
 #include "app/Options.h"
 #include "app/SaveNotice.h"
 #include "app/SheetSaver.h"
-#include "core/persistence/RecordRegistry.h"
+#include "app/SheetScene.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/SdlPlatform.h"
-#include "game/GameRecords.h"
 #include "game/sheet/PlayerModel.h"
 
 #include <fmt/core.h>
@@ -60,8 +58,6 @@ int Run(const Options& o) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
-  // Once, before anything can load or save a sheet.
-  RegisterGameRecords(RecordRegistry::Instance());
   engine::Scene& scene = app->GetScene();
   SheetScene game;
   try {

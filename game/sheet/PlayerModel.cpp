@@ -1,6 +1,7 @@
 #include "game/sheet/PlayerModel.h"
 
 #include "core/persistence/IPersistent.h"
+#include "core/persistence/RecordRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Object.h"
 #include "game/scoring/IScoreHolder.h"
@@ -28,7 +29,10 @@ std::string FormatElapsed(std::chrono::steady_clock::duration elapsed) {
 
 PlayerModel::PlayerModel() = default;
 
-PlayerModel::PlayerModel(std::filesystem::path dataFolder) : _persistenceService(std::move(dataFolder)) {}
+PersistenceService& PlayerModel::Persistence() {
+  if (!_persistenceService.HasRecords()) _persistenceService.SetRecords(RecordRegistry::Of(Context()));
+  return _persistenceService;
+}
 
 std::vector<IPersistent*> PlayerModel::CollectPersistentModels() const {
   return GetObject().GetComponentsInChildren<IPersistent>(true);
@@ -37,7 +41,7 @@ std::vector<IPersistent*> PlayerModel::CollectPersistentModels() const {
 void PlayerModel::LoadAllData() {
   const std::vector<IPersistent*> models = CollectPersistentModels();
   try {
-    _persistenceService.LoadInto(models);
+    Persistence().LoadInto(models);
   } catch (const std::exception& e) {
     engine::Log::Warning("An error occured while loading data: {0}", e.what());
   }
@@ -52,7 +56,7 @@ void PlayerModel::SaveAll() {
     std::shared_ptr<IData> record = model->SaveTo();
     if (record && !record->Id.empty()) _persistenceService.AddOrUpdate(std::move(record));
   }
-  _persistenceService.Save();
+  Persistence().Save();
   engine::Log::Info("Time to save: {0}", FormatElapsed(std::chrono::steady_clock::now() - start));
 }
 

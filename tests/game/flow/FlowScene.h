@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/PlayerSheetFactory.h"
 #include "game/flow/ActionBarController.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/GameStepBase.h"
@@ -25,10 +26,10 @@
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/PlayerSheetFactory.h"
 #include "tests/game/sheet/SheetFixture.h"
 #include "tests/game/views/ViewsFixture.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/TestRecords.h"
 
 #include <functional>
 #include <memory>
@@ -123,6 +124,7 @@ class FlowScene {
     auto& scene = app->Scene();
     scene.CreateObject("Localization").AddComponent<brelvin::LocalizationManager>();
 
+    testing_support::RegisterTestRecords(scene.Context());
     engine::Object& game = scene.CreateObject("Game");
     player = &brelvin::BuildPlayerSheet(game, sheet_test::Layout());
     player->SetDataFolder(app->DataPath());
