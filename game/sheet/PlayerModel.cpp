@@ -4,8 +4,8 @@
 #include "core/persistence/RecordRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Object.h"
-#include "game/scoring/IScoreHolder.h"
-#include "game/scoring/TempAgencyModel.h"
+#include "game/sheet/IEndGameScoreHolder.h"
+#include "game/sheet/IScoreHolder.h"
 #include "game/sheet/LocationsModel.h"
 
 #include <fmt/core.h>
@@ -70,7 +70,9 @@ void PlayerModel::ComputeAllScores() {
 }
 
 void PlayerModel::ComputeEndGame(const std::vector<PlayerModel*>& allPlayers) {
-  if (TempAgency) TempAgency->ComputeEndGame(*this, allPlayers);
+  // The temp agency's ranking; found as the score holders are, hidden or not, like the link it stands for.
+  for (IEndGameScoreHolder* holder : GetObject().GetComponentsInChildren<IEndGameScoreHolder>(true))
+    holder->ComputeEndGame(*this, allPlayers);
 }
 
 }  // namespace brelvin
