@@ -26,6 +26,7 @@ GameModels BuildGameModels(engine::Scene& scene, engine::Platform& platform,
   if (load == LoadSave::Now) player.LoadAllData();
   // Added after the load, so restoring the sheet does not itself count as a change to save.
   auto& saver = player.GetObject().AddComponent<SheetSaver>(player, platform);
+  if (load == LoadSave::ByTheGame) saver.WaitForLoad();
   return {&player, &saver};
 }
 

@@ -1,6 +1,7 @@
 #include "app/SheetScene.h"
 
 #include "app/GameScene.h"
+#include "app/ScoreViewsWiring.h"
 #include "app/SceneNodeBuilder.h"
 #include "app/ScreenLayoutController.h"
 #include "app/SheetSaver.h"
@@ -37,6 +38,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/ActionBarController.h"
 #include "game/flow/GameStateController.h"
+#include "game/flow/RailPrefabs.h"
 #include "game/flow/TopButtonController.h"
 #include "game/scoring/BisScoreModel.h"
 #include "game/scoring/BulletModel.h"
@@ -671,6 +673,14 @@ class Builder {
     controller.ValidateButton = &barView.ValidateButton->AddComponent<TopButtonController>();
     controller.BindActionBarButtons();
     if (auto* text = _out.Instruction->GetComponent<engine::Text>()) controller.BindInstructionText(*text);
+    // The first step's line comes once it has loaded the game: from then on the sheet is the player's and
+    // may be saved.
+    if (SheetSaver* saver = _out.Saver) {
+      engine::Ref<SheetSaver> saverRef(saver);
+      controller.CurrentInstructionChanged.Add([saverRef](const std::string&) {
+        if (SheetSaver* s = saverRef.Get()) s->LoadDone();
+      });
+    }
 
     controller.PopupController = _out.Popup;
     controller._mapSelectorPanel = _out.MapSelectorPanel;
@@ -1027,7 +1037,10 @@ SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
 
   InteractionPrefabs::Register(scene.Context().Resources());
   SheetViewPrefabs::Register(scene.Context().Resources());
+  RailPrefabs::Register(scene.Context().Resources());
   Builder(scene, file, layout, out).Build();
+  // The score board, the plan cards and the score views on the map.
+  AttachScoreViews(out, layoutDir);
   return out;
 }
 
