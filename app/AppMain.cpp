@@ -1,12 +1,11 @@
 #include "app/AppMain.h"
 
 #include "app/GameScene.h"
-#include "app/SheetScene.h"
 #include "app/Options.h"
 #include "app/SaveNotice.h"
 #include "app/SheetRender.h"
 #include "app/SheetSaver.h"
-#include "core/persistence/RecordRegistry.h"
+#include "app/SheetScene.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
@@ -15,7 +14,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/render/SpriteDiskCache.h"
 #include "engine/sdl/SdlPlatform.h"
-#include "game/GameRecords.h"
 #include "game/sheet/PlayerModel.h"
 
 #include <fmt/core.h>
@@ -104,8 +102,6 @@ int Run(const Options& o) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
-  // Once, before anything can load or save a sheet.
-  RegisterGameRecords(RecordRegistry::Instance());
   engine::Scene& scene = app->GetScene();
   SheetScene game;
   try {

@@ -1,9 +1,11 @@
 #include "app/GameScene.h"
 
 #include "app/SheetSaver.h"
+#include "core/persistence/RecordRegistry.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/GameRecords.h"
 #include "game/PlayerSheetFactory.h"
 #include "game/sheet/PlayerModel.h"
 
@@ -16,6 +18,8 @@ std::filesystem::path DefaultLayoutDir() {
 GameModels BuildGameModels(engine::Scene& scene, engine::Platform& platform,
                            const std::filesystem::path& layoutDir, LoadSave load) {
   const SheetLayout layout = LoadSheetLayout(layoutDir);
+  // The app's save records, in its own registry, before anything of the sheet is loaded or saved.
+  RegisterGameRecords(RecordRegistry::Of(scene.Context()));
   engine::Object& game = scene.CreateObject("Game");
   PlayerModel& player = BuildPlayerSheet(game, layout);
   player.SetDataFolder(platform.DataPath());

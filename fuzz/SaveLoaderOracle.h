@@ -11,25 +11,34 @@
 
 namespace save_fuzz {
 
+// The framework's record types, registered once when the oracle is first used: its own, as an app's are.
+inline const brelvin::RecordRegistry& OracleRecords() {
+  static const brelvin::RecordRegistry registry = [] {
+    brelvin::RecordRegistry made;
+    brelvin::RegisterCoreRecords(made);
+    return made;
+  }();
+  return registry;
+}
+
 inline std::string Written(const brelvin::PersistenceService::DataMap& records) {
   brelvin::GameSave save;
   for (const auto& [id, record] : records) save.Data.push_back(record);
-  return save.Serialize();
+  return save.Serialize(OracleRecords());
 }
 
 // Feeds bytes to the parse every load goes through. A refusal must be a SaveFormatError; anything else that
 // escapes is a fault. What loads must write out and load back to the very same records. Returns whether it
 // loaded; throws std::logic_error when the round trip differs.
 inline bool CheckSaveBytes(std::string_view bytes) {
-  brelvin::RegisterCoreRecords(brelvin::RecordRegistry::Instance());
   brelvin::PersistenceService::DataMap records;
   try {
-    records = brelvin::PersistenceService::ParseSave(bytes);
+    records = brelvin::PersistenceService::ParseSave(bytes, OracleRecords());
   } catch (const brelvin::SaveFormatError&) {
     return false;
   }
   const std::string once = Written(records);
-  const auto back = brelvin::PersistenceService::ParseSave(once);
+  const auto back = brelvin::PersistenceService::ParseSave(once, OracleRecords());
   if (back.size() != records.size() || Written(back) != once)
     throw std::logic_error("a loaded save changed on its way back: " + once);
   return true;

@@ -16,8 +16,8 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "game/GameRecords.h"
-#include "game/sheet/PlayerModel.h"
 #include "game/PlayerSheetFactory.h"
+#include "game/sheet/PlayerModel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,7 +52,6 @@ struct Context {
     engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
       if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
     });
-    brelvin::RegisterGameRecords(brelvin::RecordRegistry::Instance());
     layout = brelvin::LoadSheetLayout(fs::path(engine::Resources::DefaultAssetsRoot()) / "layout");
     // On a memory file system where there is one: every load that succeeds is saved twice, with fsyncs.
     const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
@@ -92,7 +91,7 @@ std::map<std::string, std::string> Records(const brelvin::PlayerModel& player, b
   for (brelvin::IPersistent* model : player.CollectPersistentModels()) {
     const auto record = model->SaveTo();
     if (!record || record->Id.empty()) continue;
-    nlohmann::ordered_json json = brelvin::RecordRegistry::Instance().Write(*record);
+    nlohmann::ordered_json json = brelvin::RecordRegistry::Of(player.Context()).Write(*record);
     if (judgedAgain && json["_type"] == "FenceData, Brelvin" && !json["IsSet"].get<bool>() &&
         !json["IsRoundabout"].get<bool>() && !json["IsInfested"].get<bool>())
       json.erase("IsAllowed");
@@ -131,9 +130,9 @@ std::string ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-
-// The sheet a file is loaded into. A refused file must leave it as it was, so it is kept from one input to the
-// next while files are refused (building a sheet costs more than most inputs), and built anew after a load.
+// The sheet a file is loaded into. A refused file must leave it as it was, so it is kept from one input to
+// the next while files are refused (building a sheet costs more than most inputs), and built anew after a
+// load.
 struct Target {
   std::unique_ptr<engine::Scene> scene;
   brelvin::PlayerModel* player = nullptr;
@@ -142,6 +141,8 @@ struct Target {
   void Build() {
     player = nullptr;
     scene = std::make_unique<engine::Scene>();
+    // What the app does once at start-up, for the app this scene stands for.
+    brelvin::RegisterGameRecords(brelvin::RecordRegistry::Of(scene->Context()));
     player = &brelvin::BuildPlayerSheet(scene->CreateObject("Root"), Shared().layout);
     player->SetDataFolder(Shared().folder);
     Settle(*scene);
@@ -167,7 +168,8 @@ void LoadIntoASheet(std::string_view bytes, bool parses) {
 
   if (!c.warnings.empty()) {
     if (c.warnings.size() != 1) Fault("more than one warning for one load");
-    if (c.warnings[0].rfind("An error occured while loading data: ", 0) != 0) Fault("unexpected warning: " + c.warnings[0]);
+    if (c.warnings[0].rfind("An error occured while loading data: ", 0) != 0)
+      Fault("unexpected warning: " + c.warnings[0]);
     if (!target.player->Persistence().DataDictionary().empty()) Fault("a refused file left records behind");
     if (parses)
       if (const std::string diff = Differences(target.records, Records(*target.player)); !diff.empty())
@@ -188,7 +190,8 @@ void LoadIntoASheet(std::string_view bytes, bool parses) {
   bool complete = true;
   const auto loadedRecords = player.Persistence().DataDictionary();
   for (brelvin::IPersistent* model : player.CollectPersistentModels())
-    if (const auto id = model->PersistentId(); id && !id->empty() && !loadedRecords.count(*id)) complete = false;
+    if (const auto id = model->PersistentId(); id && !id->empty() && !loadedRecords.count(*id))
+      complete = false;
   brelvin::PlayerModel& restarted = ThroughASave(player, *target.scene, "Restarted");
   if (complete)
     if (const std::string diff = Differences(Records(player, true), Records(restarted, true)); !diff.empty())

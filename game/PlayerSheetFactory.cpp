@@ -3,6 +3,7 @@
 #include "core/models/CheckableModel.h"
 #include "engine/scene/Object.h"
 #include "game/scoring/CityTitleModel.h"
+#include "game/scoring/RoundaboutModel.h"
 #include "game/scoring/ScoringBuildContext.h"
 #include "game/scoring/ScoringFactory.h"
 #include "game/sheet/FenceModel.h"
@@ -14,7 +15,6 @@
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/RoundaboutModel.h"
 #include "game/sheet/TruckModel.h"
 
 #include <cxxabi.h>

@@ -78,12 +78,20 @@ void ReadPart(const Json& j, EstatePartRecord& r) {
 }
 
 // 33 houses, 33 fences, 33 estate parts and 60 score boxes: 159 records, about 30 KB.
+// This program's record types, registered once as an app does at start-up.
+const brelvin::RecordRegistry& BenchRecords() {
+  static const brelvin::RecordRegistry registry = [] {
+    brelvin::RecordRegistry made;
+    brelvin::RegisterCoreRecords(made);
+    made.Register<HouseRecord>("HouseRecord", "BrelvinBench", &WriteHouse, &ReadHouse);
+    made.Register<FenceRecord>("FenceRecord", "BrelvinBench", &WriteFence, &ReadFence);
+    made.Register<EstatePartRecord>("EstatePartRecord", "BrelvinBench", &WritePart, &ReadPart);
+    return made;
+  }();
+  return registry;
+}
+
 void FillFullSheet(brelvin::PersistenceService& s) {
-  brelvin::RegisterCoreRecords(brelvin::RecordRegistry::Instance());
-  auto& registry = brelvin::RecordRegistry::Instance();
-  registry.Register<HouseRecord>("HouseRecord", "BrelvinBench", &WriteHouse, &ReadHouse);
-  registry.Register<FenceRecord>("FenceRecord", "BrelvinBench", &WriteFence, &ReadFence);
-  registry.Register<EstatePartRecord>("EstatePartRecord", "BrelvinBench", &WritePart, &ReadPart);
   const int lengths[] = {10, 11, 12};
   for (int street = 0; street < 3; ++street)
     for (int i = 0; i < lengths[street]; ++i) {
@@ -133,7 +141,7 @@ class NoSyncOps : public brelvin::FileOps {
 
 void BM_Save(benchmark::State& state) {
   Folder folder;
-  brelvin::PersistenceService s(folder.path);
+  brelvin::PersistenceService s(BenchRecords(), folder.path);
   FillFullSheet(s);
   for (auto _ : state) s.Save();
   state.counters["records"] = static_cast<double>(s.DataDictionary().size());
@@ -144,7 +152,7 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_SaveWithoutSync(benchmark::State& state) {
   Folder folder;
   NoSyncOps ops;
-  brelvin::PersistenceService s(folder.path, &ops);
+  brelvin::PersistenceService s(BenchRecords(), folder.path, &ops);
   FillFullSheet(s);
   for (auto _ : state) s.Save();
 }
@@ -152,7 +160,7 @@ BENCHMARK(BM_SaveWithoutSync)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_Load(benchmark::State& state) {
   Folder folder;
-  brelvin::PersistenceService s(folder.path);
+  brelvin::PersistenceService s(BenchRecords(), folder.path);
   FillFullSheet(s);
   s.Save();
   for (auto _ : state) s.Load();
@@ -162,12 +170,12 @@ BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ParseOnly(benchmark::State& state) {
   Folder folder;
-  brelvin::PersistenceService s(folder.path);
+  brelvin::PersistenceService s(BenchRecords(), folder.path);
   FillFullSheet(s);
   s.Save();
   std::ifstream in(s.SavePath(), std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  for (auto _ : state) benchmark::DoNotOptimize(brelvin::PersistenceService::ParseSave(text));
+  for (auto _ : state) benchmark::DoNotOptimize(brelvin::PersistenceService::ParseSave(text, BenchRecords()));
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMicrosecond);
 

@@ -8,13 +8,13 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "game/GameRecords.h"
+#include "game/PlayerSheetFactory.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/HousingEstatePartModel.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/PlayerSheetFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +50,7 @@ struct PlayedSheet {
 
   PlayedSheet() {
     engine::Log::SetConsoleEnabled(false);
-    brelvin::RegisterGameRecords(brelvin::RecordRegistry::Instance());
+    brelvin::RegisterGameRecords(brelvin::RecordRegistry::Of(scene.Context()));
     player = &brelvin::BuildPlayerSheet(scene.CreateObject("Root"), Layout());
     player->ResetAllData();
     for (brelvin::LocationRowModel* street : player->Locations->Rows) {
@@ -92,7 +92,8 @@ void BM_GetAllowedLocationsLateGame(benchmark::State& state) {
   for (brelvin::LocationRowModel* street : sheet.player->Locations->Rows) {
     const int middle = static_cast<int>(street->Locations.Count()) / 2;
     for (brelvin::LocationModel* house : street->Locations)
-      house->SetStreetNumber(house->Index() == middle ? -1 : house->Index() + (house->Index() > middle ? 2 : 0));
+      house->SetStreetNumber(house->Index() == middle ? -1
+                                                      : house->Index() + (house->Index() > middle ? 2 : 0));
   }
   RunClock(sheet.scene, 1.0);
   for (auto _ : state) {

@@ -35,12 +35,11 @@ void CheckDepth(std::string_view text) {
 
 }  // namespace
 
-std::string GameSave::Serialize() const {
+std::string GameSave::Serialize(const RecordRegistry& registry) const {
   Json top = Json::object();
   top["_type"] = TypeField;
   top["Version"] = Version;
   Json data = Json::array();
-  const auto& registry = RecordRegistry::Instance();
   for (const auto& record : Data) {
     if (!record) throw SaveFormatError("a save holds an empty record");
     data.push_back(registry.Write(*record));
@@ -51,7 +50,7 @@ std::string GameSave::Serialize() const {
   return top.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-GameSave GameSave::Parse(std::string_view text) {
+GameSave GameSave::Parse(std::string_view text, const RecordRegistry& registry) {
   if (text.size() > MaxBytes)
     throw SaveFormatError("the save is " + std::to_string(text.size()) +
                           " bytes long, more than a save can be");
@@ -73,7 +72,6 @@ GameSave GameSave::Parse(std::string_view text) {
     save.Version = version->get<std::string>();
   const Json& data = json::ReadArray(top, "Data");
   save.Data.reserve(data.size());
-  const auto& registry = RecordRegistry::Instance();
   try {
     for (const auto& element : data) save.Data.push_back(registry.Read(element));
   } catch (const Json::exception& e) {  // a reader that let a library error through still refuses the save

@@ -10,6 +10,8 @@
 
 namespace brelvin {
 
+class RecordRegistry;
+
 // The save file's top level: the app version that wrote it and one record per persistent model.
 class GameSave {
  public:
@@ -29,11 +31,11 @@ class GameSave {
 
   // One JSON value without whitespace: "_type" first, then Version and Data, each record as the registry
   // writes it.
-  std::string Serialize() const;
+  std::string Serialize(const RecordRegistry& records) const;
   // Throws SaveFormatError for anything that is not such a value: bad JSON or UTF-8, nesting beyond MaxDepth,
   // another top-level type, an unknown or missing record "_type", a member of the wrong kind or range.
   // Version is not examined.
-  static GameSave Parse(std::string_view text);
+  static GameSave Parse(std::string_view text, const RecordRegistry& records);
 };
 
 }  // namespace brelvin

@@ -27,8 +27,7 @@ class IPersistent {
 template <typename T>
 const T& RecordCast(const IData& data) {
   if (const auto* typed = dynamic_cast<const T*>(&data)) return *typed;
-  throw RecordTypeError(RecordRegistry::Instance().NameOf(typeid(data)), RecordRegistry::Instance().NameOf(typeid(T)),
-                        data.Id);
+  throw RecordTypeError(RecordClassName(typeid(data)), RecordClassName(typeid(T)), data.Id);
 }
 
 // A persistent model with its own record type: LoadFrom(IData) converts and forwards.

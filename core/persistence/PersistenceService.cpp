@@ -39,7 +39,8 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0) throw SaveFormatError(std::string("it cannot be examined: ") + std::strerror(errno));
+  if (::fstat(fd, &st) != 0)
+    throw SaveFormatError(std::string("it cannot be examined: ") + std::strerror(errno));
   if (!S_ISREG(st.st_mode)) throw SaveFormatError("it is not a regular file");
   std::string text;
   char buffer[1 << 16];
@@ -82,8 +83,12 @@ void CheckAgainstModels(const PersistenceService::DataMap& records, std::span<IP
 
 PersistenceService::PersistenceService() : _version(kAppVersion), _ops(&FileOps::System()) {}
 
-PersistenceService::PersistenceService(std::filesystem::path dataFolder, FileOps* ops)
-    : _dataFolder(std::move(dataFolder)), _version(kAppVersion), _ops(ops ? ops : &FileOps::System()) {}
+PersistenceService::PersistenceService(const RecordRegistry& records, std::filesystem::path dataFolder,
+                                       FileOps* ops)
+    : _dataFolder(std::move(dataFolder)),
+      _records(&records),
+      _version(kAppVersion),
+      _ops(ops ? ops : &FileOps::System()) {}
 
 std::filesystem::path PersistenceService::BackupPath() const {
   return _dataFolder / (std::string(FileName) + ".bak");
@@ -112,8 +117,14 @@ void PersistenceService::RequireFolder() const {
   if (_dataFolder.empty()) throw std::logic_error("the persistence service has no data folder");
 }
 
+const RecordRegistry& PersistenceService::Records() const {
+  if (!_records) throw std::logic_error("the persistence service has no record types");
+  return *_records;
+}
+
 void PersistenceService::Save() {
   RequireFolder();
+  const RecordRegistry& records = Records();
   GameSave save;
   save.Version = _version;
   {
@@ -121,7 +132,7 @@ void PersistenceService::Save() {
     save.Data.reserve(_dataDictionary.size());
     for (const auto& [id, record] : _dataDictionary) save.Data.push_back(record);
   }
-  const std::string text = save.Serialize();
+  const std::string text = save.Serialize(records);
   AtomicFileWriter::Write(*_ops, _dataFolder, FileName, text, !_currentFileUnreadable);
   _currentFileUnreadable = false;
 }
@@ -131,8 +142,9 @@ void PersistenceService::CheckWritable() {
   AtomicFileWriter::CheckWritable(*_ops, _dataFolder, FileName);
 }
 
-PersistenceService::DataMap PersistenceService::ParseSave(std::string_view text) {
-  GameSave save = GameSave::Parse(text);
+PersistenceService::DataMap PersistenceService::ParseSave(std::string_view text,
+                                                          const RecordRegistry& registry) {
+  GameSave save = GameSave::Parse(text, registry);
   DataMap records;
   for (auto& record : save.Data) {
     if (record->Id.empty()) throw SaveFormatError("a record has no id");
@@ -148,7 +160,7 @@ PersistenceService::DataMap PersistenceService::ParseSave(std::string_view text)
 PersistenceService::DataMap PersistenceService::ReadAndParse(const std::filesystem::path& path,
                                                              std::span<IPersistent* const> models,
                                                              Check check) const {
-  DataMap records = ParseSave(ReadWholeFile(path));
+  DataMap records = ParseSave(ReadWholeFile(path), Records());
   if (check) check(records, models);
   return records;
 }
@@ -170,6 +182,8 @@ void PersistenceService::Load() {
 
 void PersistenceService::LoadChecked(std::span<IPersistent* const> models, Check check) {
   RequireFolder();
+  // Before any file is looked at: without record types every file would read as corrupt and be set aside.
+  Records();
   const std::filesystem::path main = SavePath();
   const std::filesystem::path backup = BackupPath();
   std::string what;

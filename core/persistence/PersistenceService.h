@@ -14,6 +14,7 @@ namespace brelvin {
 
 class FileOps;
 class IPersistent;
+class RecordRegistry;
 
 // Keeps the save records by id and writes them all into "save.json" in the data folder, or reads them back.
 //
@@ -28,15 +29,20 @@ class PersistenceService {
   // Ordered by id, so that two saves of the same sheet are the same bytes.
   using DataMap = std::map<std::string, std::shared_ptr<IData>>;
 
-  // Without a data folder, Save and Load throw std::logic_error until SetDataFolder is called.
+  // Without a data folder and the app's record types, Save and Load throw std::logic_error until
+  // SetDataFolder and SetRecords are called.
   PersistenceService();
-  // `ops` is the seam tests use to make the file calls fail; the real calls by default.
-  explicit PersistenceService(std::filesystem::path dataFolder, FileOps* ops = nullptr);
+  // `records` must outlive the service. `ops` is the seam tests use to make the file calls fail; the real
+  // calls by default.
+  PersistenceService(const RecordRegistry& records, std::filesystem::path dataFolder, FileOps* ops = nullptr);
   PersistenceService(const PersistenceService&) = delete;
   PersistenceService& operator=(const PersistenceService&) = delete;
 
   void SetDataFolder(std::filesystem::path dataFolder) { _dataFolder = std::move(dataFolder); }
   const std::filesystem::path& DataFolder() const { return _dataFolder; }
+  // The record types the file is written and read with: the app's own (RecordRegistry::Of).
+  void SetRecords(const RecordRegistry& records) { _records = &records; }
+  bool HasRecords() const { return _records != nullptr; }
   // The version written into the save; the app's version by default.
   void SetVersion(std::string version) { _version = std::move(version); }
   const std::string& Version() const { return _version; }
@@ -72,7 +78,7 @@ class PersistenceService {
 
   // The records of a save file's text, keyed by id: the parse every load goes through. Throws
   // SaveFormatError, also for a record without an id and for two records with one id.
-  static DataMap ParseSave(std::string_view text);
+  static DataMap ParseSave(std::string_view text, const RecordRegistry& records);
 
  private:
   using Check = void (*)(const DataMap&, std::span<IPersistent* const>);
@@ -81,8 +87,10 @@ class PersistenceService {
                        Check check) const;
   std::filesystem::path Quarantine(const std::filesystem::path& path, std::string& failure);
   void RequireFolder() const;
+  const RecordRegistry& Records() const;
 
   std::filesystem::path _dataFolder;
+  const RecordRegistry* _records = nullptr;
   std::string _version;
   FileOps* _ops;
   mutable std::mutex _mutex;

@@ -1,15 +1,31 @@
 #include "core/persistence/RecordRegistry.h"
 
+#include "engine/AppContext.h"
+
 #include <nlohmann/json.hpp>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
 
 namespace brelvin {
 
-RecordRegistry& RecordRegistry::Instance() {
-  static RecordRegistry registry;
-  return registry;
+std::string RecordClassName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  if (const auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+  return name;
 }
 
-void RecordRegistry::Add(Entry entry) { _entries.push_back(std::move(entry)); }
+RecordRegistry& RecordRegistry::Of(engine::AppContext& context) {
+  return context.Service<RecordRegistry>();
+}
+
+void RecordRegistry::Add(Entry entry) {
+  _entries.push_back(std::move(entry));
+}
 
 const RecordRegistry::Entry* RecordRegistry::FindByTypeField(std::string_view typeField) const {
   for (const auto& e : _entries)

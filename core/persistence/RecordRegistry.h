@@ -15,6 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace engine {
+class AppContext;
+}
+
 namespace brelvin {
 
 // A record reached a model that expects another record type.
@@ -27,6 +31,12 @@ class RecordTypeError : public std::runtime_error {
 // Maps the "_type" text of the save file ("LocationData, Brelvin") to record types and back. Each record
 // type registers its field table (see RecordField): the writer and the reader both walk it, "Id" first, so
 // a field is written exactly when it is read.
+//
+// Each app keeps its own (Of), filled once at start-up; the save service and the parser are handed the one
+// they use, so two apps in one process never read each other's record types.
+// The class name of a record type without its namespace ("LocationData"), for messages that need no registry.
+std::string RecordClassName(const std::type_info& type);
+
 class RecordRegistry {
  public:
   struct Entry {
@@ -38,7 +48,10 @@ class RecordRegistry {
     std::function<std::shared_ptr<IData>(const Json&)> read;
   };
 
-  static RecordRegistry& Instance();
+  // The app's registry, kept with its other per-app state.
+  static RecordRegistry& Of(engine::AppContext& context);
+
+  bool Empty() const { return _entries.empty(); }
 
   // Registering the same name again replaces nothing and is harmless, so every module may call its
   // registration function as often as it likes.
@@ -46,7 +59,10 @@ class RecordRegistry {
   void Register(std::string typeName, std::string module, RecordFields<T> fields) {
     if (FindByTypeField(typeName + ", " + module)) return;
     auto table = std::make_shared<const RecordFields<T>>(std::move(fields));
-    Entry e{typeName, module, typeName + ", " + module, std::type_index(typeid(T)),
+    Entry e{typeName,
+            module,
+            typeName + ", " + module,
+            std::type_index(typeid(T)),
             [table](const IData& d, Json& j) {
               const T& record = static_cast<const T&>(d);
               json::WriteString(j, "Id", record.Id);
@@ -66,7 +82,10 @@ class RecordRegistry {
   void Register(std::string typeName, std::string module, void (*write)(const T&, Json&),
                 void (*read)(const Json&, T&)) {
     if (FindByTypeField(typeName + ", " + module)) return;
-    Entry e{typeName, module, typeName + ", " + module, std::type_index(typeid(T)),
+    Entry e{typeName,
+            module,
+            typeName + ", " + module,
+            std::type_index(typeid(T)),
             [write](const IData& d, Json& j) { write(static_cast<const T&>(d), j); },
             [read](const Json& j) {
               auto record = std::make_shared<T>();

@@ -2,7 +2,7 @@
 
 #include "core/models/CheckableModelArray.h"
 #include "core/models/ModelBase.h"
-#include "game/scoring/IScoreHolder.h"
+#include "game/sheet/IScoreHolder.h"
 
 namespace brelvin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/models/ModelBase.h"
-#include "game/scoring/IScoreHolder.h"
+#include "game/sheet/IScoreHolder.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "core/interaction/IAddOrRemoveModel.h"
 #include "core/models/ModelBase.h"
-#include "game/scoring/IScoreHolder.h"
+#include "game/sheet/IScoreHolder.h"
 #include "game/scoring/RealEstateCheckModel.h"
 #include "game/scoring/RealEstateTypeData.h"
 #include "game/sheet/LocationRowModelArray.h"

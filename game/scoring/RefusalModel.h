@@ -3,7 +3,7 @@
 #include "core/interaction/IAddOrRemoveModel.h"
 #include "core/models/CheckableModelArray.h"
 #include "core/models/ModelBase.h"
-#include "game/scoring/IScoreHolder.h"
+#include "game/sheet/IScoreHolder.h"
 
 #include <cstdint>
 

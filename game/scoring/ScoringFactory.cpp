@@ -19,6 +19,8 @@
 #include "game/scoring/RealEstateCheckModel.h"
 #include "game/scoring/RealEstateTypeModel.h"
 #include "game/scoring/RefusalModel.h"
+#include "game/scoring/RoundaboutModel.h"
+#include "game/scoring/ScoringBuildContext.h"
 #include "game/scoring/SingleScoreModel.h"
 #include "game/scoring/SumScoreModel.h"
 #include "game/scoring/TempAgencyModel.h"
@@ -32,10 +34,8 @@
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/scoring/ScoringBuildContext.h"
 #include "game/sheet/SheetLayout.h"
 #include "game/sheet/SheetLayoutError.h"
-#include "game/sheet/RoundaboutModel.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,8 @@
 #include "core/interaction/IAddOrRemoveModel.h"
 #include "core/models/CheckableModelArray.h"
 #include "core/models/ModelBase.h"
-#include "game/scoring/IScoreHolder.h"
+#include "game/sheet/IEndGameScoreHolder.h"
+#include "game/sheet/IScoreHolder.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +17,10 @@ class ScoreModelBase;
 class TempAgencyScoreChecksModel;
 
 // The temps hired (one box each, in hiring order) and the score boxes of which the player keeps one.
-class TempAgencyModel : public ModelBase, public IAddOrRemoveModel, public IScoreHolder {
+class TempAgencyModel : public ModelBase,
+                        public IAddOrRemoveModel,
+                        public IScoreHolder,
+                        public IEndGameScoreHolder {
  public:
   // Layout data.
   ScoreModelBase* Score = nullptr;
@@ -39,7 +43,7 @@ class TempAgencyModel : public ModelBase, public IAddOrRemoveModel, public IScor
   std::optional<std::int32_t> TempsHiredKey() const;
   // Ranks the players by temps hired (equal keys share a rank) and writes the current player's rank score;
   // 0 when the current player has no key. Players whose temp agency is absent are left out.
-  void ComputeEndGame(PlayerModel& currentPlayer, const std::vector<PlayerModel*>& allPlayers);
+  void ComputeEndGame(PlayerModel& currentPlayer, const std::vector<PlayerModel*>& allPlayers) override;
 
  protected:
   void OnValidate() override;

@@ -1,10 +1,11 @@
 #include "game/sheet/PlayerModel.h"
 
 #include "core/persistence/IPersistent.h"
+#include "core/persistence/RecordRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Object.h"
-#include "game/scoring/IScoreHolder.h"
-#include "game/scoring/TempAgencyModel.h"
+#include "game/sheet/IEndGameScoreHolder.h"
+#include "game/sheet/IScoreHolder.h"
 #include "game/sheet/LocationsModel.h"
 
 #include <fmt/core.h>
@@ -28,7 +29,10 @@ std::string FormatElapsed(std::chrono::steady_clock::duration elapsed) {
 
 PlayerModel::PlayerModel() = default;
 
-PlayerModel::PlayerModel(std::filesystem::path dataFolder) : _persistenceService(std::move(dataFolder)) {}
+PersistenceService& PlayerModel::Persistence() {
+  if (!_persistenceService.HasRecords()) _persistenceService.SetRecords(RecordRegistry::Of(Context()));
+  return _persistenceService;
+}
 
 std::vector<IPersistent*> PlayerModel::CollectPersistentModels() const {
   return GetObject().GetComponentsInChildren<IPersistent>(true);
@@ -37,7 +41,7 @@ std::vector<IPersistent*> PlayerModel::CollectPersistentModels() const {
 void PlayerModel::LoadAllData() {
   const std::vector<IPersistent*> models = CollectPersistentModels();
   try {
-    _persistenceService.LoadInto(models);
+    Persistence().LoadInto(models);
   } catch (const std::exception& e) {
     engine::Log::Warning("An error occured while loading data: {0}", e.what());
   }
@@ -52,7 +56,7 @@ void PlayerModel::SaveAll() {
     std::shared_ptr<IData> record = model->SaveTo();
     if (record && !record->Id.empty()) _persistenceService.AddOrUpdate(std::move(record));
   }
-  _persistenceService.Save();
+  Persistence().Save();
   engine::Log::Info("Time to save: {0}", FormatElapsed(std::chrono::steady_clock::now() - start));
 }
 
@@ -66,7 +70,9 @@ void PlayerModel::ComputeAllScores() {
 }
 
 void PlayerModel::ComputeEndGame(const std::vector<PlayerModel*>& allPlayers) {
-  if (TempAgency) TempAgency->ComputeEndGame(*this, allPlayers);
+  // The temp agency's ranking; found as the score holders are, hidden or not, like the link it stands for.
+  for (IEndGameScoreHolder* holder : GetObject().GetComponentsInChildren<IEndGameScoreHolder>(true))
+    holder->ComputeEndGame(*this, allPlayers);
 }
 
 }  // namespace brelvin

@@ -21,10 +21,9 @@ class TricksBonusesModel;
 // scores) lives below its object; the sheet-wide operations find them there. It owns the save file's service.
 class PlayerModel : public ModelBase {
  public:
-  // The save records must be registered (RegisterGameRecords, at start-up) before the sheet is saved or
-  // loaded.
+  // The save records must be registered in the app's registry (RegisterGameRecords, at start-up) before the
+  // sheet is saved or loaded; the sheet saves with the registry of the app its scene belongs to.
   PlayerModel();
-  explicit PlayerModel(std::filesystem::path dataFolder);
 
   // Layout only: the models the turn flow reaches directly.
   LocationsModel* Locations = nullptr;
@@ -35,13 +34,17 @@ class PlayerModel : public ModelBase {
   GameModel* GameInfo = nullptr;
   TricksBonusesModel* TricksBonuses = nullptr;
   // The links above, checked once when the sheet is built.
-  std::vector<ModelLink> Links() const override { return {{"Locations", Locations}, {"Plans", Plans}, {"Refusal", Refusal}, {"TempAgency", TempAgency}, {"Pool", Pool}, {"GameInfo", GameInfo}, {"TricksBonuses", TricksBonuses}}; }
+  std::vector<ModelLink> Links() const override {
+    return {{"Locations", Locations},        {"Plans", Plans}, {"Refusal", Refusal},
+            {"TempAgency", TempAgency},      {"Pool", Pool},   {"GameInfo", GameInfo},
+            {"TricksBonuses", TricksBonuses}};
+  }
 
   // Where "save.json" lives; the app gives its data folder before the first load or save.
   void SetDataFolder(std::filesystem::path dataFolder) {
     _persistenceService.SetDataFolder(std::move(dataFolder));
   }
-  PersistenceService& Persistence() { return _persistenceService; }
+  PersistenceService& Persistence();
   const PersistenceService& Persistence() const { return _persistenceService; }
 
   // Every persistent model below the player, in tree order, hidden objects included.

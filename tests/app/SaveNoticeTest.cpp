@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/TestRecords.h"
 
 #include <nlohmann/json.hpp>
 
@@ -81,7 +82,7 @@ TEST_P(UnwritableDataFolder, IsToldOnScreenInThePlayersLanguageAndTheAppRunsOn) 
   options.language = c.language;
   HeadlessApp app(options);
   Unwritable ops(c.error);
-  brelvin::PersistenceService persistence(app.DataPath(), &ops);
+  brelvin::PersistenceService persistence(testing_support::TestRecords(), app.DataPath(), &ops);
 
   EXPECT_FALSE(brelvin::CheckSaveFolder(persistence, app.Scene(), app.Platform()));
   EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Warning,
@@ -105,13 +106,14 @@ INSTANTIATE_TEST_SUITE_P(Table, UnwritableDataFolder,
 
 TEST(SaveNotice, AWritableFolderShowsNothingAndEveryLanguageHasAText) {
   HeadlessApp app;
-  brelvin::PersistenceService persistence(app.DataPath());
+  brelvin::PersistenceService persistence(testing_support::TestRecords(), app.DataPath());
   EXPECT_TRUE(brelvin::CheckSaveFolder(persistence, app.Scene(), app.Platform()));
   EXPECT_EQ(NoticeOf(app.Scene()), nullptr);
   EXPECT_TRUE(std::filesystem::is_empty(app.DataPath())) << "the check leaves nothing behind";
   EXPECT_NE(TableValue("fr", brelvin::SaveNotice::kTextKey), TableValue("en", brelvin::SaveNotice::kTextKey));
   // A language without a table reads English.
-  EXPECT_EQ(brelvin::SaveNoticeText(app.Scene().Context().Resources(), "de"), TableValue("en", brelvin::SaveNotice::kTextKey));
+  EXPECT_EQ(brelvin::SaveNoticeText(app.Scene().Context().Resources(), "de"),
+            TableValue("en", brelvin::SaveNotice::kTextKey));
 }
 
 }  // namespace

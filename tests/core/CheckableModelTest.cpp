@@ -4,6 +4,7 @@
 #include "core/persistence/CoreRecords.h"
 #include "core/persistence/RecordRegistry.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TestRecords.h"
 
 #include <nlohmann/json.hpp>
 
@@ -128,7 +129,7 @@ TEST(CheckableValue, WithIsCheckedChangesOnlyTheTick) {
 
 class Box : public testing::Test {
  protected:
-  void SetUp() override { brelvin::RegisterCoreRecords(brelvin::RecordRegistry::Instance()); }
+  void SetUp() override { brelvin::RegisterCoreRecords(testing_support::TestRecords()); }
   CheckableModel& MakeBox(const std::string& name, bool persist) {
     auto& box = scene.CreateObject(name).AddComponent<CheckableModel>();
     box.Configure(5, false, false, persist);
@@ -170,8 +171,8 @@ TEST_F(Box, SavesUnderItsObjectNameAndLoadsTheWholeState) {
   ASSERT_EQ(box.PersistentId(), "CheckableModel-Bis2");
   auto record = box.SaveTo();
   EXPECT_EQ(record->Id, "CheckableModel-Bis2");
-  const auto json = brelvin::RecordRegistry::Instance().Write(*record);
-  auto back = brelvin::RecordRegistry::Instance().Read(json);
+  const auto json = testing_support::TestRecords().Write(*record);
+  auto back = testing_support::TestRecords().Read(json);
 
   auto& other = MakeBox("Other", true);
   other.LoadFrom(*back);

@@ -1,5 +1,6 @@
 #include "core/persistence/JsonFields.h"
 #include "core/persistence/RecordRegistry.h"
+#include "tests/support/TestRecords.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,11 +56,15 @@ namespace {
 
 struct Unregistered : brelvin::IData {};
 struct Twice : brelvin::IData {};
-void WriteTwice(const Twice& d, Json& j) { j["Id"] = d.Id; }
-void ReadTwice(const Json& j, Twice& d) { d.Id = json::ReadId(j); }
+void WriteTwice(const Twice& d, Json& j) {
+  j["Id"] = d.Id;
+}
+void ReadTwice(const Json& j, Twice& d) {
+  d.Id = json::ReadId(j);
+}
 
 TEST(RecordRegistry, WritesTypeFirstAndRefusesWhatItDoesNotKnow) {
-  auto& registry = brelvin::RecordRegistry::Instance();
+  auto& registry = testing_support::TestRecords();
   registry.Register<Twice>("Twice", "BrelvinTest", &WriteTwice, &ReadTwice);
   registry.Register<Twice>("Twice", "BrelvinTest", &WriteTwice, &ReadTwice);  // harmless
   Twice t;

@@ -1,4 +1,5 @@
 #include "SaveTestSupport.h"
+#include "tests/support/TestRecords.h"
 
 #include "core/models/CheckableModel.h"
 #include "core/persistence/GameSave.h"
@@ -49,11 +50,10 @@ class Persistence : public save_test::SaveFolder {
  protected:
   void SetUp() override {
     SaveFolder::SetUp();
-    brelvin::RecordRegistry::Instance().Register<OtherData>("OtherData", "BrelvinTest", &WriteOther,
-                                                            &ReadOther);
+    testing_support::TestRecords().Register<OtherData>("OtherData", "BrelvinTest", &WriteOther, &ReadOther);
   }
   std::unique_ptr<PersistenceService> Service() {
-    auto s = std::make_unique<PersistenceService>(folder);
+    auto s = std::make_unique<PersistenceService>(testing_support::TestRecords(), folder);
     s->SetVersion("1.2.3");
     return s;
   }

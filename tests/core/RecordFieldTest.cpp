@@ -1,5 +1,6 @@
 #include "core/persistence/RecordField.h"
 #include "core/persistence/RecordRegistry.h"
+#include "tests/support/TestRecords.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,7 +34,7 @@ brelvin::RecordFields<TableData> Fields() {
 class RecordFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RecordRegistry::Instance().Register<TableData>("TableData", "BrelvinTest", Fields());
+    testing_support::TestRecords().Register<TableData>("TableData", "BrelvinTest", Fields());
   }
 };
 
@@ -46,12 +47,12 @@ TEST_F(RecordFieldTest, TheWriterAndTheReaderWalkTheSameTableInOrder) {
   record.Flag = true;
   record.Sizes = {3, 1};
   record.Marks = {false, true};
-  const Json written = RecordRegistry::Instance().Write(record);
+  const Json written = testing_support::TestRecords().Write(record);
   EXPECT_EQ(
       written.dump(),
       R"({"_type":"TableData, BrelvinTest","Id":"T-1","Count":4,"Flag":true,"Maybe":null,"Sizes":[3,1],)"
       R"("Marks":[false,true]})");
-  const auto back = RecordRegistry::Instance().Read(written);
+  const auto back = testing_support::TestRecords().Read(written);
   const auto& typed = dynamic_cast<const TableData&>(*back);
   EXPECT_EQ(typed.Id, "T-1");
   EXPECT_EQ(typed.Count, 4);
@@ -59,7 +60,7 @@ TEST_F(RecordFieldTest, TheWriterAndTheReaderWalkTheSameTableInOrder) {
   EXPECT_EQ(typed.Maybe, std::nullopt);
   EXPECT_EQ(typed.Sizes, (std::vector<std::int32_t>{3, 1}));
   EXPECT_EQ(typed.Marks, (std::vector<bool>{false, true}));
-  EXPECT_EQ(RecordRegistry::Instance().Write(typed).dump(), written.dump());
+  EXPECT_EQ(testing_support::TestRecords().Write(typed).dump(), written.dump());
 }
 
 TEST_F(RecordFieldTest, TheReaderRefusesWhatTheTableDoesNotAccept) {
@@ -80,9 +81,10 @@ TEST_F(RecordFieldTest, TheReaderRefusesWhatTheTableDoesNotAccept) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_THROW(RecordRegistry::Instance().Read(Json::parse("{" + good + c.members + "}")), SaveFormatError);
+    EXPECT_THROW(testing_support::TestRecords().Read(Json::parse("{" + good + c.members + "}")),
+                 SaveFormatError);
   }
-  EXPECT_NO_THROW(RecordRegistry::Instance().Read(Json::parse(
+  EXPECT_NO_THROW(testing_support::TestRecords().Read(Json::parse(
       "{" + good + R"(,"Count":9,"Flag":false,"Maybe":false,"Sizes":[1],"Marks":[true,false]})")));
 }
 

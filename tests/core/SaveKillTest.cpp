@@ -1,4 +1,5 @@
 #include "SaveTestSupport.h"
+#include "tests/support/TestRecords.h"
 
 #include "core/persistence/PersistenceService.h"
 
@@ -37,7 +38,7 @@ void FillSheet(PersistenceService& s, int counter) {
 // save has returned. It never returns; the parent kills it.
 [[noreturn]] void SaveForever(const std::filesystem::path& folder, int reportFd) {
   try {
-    PersistenceService s(folder);
+    PersistenceService s(testing_support::TestRecords(), folder);
     s.Load();
     for (int counter = CounterOf(s) + 1;; ++counter) {
       FillSheet(s, counter);
@@ -71,7 +72,7 @@ TEST_F(KillNine, AKilledSaverNeverLeavesABrokenOrOlderFile) {
   // Kill points spread over about three saves, whatever one save costs on this machine.
   std::vector<double> costs;
   {
-    PersistenceService s(folder);
+    PersistenceService s(testing_support::TestRecords(), folder);
     for (int i = 0; i < 15; ++i) {
       FillSheet(s, 0);
       const auto t0 = std::chrono::steady_clock::now();
@@ -112,7 +113,7 @@ TEST_F(KillNine, AKilledSaverNeverLeavesABrokenOrOlderFile) {
     close(fds[0]);
 
     if (std::filesystem::exists(File("save.json.tmp"))) ++killedMidSave;
-    PersistenceService check(folder);
+    PersistenceService check(testing_support::TestRecords(), folder);
     ASSERT_NO_THROW(check.Load()) << "after kill " << kill;
     const int counter = CounterOf(check);
     ASSERT_GE(counter, lastReported) << "after kill " << kill;

@@ -1,4 +1,5 @@
 #include "SaveTestSupport.h"
+#include "tests/support/TestRecords.h"
 
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/RecordRegistry.h"
@@ -21,7 +22,7 @@ class Mutations : public save_test::SaveFolder {
  protected:
   // A real save written by the service: boxes with negative, zero and large values, every flag both ways.
   std::string RealSave() {
-    PersistenceService s(folder);
+    PersistenceService s(testing_support::TestRecords(), folder);
     s.SetVersion("0.1.0");
     s.AddOrUpdate(Box("CheckableModel-Bis1", -3, true, false, true));
     s.AddOrUpdate(Box("CheckableModel-Pool10", 0, false, true, false));
@@ -37,7 +38,7 @@ TEST_F(Mutations, EveryPrefixIsRefusedKeptAsideAndChangesNothing) {
   const std::string save = RealSave();
   for (std::size_t length = 0; length < save.size(); ++length) {
     save_test::WriteFile(File("save.json"), save.substr(0, length));
-    PersistenceService s(folder);
+    PersistenceService s(testing_support::TestRecords(), folder);
     s.AddOrUpdate(Box("CheckableModel-Before", 1));
     ASSERT_THROW(s.Load(), brelvin::SaveLoadError) << "prefix of " << length;
     ASSERT_EQ(s.DataDictionary().size(), 1u);
@@ -47,7 +48,7 @@ TEST_F(Mutations, EveryPrefixIsRefusedKeptAsideAndChangesNothing) {
     std::filesystem::remove(*aside);
   }
   save_test::WriteFile(File("save.json"), save);
-  PersistenceService s(folder);
+  PersistenceService s(testing_support::TestRecords(), folder);
   ASSERT_NO_THROW(s.Load());
   EXPECT_EQ(s.DataDictionary().size(), 3u);
 }
@@ -64,7 +65,7 @@ TEST_F(Mutations, EverySingleByteChangeIsRefusedCleanlyOrLoadedExactly) {
       changed[at] = static_cast<char>(b);
       PersistenceService::DataMap records;
       try {
-        records = PersistenceService::ParseSave(changed);
+        records = PersistenceService::ParseSave(changed, testing_support::TestRecords());
       } catch (const SaveFormatError&) {
         continue;
       } catch (const std::exception& e) {
@@ -77,7 +78,7 @@ TEST_F(Mutations, EverySingleByteChangeIsRefusedCleanlyOrLoadedExactly) {
       for (const Json& element : data) {
         const auto it = records.find(element.at("Id").get<std::string>());
         ASSERT_NE(it, records.end()) << "byte " << at << " set to " << b;
-        ASSERT_EQ(brelvin::RecordRegistry::Instance().Write(*it->second), element)
+        ASSERT_EQ(testing_support::TestRecords().Write(*it->second), element)
             << "byte " << at << " set to " << b;
       }
     }

@@ -5,6 +5,7 @@
 #include "core/persistence/FileOps.h"
 #include "core/persistence/RecordRegistry.h"
 #include "tests/support/SaveFiles.h"
+#include "tests/support/TestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ inline std::vector<fs::path> EntriesStartingWith(const fs::path& folder, const s
 // A fresh folder per test, removed afterwards.
 class SaveFolder : public testing::Test {
  protected:
-  void SetUp() override { brelvin::RegisterCoreRecords(brelvin::RecordRegistry::Instance()); }
+  void SetUp() override { brelvin::RegisterCoreRecords(testing_support::TestRecords()); }
   fs::path File(const std::string& name) const { return folder / name; }
   // The one file "save.json.corrupt-..." of the folder, if there is exactly one.
   std::optional<fs::path> Quarantined() const { return testing_support::Quarantined(folder); }

@@ -1,4 +1,5 @@
 #include "SaveTestSupport.h"
+#include "tests/support/TestRecords.h"
 
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/SaveWriteError.h"
@@ -30,7 +31,7 @@ class WriteFaults : public save_test::SaveFolder {
   // `staleTemporaries`: a run killed mid-save left both temporary files behind.
   void Prepare(bool staleTemporaries = false) {
     for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove(e.path());
-    PersistenceService s(folder);
+    PersistenceService s(testing_support::TestRecords(), folder);
     s.AddOrUpdate(Box("CheckableModel-A", 1));
     s.Save();
     s.AddOrUpdate(Box("CheckableModel-A", 2));
@@ -46,7 +47,7 @@ class WriteFaults : public save_test::SaveFolder {
   // Saves value 3 through `ops`; returns the error, if any.
   std::optional<SaveWriteError> SaveThrough(FaultyFileOps& ops,
                                             std::unique_ptr<PersistenceService>& service) {
-    service = std::make_unique<PersistenceService>(folder, &ops);
+    service = std::make_unique<PersistenceService>(testing_support::TestRecords(), folder, &ops);
     service->AddOrUpdate(Box("CheckableModel-A", 3));
     service->AddOrUpdate(Box("CheckableModel-B", 4));
     try {
@@ -123,8 +124,8 @@ TEST_F(WriteFaults, EachCallFailingInTurnLeavesThePreviousSaveAndThrowsItsCause)
       EXPECT_TRUE(NoTemporaryLeft()) << testing::PrintToString(save_test::FileNames(folder));
     }
   }
-  for (Kind kind :
-       {Kind::Open, Kind::Write, Kind::Fsync, Kind::Close, Kind::Rename, Kind::Link, Kind::Unlink, Kind::Lstat})
+  for (Kind kind : {Kind::Open, Kind::Write, Kind::Fsync, Kind::Close, Kind::Rename, Kind::Link, Kind::Unlink,
+                    Kind::Lstat})
     EXPECT_GT(kindsSeen[static_cast<int>(kind)], 0) << save_test::KindName(kind);
 }
 
@@ -155,7 +156,7 @@ TEST_F(WriteFaults, ShortAndInterruptedWritesStillWriteEveryByte) {
   ops.interruptWrites = true;
   std::unique_ptr<PersistenceService> service;
   ASSERT_FALSE(SaveThrough(ops, service).has_value());
-  PersistenceService check(folder);
+  PersistenceService check(testing_support::TestRecords(), folder);
   check.Load();
   EXPECT_EQ(check.DataDictionary().size(), 2u);
   EXPECT_GT(ops.CountOf(Kind::Write), 50);
@@ -227,7 +228,7 @@ TEST_P(UnwritableAtStartUp, IsFoundNamingTheFolderAndLeavesNothingBehind) {
   const DiskFault& f = GetParam();
   FaultyFileOps ops;
   ops.FailAt(f.kind, f.index, f.error);
-  PersistenceService service(folder, &ops);
+  PersistenceService service(testing_support::TestRecords(), folder, &ops);
   try {
     service.CheckWritable();
     FAIL() << "found writable";
@@ -248,12 +249,12 @@ INSTANTIATE_TEST_SUITE_P(Table, UnwritableAtStartUp,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WriteFaults, AWritableFolderPassesTheCheckAndKeepsOnlyItsFiles) {
-  PersistenceService service(folder);
+  PersistenceService service(testing_support::TestRecords(), folder);
   EXPECT_NO_THROW(service.CheckWritable());
   EXPECT_THAT(save_test::FileNames(folder), testing::ElementsAre("save.json", "save.json.bak"));
   // A data folder that is a file is found too, without any injected fault.
   save_test::WriteFile(File("not-a-folder"), "x");
-  PersistenceService blocked(File("not-a-folder"));
+  PersistenceService blocked(testing_support::TestRecords(), File("not-a-folder"));
   EXPECT_THROW(blocked.CheckWritable(), SaveWriteError);
 }
 

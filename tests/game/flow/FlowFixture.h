@@ -27,6 +27,7 @@
 #include "game/sheet/PlayerModel.h"
 #include "tests/game/views/ViewsFixture.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/TestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,7 @@ class FlowTest : public ::testing::Test {
   FlowTest() : app(Screen()) {
     brelvin::RailPrefabs::Register(app.Context().Resources());
     auto& scene = app.Scene();
+    testing_support::RegisterTestRecords(scene.Context());
     engine::Object& models = scene.CreateObject("Models");
     player = &brelvin::BuildPlayerSheet(models, sheet_test::Layout());
     canvas = &scene.CreateObject("Canvas");

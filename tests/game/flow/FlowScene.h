@@ -29,6 +29,7 @@
 #include "tests/game/sheet/SheetFixture.h"
 #include "tests/game/views/ViewsFixture.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/TestRecords.h"
 
 #include <functional>
 #include <memory>
@@ -123,6 +124,7 @@ class FlowScene {
     auto& scene = app->Scene();
     scene.CreateObject("Localization").AddComponent<brelvin::LocalizationManager>();
 
+    testing_support::RegisterTestRecords(scene.Context());
     engine::Object& game = scene.CreateObject("Game");
     player = &brelvin::BuildPlayerSheet(game, sheet_test::Layout());
     player->SetDataFolder(app->DataPath());

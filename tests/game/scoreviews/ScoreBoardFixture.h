@@ -16,6 +16,7 @@
 #include "game/sheet/SheetLayoutFile.h"
 #include "tests/game/sheet/SheetFixture.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/TestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ class ScoreBoardScene {
     manager.SetLanguage(std::move(language));
     localization = &manager;
 
+    testing_support::RegisterTestRecords(app->Context());
     engine::Object& models = app->Scene().CreateObject("Game");
     player = &brelvin::BuildPlayerSheet(models, sheet_test::Layout());
 

@@ -18,6 +18,7 @@
 #include "game/sheet/SheetLayoutFile.h"
 #include "tests/game/sheet/SheetFixture.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/TestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ class ScoreViewsTest : public ::testing::Test {
     options.screen = {1000, 600};
     app = std::make_unique<testing_support::HeadlessApp>(options);
     brelvin::ScoreViewPrefabs::Register(app->Context().Resources());
+    testing_support::RegisterTestRecords(app->Context());
     engine::Object& models = app->Scene().CreateObject("Game");
     player = &brelvin::BuildPlayerSheet(models, sheet_test::Layout());
     canvas = &app->Scene().CreateObject("Canvas");

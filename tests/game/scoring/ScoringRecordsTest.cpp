@@ -16,6 +16,7 @@
 #include "tests/game/scoring/ScoringFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SaveFiles.h"
+#include "tests/support/TestRecords.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -35,34 +36,41 @@ using brelvin::Json;
 using brelvin::PlanScoreStatus;
 using brelvin::RecordRegistry;
 
-std::string Written(const brelvin::IData& record) { return RecordRegistry::Instance().Write(record).dump(); }
+std::string Written(const brelvin::IData& record) {
+  return testing_support::TestRecords().Write(record).dump();
+}
 
 // The records of the score tracks as the file holds them.
 TEST(ScoringRecords, EachRecordIsWrittenWithItsTypeAndMembersInFileOrder) {
-  brelvin::RegisterScoringRecords(RecordRegistry::Instance());
+  brelvin::RegisterScoringRecords(testing_support::TestRecords());
   brelvin::SingleScoreData score;
   score.Id = "SingleScoreModel-Pools";
   score.Score = -3;
-  EXPECT_EQ(Written(score), R"({"_type":"SingleScoreData, Brelvin","Id":"SingleScoreModel-Pools","Score":-3})");
+  EXPECT_EQ(Written(score),
+            R"({"_type":"SingleScoreData, Brelvin","Id":"SingleScoreModel-Pools","Score":-3})");
 
   brelvin::LandscaperData parks;
   parks.Id = "LandscaperModel-Parks 0";
   parks.CheckableValues = {{0, true, false, false}, {10, false, false, true}};
-  EXPECT_EQ(Written(parks),
-            R"({"_type":"LandscaperData, Brelvin","Id":"LandscaperModel-Parks 0","CheckableValues":[)"
-            R"({"_type":"CheckableValue, BrelvinCore","Value":0,"IsChecked":true,"IsTemporary":false,"IsLocked":false},)"
-            R"({"_type":"CheckableValue, BrelvinCore","Value":10,"IsChecked":false,"IsTemporary":false,"IsLocked":true}]})");
+  EXPECT_EQ(
+      Written(parks),
+      R"({"_type":"LandscaperData, Brelvin","Id":"LandscaperModel-Parks 0","CheckableValues":[)"
+      R"({"_type":"CheckableValue, BrelvinCore","Value":0,"IsChecked":true,"IsTemporary":false,"IsLocked":false},)"
+      R"({"_type":"CheckableValue, BrelvinCore","Value":10,"IsChecked":false,"IsTemporary":false,"IsLocked":true}]})");
 
   brelvin::CreamConeBonusData cone;
   cone.Id = "CreamConeBonusModel-CreamCone 0";
-  EXPECT_EQ(Written(cone), R"({"_type":"CreamConeBonusData, Brelvin","Id":"CreamConeBonusModel-CreamCone 0","IsChecked":null})");
+  EXPECT_EQ(
+      Written(cone),
+      R"({"_type":"CreamConeBonusData, Brelvin","Id":"CreamConeBonusModel-CreamCone 0","IsChecked":null})");
 
   brelvin::TreatsBonusesData treats;
   treats.Id = "TreatsBonusesModel-Treats";
   treats.SelectedIndex = 2;
   treats.Strokes = {true, false, false};
-  EXPECT_EQ(Written(treats),
-            R"({"_type":"TreatsBonusesData, Brelvin","Id":"TreatsBonusesModel-Treats","SelectedIndex":2,"Strokes":[true,false,false]})");
+  EXPECT_EQ(
+      Written(treats),
+      R"({"_type":"TreatsBonusesData, Brelvin","Id":"TreatsBonusesModel-Treats","SelectedIndex":2,"Strokes":[true,false,false]})");
 
   brelvin::PlanCardData card;
   card.Id = "PlanCardModel-Plan 1";
@@ -71,12 +79,14 @@ TEST(ScoringRecords, EachRecordIsWrittenWithItsTypeAndMembersInFileOrder) {
   card.PlanSizes = {3, 6};
   card.ScoreStatus = 2;
   card.IsApproved = true;
-  EXPECT_EQ(Written(card), R"({"_type":"PlanCardData, Brelvin","Id":"PlanCardModel-Plan 1","MaxPoints":8,"MinPoints":4,)"
-                           R"("PlanSizes":[3,6],"ScoreStatus":2,"IsApproved":true})");
+  EXPECT_EQ(Written(card),
+            R"({"_type":"PlanCardData, Brelvin","Id":"PlanCardModel-Plan 1","MaxPoints":8,"MinPoints":4,)"
+            R"("PlanSizes":[3,6],"ScoreStatus":2,"IsApproved":true})");
 
   // Each record reads back into what was written.
-  for (const brelvin::IData* record : std::initializer_list<const brelvin::IData*>{&score, &parks, &cone, &treats, &card})
-    EXPECT_EQ(Written(*RecordRegistry::Instance().Read(Json::parse(Written(*record)))), Written(*record));
+  for (const brelvin::IData* record :
+       std::initializer_list<const brelvin::IData*>{&score, &parks, &cone, &treats, &card})
+    EXPECT_EQ(Written(*testing_support::TestRecords().Read(Json::parse(Written(*record)))), Written(*record));
 }
 
 struct BadRecord {
@@ -87,32 +97,42 @@ struct BadRecord {
 class ScoringBadRecords : public testing::TestWithParam<BadRecord> {};
 
 TEST_P(ScoringBadRecords, AreRefusedAsFormatErrors) {
-  brelvin::RegisterScoringRecords(RecordRegistry::Instance());
-  EXPECT_THROW(RecordRegistry::Instance().Read(Json::parse(GetParam().json)), brelvin::SaveFormatError);
+  brelvin::RegisterScoringRecords(testing_support::TestRecords());
+  EXPECT_THROW(testing_support::TestRecords().Read(Json::parse(GetParam().json)), brelvin::SaveFormatError);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScoringBadRecords,
     testing::Values(
         BadRecord{"score not a number", R"({"_type":"SingleScoreData, Brelvin","Id":"a","Score":"3"})"},
-        BadRecord{"score beyond 32 bits", R"({"_type":"SingleScoreData, Brelvin","Id":"a","Score":4294967296})"},
+        BadRecord{"score beyond 32 bits",
+                  R"({"_type":"SingleScoreData, Brelvin","Id":"a","Score":4294967296})"},
         BadRecord{"no id", R"({"_type":"BulletData, Brelvin","IsUsed":true})"},
-        BadRecord{"trick choice out of range", R"({"_type":"TrickBonusData, Brelvin","Id":"a","SelectedIndex":4})"},
-        BadRecord{"zombies past the path", R"({"_type":"ZombieProgressData, Brelvin","Id":"a","Progress":3})"},
+        BadRecord{"trick choice out of range",
+                  R"({"_type":"TrickBonusData, Brelvin","Id":"a","SelectedIndex":4})"},
+        BadRecord{"zombies past the path",
+                  R"({"_type":"ZombieProgressData, Brelvin","Id":"a","Progress":3})"},
         BadRecord{"zombies backwards", R"({"_type":"ZombieProgressData, Brelvin","Id":"a","Progress":-1})"},
-        BadRecord{"two strokes", R"({"_type":"TreatsBonusesData, Brelvin","Id":"a","SelectedIndex":0,"Strokes":[true,false]})"},
-        BadRecord{"a park slot of another type",
-                  R"({"_type":"LandscaperData, Brelvin","Id":"a","CheckableValues":[{"_type":"FenceData, Brelvin"}]})"},
+        BadRecord{
+            "two strokes",
+            R"({"_type":"TreatsBonusesData, Brelvin","Id":"a","SelectedIndex":0,"Strokes":[true,false]})"},
+        BadRecord{
+            "a park slot of another type",
+            R"({"_type":"LandscaperData, Brelvin","Id":"a","CheckableValues":[{"_type":"FenceData, Brelvin"}]})"},
         BadRecord{"cone not a bool", R"({"_type":"CreamConeBonusData, Brelvin","Id":"a","IsChecked":1})"},
-        BadRecord{"plan status unknown",
-                  R"({"_type":"PlanCardData, Brelvin","Id":"a","MaxPoints":8,"MinPoints":4,"PlanSizes":[3],"ScoreStatus":3,"IsApproved":false})"},
-        BadRecord{"plan without sizes",
-                  R"({"_type":"PlanCardData, Brelvin","Id":"a","MaxPoints":8,"MinPoints":4,"PlanSizes":[],"ScoreStatus":0,"IsApproved":false})"},
-        BadRecord{"plan of an empty estate",
-                  R"({"_type":"PlanCardData, Brelvin","Id":"a","MaxPoints":8,"MinPoints":4,"PlanSizes":[0],"ScoreStatus":0,"IsApproved":false})"}),
+        BadRecord{
+            "plan status unknown",
+            R"({"_type":"PlanCardData, Brelvin","Id":"a","MaxPoints":8,"MinPoints":4,"PlanSizes":[3],"ScoreStatus":3,"IsApproved":false})"},
+        BadRecord{
+            "plan without sizes",
+            R"({"_type":"PlanCardData, Brelvin","Id":"a","MaxPoints":8,"MinPoints":4,"PlanSizes":[],"ScoreStatus":0,"IsApproved":false})"},
+        BadRecord{
+            "plan of an empty estate",
+            R"({"_type":"PlanCardData, Brelvin","Id":"a","MaxPoints":8,"MinPoints":4,"PlanSizes":[0],"ScoreStatus":0,"IsApproved":false})"}),
     [](const testing::TestParamInfo<BadRecord>& info) {
       std::string name;
-      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      for (const char* c = info.param.what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
       return name;
     });
 
@@ -123,9 +143,7 @@ class ScoringPersistence : public scoring_test::ScoringTest {
     ScoringTest::SetUp();
     player->SetDataFolder(folder);
   }
-  void TearDown() override {
-    ScoringTest::TearDown();
-  }
+  void TearDown() override { ScoringTest::TearDown(); }
   brelvin::PlayerModel& Restarted() {
     auto& second = brelvin::BuildPlayerSheet(scene.CreateObject("Restarted " + std::to_string(restarts++)),
                                              sheet_test::Layout());
@@ -226,7 +244,8 @@ TEST_F(ScoringPersistence, EveryPersistentIdIsUniqueAndRealEstateTypesNeverReach
   const std::string text = SaveText();
   EXPECT_EQ(text.find("RealEstateTypeData"), std::string::npos);
   EXPECT_NE(text.find("PlanCardData, Brelvin"), std::string::npos);
-  EXPECT_EQ(Model<brelvin::RealEstateTypeModel>("RealEstate/RealEstate 2").SaveTo().Id, "RealEstateTypeModel-RealEstate 2");
+  EXPECT_EQ(Model<brelvin::RealEstateTypeModel>("RealEstate/RealEstate 2").SaveTo().Id,
+            "RealEstateTypeModel-RealEstate 2");
 }
 
 TEST_F(ScoringPersistence, AParkRecordOfAnotherLengthSetsTheFileAside) {
@@ -247,7 +266,8 @@ TEST_F(ScoringPersistence, AParkRecordOfAnotherLengthSetsTheFileAside) {
   second.LoadAllData();
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "An error occured while loading data"));
   EXPECT_EQ(On<brelvin::LandscaperModel>(second, "Parks/Parks 0").Values().Count(), 4u);
-  EXPECT_EQ(On<brelvin::LandscaperModel>(second, "Parks/Parks 0").StreetValue(), 0) << "nothing of the file was loaded";
+  EXPECT_EQ(On<brelvin::LandscaperModel>(second, "Parks/Parks 0").StreetValue(), 0)
+      << "nothing of the file was loaded";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "core/models/CheckableModel.h"
+#include "game/scoring/RoundaboutModel.h"
 #include "game/scoring/SingleScoreModel.h"
-#include "game/sheet/RoundaboutModel.h"
 #include "tests/game/sheet/SheetFixture.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
-#include "game/scoring/IScoreHolder.h"
+#include "game/scoring/RoundaboutModel.h"
 #include "game/scoring/ScoreModelBase.h"
 #include "game/scoring/TempAgencyModel.h"
-#include "game/sheet/RoundaboutModel.h"
+#include "game/sheet/IScoreHolder.h"
 #include "tests/game/sheet/SheetFixture.h"
 
 #include <gmock/gmock.h>

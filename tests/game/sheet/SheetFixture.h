@@ -5,6 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/PlayerSheetFactory.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/HousingEstatePartModel.h"
@@ -12,8 +13,8 @@
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/PlayerSheetFactory.h"
 #include "game/sheet/TruckModel.h"
+#include "tests/support/TestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ struct Names {
 class SheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    testing_support::RegisterTestRecords(scene.Context());
     root = &scene.CreateObject("Root");
     player = &brelvin::BuildPlayerSheet(*root, Layout());
     Settle();

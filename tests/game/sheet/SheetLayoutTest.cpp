@@ -1,5 +1,5 @@
+#include "game/scoring/RoundaboutModel.h"
 #include "game/sheet/MapConfigurationModel.h"
-#include "game/sheet/RoundaboutModel.h"
 #include "tests/game/sheet/SheetFixture.h"
 
 #include "core/models/CheckableModel.h"

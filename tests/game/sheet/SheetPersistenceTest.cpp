@@ -8,6 +8,7 @@
 #include "tests/game/sheet/SheetFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SaveFiles.h"
+#include "tests/support/TestRecords.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -30,8 +31,7 @@ std::map<std::string, std::string> Records(const brelvin::PlayerModel& player) {
   std::map<std::string, std::string> out;
   for (brelvin::IPersistent* model : player.CollectPersistentModels()) {
     const auto record = model->SaveTo();
-    if (record && !record->Id.empty())
-      out[record->Id] = brelvin::RecordRegistry::Instance().Write(*record).dump();
+    if (record && !record->Id.empty()) out[record->Id] = testing_support::TestRecords().Write(*record).dump();
   }
   return out;
 }
@@ -58,9 +58,7 @@ class SheetPersistenceTest : public sheet_test::SheetTest {
     SheetTest::SetUp();
     player->SetDataFolder(folder);
   }
-  void TearDown() override {
-    SheetTest::TearDown();
-  }
+  void TearDown() override { SheetTest::TearDown(); }
 
   // A second, freshly built sheet reading the same folder, as the app after a restart.
   brelvin::PlayerModel& SecondSheet() {
@@ -202,7 +200,7 @@ TEST_F(SheetPersistenceTest, AModelWithoutAnIdIsNeitherSavedNorLoaded) {
 }
 
 TEST_F(SheetPersistenceTest, AModelTheFileHasNoRecordForKeepsItsState) {
-  brelvin::PersistenceService writer(folder);
+  brelvin::PersistenceService writer(testing_support::TestRecords(), folder);
   auto house = std::make_shared<brelvin::LocationData>();
   house->Id = "LocationData[1-3]";
   house->RowNumber = 1;
@@ -261,7 +259,7 @@ TEST_F(SheetPersistenceTest, AFileThatDoesNotFitTheSheetChangesNothing) {
   for (const Case& c : cases) {
     fs::remove_all(folder);
     fs::create_directories(folder);
-    brelvin::PersistenceService writer(folder);
+    brelvin::PersistenceService writer(testing_support::TestRecords(), folder);
     auto fine = std::make_shared<brelvin::LocationData>();
     fine->Id = "LocationData[0-0]";
     fine->StreetNumber = 3;

@@ -4,6 +4,7 @@
 #include "tests/game/sheet/SheetFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SaveFiles.h"
+#include "tests/support/TestRecords.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -34,8 +35,7 @@ std::map<std::string, std::string> Records(const brelvin::PlayerModel& player) {
   std::map<std::string, std::string> out;
   for (brelvin::IPersistent* model : player.CollectPersistentModels()) {
     const auto record = model->SaveTo();
-    if (record && !record->Id.empty())
-      out[record->Id] = brelvin::RecordRegistry::Instance().Write(*record).dump();
+    if (record && !record->Id.empty()) out[record->Id] = testing_support::TestRecords().Write(*record).dump();
   }
   return out;
 }
@@ -99,9 +99,7 @@ class SheetSaveFileTest : public sheet_test::SheetTest {
     SheetTest::SetUp();
     player->SetDataFolder(folder);
   }
-  void TearDown() override {
-    SheetTest::TearDown();
-  }
+  void TearDown() override { SheetTest::TearDown(); }
 
   // A sheet in the middle of a game on the ice-cream map, saved: the real file every bad row starts from.
   std::string SaveAGame() {
@@ -138,11 +136,11 @@ TEST_F(SheetSaveFileTest, ASmallSaveIsExactlyTheseBytes) {
   Configuration().TrySelect(2);
   player->GameInfo->StartDate = brelvin::DateTime(std::chrono::milliseconds(1'700'000'000'123));
 
-  brelvin::PersistenceService small(folder);
+  brelvin::PersistenceService small(testing_support::TestRecords(), folder);
   small.SetVersion("0.1.0");
-  for (brelvin::IPersistent* model : std::vector<brelvin::IPersistent*>{
-           &House(0, 2), &Fence(0, 2), &Part(0, 2), &Street(0), Street(1).Truck, &Configuration(),
-           player->GameInfo})
+  for (brelvin::IPersistent* model :
+       std::vector<brelvin::IPersistent*>{&House(0, 2), &Fence(0, 2), &Part(0, 2), &Street(0),
+                                          Street(1).Truck, &Configuration(), player->GameInfo})
     small.AddOrUpdate(model->SaveTo());
   small.Save();
 
@@ -170,8 +168,8 @@ TEST_F(SheetSaveFileTest, ASmallSaveIsExactlyTheseBytes) {
   fresh.LoadAllData();
   EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
   const auto records = Records(fresh);
-  for (const auto& id : {"FenceModel[0-2]", "GameModel", "GameConfigurationModel-GameConfiguration",
-                         "TruckModel-Truck 1"})
+  for (const auto& id :
+       {"FenceModel[0-2]", "GameModel", "GameConfigurationModel-GameConfiguration", "TruckModel-Truck 1"})
     EXPECT_EQ(records.at(id), Records(*player).at(id)) << id;
   // The unconfirmed number of the save is taken back after a load (the turn that wrote it is gone), and
   // with it its place in the fill order.
@@ -249,12 +247,14 @@ std::vector<BadSave> BadSaves() {
        "two records have the id \"LocationData[0-1]\""},
       {"FillOrderNamesAHouseTheStreetLacks",
        [](const std::string& good) {
-         return Edited(good, [](Json& save) { RecordOf(save, "LocationRowData-Street 0")["FillOrder"].push_back(10); });
+         return Edited(
+             good, [](Json& save) { RecordOf(save, "LocationRowData-Street 0")["FillOrder"].push_back(10); });
        },
        "fills position 10, which street 'Street 0' does not have"},
       {"FillOrderNamesAHouseTwice",
        [](const std::string& good) {
-         return Edited(good, [](Json& save) { RecordOf(save, "LocationRowData-Street 1")["FillOrder"].push_back(4); });
+         return Edited(
+             good, [](Json& save) { RecordOf(save, "LocationRowData-Street 1")["FillOrder"].push_back(4); });
        },
        "fills position 4 twice"},
       {"HouseRecordForAnotherSlot",
@@ -278,10 +278,14 @@ std::vector<BadSave> BadSaves() {
        },
        "not a 32-bit integer"},
       {"FractionalNumber",
-       [](const std::string& good) { return ReplaceFirst(good, R"("SelectedIndex":4)", R"("SelectedIndex":3.9)"); },
+       [](const std::string& good) {
+         return ReplaceFirst(good, R"("SelectedIndex":4)", R"("SelectedIndex":3.9)");
+       },
        "not a 32-bit integer"},
       {"NumberBeyondADouble",
-       [](const std::string& good) { return ReplaceFirst(good, R"("StreetNumber":6)", R"("StreetNumber":1e400)"); },
+       [](const std::string& good) {
+         return ReplaceFirst(good, R"("StreetNumber":6)", R"("StreetNumber":1e400)");
+       },
        "not valid JSON"},
       {"TextWhereAMarkShouldBe",
        [](const std::string& good) {
@@ -290,13 +294,15 @@ std::vector<BadSave> BadSaves() {
        "member \"IsSet\" is not a boolean"},
       {"DateThatIsNoDate",
        [](const std::string& good) {
-         return Edited(good, [](Json& save) { RecordOf(save, "GameModel")["StartDate"] = "2024-02-30T25:61:00"; });
+         return Edited(good,
+                       [](Json& save) { RecordOf(save, "GameModel")["StartDate"] = "2024-02-30T25:61:00"; });
        },
        "StartDate"},
       {"VeryDeepNesting",
        [](const std::string& good) {
-         return ReplaceFirst(good, R"("Version":")",
-                             R"("Deep":)" + std::string(300000, '[') + std::string(300000, ']') + R"(,"Version":")");
+         return ReplaceFirst(
+             good, R"("Version":")",
+             R"("Deep":)" + std::string(300000, '[') + std::string(300000, ']') + R"(,"Version":")");
        },
        "nests deeper than"},
       {"SeveralMegabytesWithABadRecordAtTheEnd",
@@ -321,7 +327,8 @@ TEST_P(SheetBadSaveTest, EndsInTheWarningKeepsTheSheetAndSetsTheFileAside) {
   WriteFile(folder / "save.json", bytes);
 
   // The app after a restart, with a number already on its sheet.
-  brelvin::PlayerModel& fresh = brelvin::BuildPlayerSheet(scene.CreateObject("Restarted"), sheet_test::Layout());
+  brelvin::PlayerModel& fresh =
+      brelvin::BuildPlayerSheet(scene.CreateObject("Restarted"), sheet_test::Layout());
   fresh.SetDataFolder(folder);
   fresh.Locations->Rows[2]->GetLocation(0)->SetStreetNumber(3);
   Settle();
@@ -362,7 +369,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SheetBadSaveTest, testing::ValuesIn(BadSaves()),
 // The first row of the table would pass on any file, were the good save itself refused; it is not.
 TEST_F(SheetSaveFileTest, TheGoodSaveTheTableStartsFromLoads) {
   const std::string good = SaveAGame();
-  brelvin::PlayerModel& fresh = brelvin::BuildPlayerSheet(scene.CreateObject("Restarted"), sheet_test::Layout());
+  brelvin::PlayerModel& fresh =
+      brelvin::BuildPlayerSheet(scene.CreateObject("Restarted"), sheet_test::Layout());
   fresh.SetDataFolder(folder);
   LogCapture log;
   fresh.LoadAllData();

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/PlayerSheetFactory.h"
 #include "game/sheet/FenceController.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/HousingEstatePartController.h"
@@ -12,9 +13,9 @@
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/PlayerSheetFactory.h"
 #include "tests/game/sheet/SheetFixture.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/TestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ inline brelvin::HousingEstatePartController& BuildPartView(engine::Object& paren
 class ViewsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    testing_support::RegisterTestRecords(app.Context());
     engine::Object& root = app.Scene().CreateObject("Root");
     player = &brelvin::BuildPlayerSheet(root, sheet_test::Layout());
     sheet = &app.Scene().CreateObject("Sheet");
