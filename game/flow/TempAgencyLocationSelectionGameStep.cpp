@@ -26,7 +26,6 @@ namespace {
 // A house this close to the left edge pushes its panel to the right, so its minus button stays on screen.
 constexpr float kLeftMargin = 160;
 constexpr float kUpperScreenRatio = 0.55f;
-constexpr float kBelowY = -90;
 }  // namespace
 
 void TempAgencyLocationSelectionGameStep::Init() {
@@ -49,7 +48,12 @@ ValidationPanel& TempAgencyLocationSelectionGameStep::BuildValidationPanel(engin
   engine::Vec2 position = rect.AnchoredPosition();
   const engine::Vec3 world = location.Rect().Position();
   if (world.x < kLeftMargin) position.x = kLeftMargin - world.x;
-  if (world.y > kUpperScreenRatio * ScreenUtil::Size(location.Context()).y) position.y = kBelowY;
+  // The template opens below its house; in the lower part of the screen it opens above, as far up.
+  if (world.y <= kUpperScreenRatio * ScreenUtil::Size(location.Context()).y) {
+    rect.SetAnchors({rect.AnchorMin().x, 1}, {rect.AnchorMax().x, 1});
+    rect.SetPivot({rect.Pivot().x, 0});
+    position.y = -position.y;
+  }
   rect.SetAnchoredPosition(position);
   return *panel;
 }

@@ -31,6 +31,9 @@ class GuidedScene : public flow_test::FlowScene {
     for (auto& street : houseViews)
       for (brelvin::LocationController* view : street) {
         engine::Object& object = view->GetObject();
+        // The house's texts are not press surfaces: their unsized rectangles would reach over the
+        // neighbouring streets.
+        for (engine::Text* text : object.GetComponentsInChildren<engine::Text>(true)) text->SetRaycastTarget(false);
         object.AddComponent<engine::Image>().SetColor({1, 1, 1, 0.01f});
         auto& item = object.AddComponent<brelvin::SelectableItem>();
         auto& house = object.AddComponent<brelvin::HouseController>();
