@@ -1,16 +1,18 @@
 #include "app/AppMain.h"
 
-#include "app/FirstLightScene.h"
 #include "app/GameScene.h"
+#include "app/SheetScene.h"
 #include "app/Options.h"
 #include "app/SaveNotice.h"
 #include "app/SheetSaver.h"
+#include "core/persistence/RecordRegistry.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "game/GameRecords.h"
 #include "game/sheet/PlayerModel.h"
 
 #include <fmt/core.h>
@@ -58,22 +60,23 @@ int Run(const Options& o) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
+  // Once, before anything can load or save a sheet.
+  RegisterGameRecords(RecordRegistry::Instance());
   engine::Scene& scene = app->GetScene();
-  BuildFirstLightScene(scene, backend->Language());
-  GameModels game;
+  SheetScene game;
   try {
-    game = BuildGameModels(scene, *backend, DefaultLayoutDir());
+    game = BuildSheetScene(scene, *backend, DefaultLayoutDir());
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot build the score sheet: {}", e.what());
     return 1;
   }
   // Found now rather than at quit: the player is told on screen, and plays on.
-  CheckSaveFolder(game.player->Persistence(), scene, *backend);
+  CheckSaveFolder(game.Player->Persistence(), scene, *backend);
   app->Run(o.frames);
 
   int status = 0;
   // Nobody watches a headless run's screen: its exit status is the only place a lost game can show.
-  if (o.headless && game.saver && game.saver->LastSaveFailed()) {
+  if (o.headless && game.Saver && game.Saver->LastSaveFailed()) {
     engine::Log::Error("The game was not saved: the final save failed");
     status = 1;
   }

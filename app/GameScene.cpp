@@ -5,7 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
+#include "game/PlayerSheetFactory.h"
 
 namespace brelvin {
 
@@ -13,12 +13,13 @@ std::filesystem::path DefaultLayoutDir() {
   return std::filesystem::path(engine::Resources::DefaultAssetsRoot()) / "layout";
 }
 
-GameModels BuildGameModels(engine::Scene& scene, engine::Platform& platform, const std::filesystem::path& layoutDir) {
+GameModels BuildGameModels(engine::Scene& scene, engine::Platform& platform,
+                           const std::filesystem::path& layoutDir, LoadSave load) {
   const SheetLayout layout = LoadSheetLayout(layoutDir);
   engine::Object& game = scene.CreateObject("Game");
   PlayerModel& player = BuildPlayerSheet(game, layout);
   player.SetDataFolder(platform.DataPath());
-  player.LoadAllData();
+  if (load == LoadSave::Now) player.LoadAllData();
   // Added after the load, so restoring the sheet does not itself count as a change to save.
   auto& saver = player.GetObject().AddComponent<SheetSaver>(player, platform);
   return {&player, &saver};

@@ -17,9 +17,13 @@ struct GameModels {
   SheetSaver* saver = nullptr;
 };
 
-// Builds the player's sheet of models from the layout data in the assets, loads the saved game into it and
-// keeps it saved. The sheet sits below a root object named "Game".
-GameModels BuildGameModels(engine::Scene& scene, engine::Platform& platform, const std::filesystem::path& layoutDir);
+// When the sheet is loaded from the save file: at once, or by the free score sheet when the game starts.
+enum class LoadSave { Now, ByTheGame };
+
+// Builds the player's sheet of models from the layout data in the assets, loads the saved game into it (or
+// leaves that to the game's first step) and keeps it saved. The sheet sits below a root object named "Game".
+GameModels BuildGameModels(engine::Scene& scene, engine::Platform& platform,
+                           const std::filesystem::path& layoutDir, LoadSave load = LoadSave::Now);
 
 // The layout folder inside the default assets (Resources::DefaultAssetsRoot).
 std::filesystem::path DefaultLayoutDir();

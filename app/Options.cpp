@@ -31,7 +31,7 @@ std::string Usage() {
   return "Usage: brelvin [options]\n"
          "\n"
          "  --headless          run without a window (software rendering)\n"
-         "  --size WxH          window size in pixels (default 450x800, portrait)\n"
+         "  --size WxH          window size in pixels (default 1280x720, landscape)\n"
          "  --frames N          run N frames, then quit as a user would\n"
          "  --screenshot FILE   write the last frame as PNG\n"
          "  --data-dir DIR      where the save file lives (default: the platform's per-app data folder;\n"

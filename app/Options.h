@@ -14,7 +14,8 @@ namespace brelvin {
 // What the command line asks for.
 struct Options {
   bool headless = false;
-  engine::ScreenSize size{450, 800};
+  // Landscape, and small enough for a 1366x768 laptop screen with its panels.
+  engine::ScreenSize size{1280, 720};
   std::uint64_t frames = 0;  // 0: until the user quits
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> dataDir;

@@ -1,6 +1,6 @@
 #include "bench/BenchScene.h"
 
-#include "app/ReferenceWidthScaler.h"
+#include "core/layout/FitCanvasScaler.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
@@ -35,7 +35,8 @@ SheetLikeScene BuildSheetLikeScene(engine::Scene& scene) {
   SheetLikeScene s;
   engine::Object& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<engine::Canvas>();
-  canvas.AddComponent<brelvin::ReferenceWidthScaler>();
+  // Scaled by width for a layout 800 units across.
+  canvas.AddComponent<brelvin::FitCanvasScaler>();
   s.canvas = &canvas;
 
   engine::Object& paper = canvas.AddChild("Paper");

@@ -1,5 +1,6 @@
 // One frame of a dense scene, a press round trip, and the heap allocations of steady-state frames.
-#include "app/FirstLightScene.h"
+#include "app/GameScene.h"
+#include "app/SheetScene.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchScene.h"
 #include "engine/AppContext.h"
@@ -68,50 +69,28 @@ void BM_Frame_SheetLike_Idle(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_SheetLike_Idle)->Unit(benchmark::kMicrosecond);
 
-// Press and release on the first-light button (a click that rewrites the message): the work from the
-// pointer events to the scene marked for redrawing, i.e. dispatch, hit test, handler, text change and layout.
-// Rasterising is measured by the frame benchmarks; here it is held off with a huge render interval.
+// Press and release on a house of the sheet: the work from the pointer events to the scene marked for
+// redrawing, i.e. dispatch, hit test, selection and layout. Rasterising is measured by the frame benchmarks;
+// here it is held off with a huge render interval.
 void BM_PressRoundTrip_ToDirty(benchmark::State& state) {
   bench::BenchApp b;
-  brelvin::BuildFirstLightScene(*b.scene, "en");
+  brelvin::BuildSheetScene(*b.scene, *b.platform, brelvin::DefaultLayoutDir());
   for (int i = 0; i < 5; ++i) b.app->RunFrame();
-  engine::Object* button = b.scene->Find("Canvas/Button");
   engine::LayoutPass::Run(*b.scene);
-  const engine::Vec2 at = button->Rect().WorldRect().center();
+  const engine::Vec2 at = b.scene->Find("Canvas/SafeArea/MapArea/Map/Streets/Street 1/Houses/House 5")
+                              ->Rect()
+                              .WorldRect()
+                              .center();
   b.platform->SetRenderInterval(1 << 30);
-  int dirty = 0;
   for (auto _ : state) {
     b.scene->ClearDirty();
     b.platform->PointerDown(at);
     b.app->RunFrame();
     b.platform->PointerUp(at);
     b.app->RunFrame();
-    dirty += b.scene->IsDirty() ? 1 : 0;
   }
-  state.counters["dirty"] = static_cast<double>(dirty) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PressRoundTrip_ToDirty)->Unit(benchmark::kMicrosecond);
-
-// The same click through to the presented frame at 1080×1920 (the message drawn anew, the rest from cache).
-void BM_PressRoundTrip_ToPresentedFrame(benchmark::State& state) {
-  bench::BenchApp b;
-  brelvin::BuildFirstLightScene(*b.scene, "en");
-  // The sun bobs on every frame; stop it so only the press makes frames dirty.
-  b.scene->Find("Canvas/Sun")->GetComponent<engine::Animator>()->SetEnabled(false);
-  for (int i = 0; i < 5; ++i) b.app->RunFrame();
-  engine::LayoutPass::Run(*b.scene);
-  const engine::Vec2 at = b.scene->Find("Canvas/Button")->Rect().WorldRect().center();
-  const auto before = b.app->Stats().framesPresented;
-  for (auto _ : state) {
-    b.platform->PointerDown(at);
-    b.app->RunFrame();
-    b.platform->PointerUp(at);
-    b.app->RunFrame();
-  }
-  state.counters["presented/click"] =
-      static_cast<double>(b.app->Stats().framesPresented - before) / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_PressRoundTrip_ToPresentedFrame)->Unit(benchmark::kMillisecond);
 
 // Steady state: 100 looping animators and a few chains of streams pushed on every frame, the frames not
 // drawn (render interval) so that only the animators, the streams and the loop itself are counted.

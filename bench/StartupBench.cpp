@@ -64,6 +64,36 @@ BENCHMARK(BM_Startup_HeadlessOneFrame_1080x1920)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
+// The whole sheet at 1920x1080 to its first complete frame (`--frames 2`: the first frame lays out and loads,
+// the second draws what the first settled), against the bare-SDL floor of the same size measured in the same
+// run, one after the other, so that the ratio does not drift with the machine's load.
+void BM_Startup_SheetFirstFrame_1920x1080_VsFloor(benchmark::State& state) {
+  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", "1920x1080"};
+  const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, "1920", "1080"};
+  RunOnce(app);
+  RunOnce(floor);
+  double appSeconds = 0, floorSeconds = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    RunOnce(floor);
+    const double f = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
+    RunOnce(app);
+    const double a = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(a);
+    appSeconds += a;
+    floorSeconds += f;
+  }
+  state.counters["floor_ms"] = floorSeconds * 1000.0 / static_cast<double>(state.iterations());
+  state.counters["ratio"] = floorSeconds > 0 ? appSeconds / floorSeconds : 0;
+}
+BENCHMARK(BM_Startup_SheetFirstFrame_1920x1080_VsFloor)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,6 @@
 # Warnings and sanitizers for our own targets only; third-party headers stay quiet.
 function(brelvin_target_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Woverloaded-virtual -Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 raises false positives on coroutine frames and std::function moves, and at -O3 on a string
     # literal prepended to a std::string (its bug 105651, -Wrestrict).

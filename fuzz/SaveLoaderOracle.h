@@ -21,7 +21,7 @@ inline std::string Written(const brelvin::PersistenceService::DataMap& records) 
 // escapes is a fault. What loads must write out and load back to the very same records. Returns whether it
 // loaded; throws std::logic_error when the round trip differs.
 inline bool CheckSaveBytes(std::string_view bytes) {
-  brelvin::RegisterCoreRecords();
+  brelvin::RegisterCoreRecords(brelvin::RecordRegistry::Instance());
   brelvin::PersistenceService::DataMap records;
   try {
     records = brelvin::PersistenceService::ParseSave(bytes);

@@ -15,8 +15,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/GameRecords.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
+#include "game/PlayerSheetFactory.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +52,7 @@ struct Context {
     engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
       if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
     });
+    brelvin::RegisterGameRecords(brelvin::RecordRegistry::Instance());
     layout = brelvin::LoadSheetLayout(fs::path(engine::Resources::DefaultAssetsRoot()) / "layout");
     // On a memory file system where there is one: every load that succeeds is saved twice, with fsyncs.
     const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();

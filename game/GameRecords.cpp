@@ -6,10 +6,10 @@
 
 namespace brelvin {
 
-void RegisterGameRecords() {
-  RegisterCoreRecords();
-  RegisterSheetRecords();
-  RegisterScoringRecords();
+void RegisterGameRecords(RecordRegistry& registry) {
+  RegisterCoreRecords(registry);
+  RegisterSheetRecords(registry);
+  RegisterScoringRecords(registry);
 }
 
 }  // namespace brelvin

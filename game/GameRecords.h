@@ -2,8 +2,11 @@
 
 namespace brelvin {
 
-// Registers every save record of the app: the framework's, the sheet's and the score tracks'. Idempotent;
-// the player model calls it when it is created, so a save can always be read and written.
-void RegisterGameRecords();
+class RecordRegistry;
+
+// Registers every save record of the app in `registry`: the framework's, the sheet's and the score tracks'.
+// The app does it once when it starts, before any sheet is loaded or saved; registering again changes
+// nothing.
+void RegisterGameRecords(RecordRegistry& registry);
 
 }  // namespace brelvin

@@ -5,6 +5,7 @@
 #include "core/persistence/FileOps.h"
 #include "core/persistence/JsonFields.h"
 #include "core/persistence/PersistenceService.h"
+#include "core/persistence/RecordRegistry.h"
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -78,7 +79,7 @@ void ReadPart(const Json& j, EstatePartRecord& r) {
 
 // 33 houses, 33 fences, 33 estate parts and 60 score boxes: 159 records, about 30 KB.
 void FillFullSheet(brelvin::PersistenceService& s) {
-  brelvin::RegisterCoreRecords();
+  brelvin::RegisterCoreRecords(brelvin::RecordRegistry::Instance());
   auto& registry = brelvin::RecordRegistry::Instance();
   registry.Register<HouseRecord>("HouseRecord", "BrelvinBench", &WriteHouse, &ReadHouse);
   registry.Register<FenceRecord>("FenceRecord", "BrelvinBench", &WriteFence, &ReadFence);

@@ -27,7 +27,7 @@
 #include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/MapType.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
+#include "game/PlayerSheetFactory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,18 +1,20 @@
 // The sheet's hot paths: where a number may go, a house change through its street's throttled pass, and a
 // whole sheet saved and loaded back.
+#include "core/persistence/RecordRegistry.h"
 #include "engine/AppContext.h"
 #include "engine/async/Scheduler.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/GameRecords.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/HousingEstatePartModel.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
+#include "game/PlayerSheetFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +50,7 @@ struct PlayedSheet {
 
   PlayedSheet() {
     engine::Log::SetConsoleEnabled(false);
+    brelvin::RegisterGameRecords(brelvin::RecordRegistry::Instance());
     player = &brelvin::BuildPlayerSheet(scene.CreateObject("Root"), Layout());
     player->ResetAllData();
     for (brelvin::LocationRowModel* street : player->Locations->Rows) {

@@ -13,7 +13,7 @@ void CheckableImageController::ApplyBackgroundSprite() {
     background->SetSprite(Improvable ? ImprovableSprite : NotImprovableSprite);
 }
 
-void CheckableImageController::Refresh() {
+void CheckableImageController::Refresh(bool /*setup*/) {
   CheckableModel* model = Model();
   const bool checked = model && model->IsChecked();
   if (engine::Image* check = CheckImage.Get()) check->SetEnabled(checked);

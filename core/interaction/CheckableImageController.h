@@ -28,7 +28,7 @@ class CheckableImageController : public ModelControllerBase<CheckableModel> {
 
  protected:
   void Awake() override { ApplyBackgroundSprite(); }
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -12,7 +12,7 @@ class CheckableListController : public ModelControllerBase<CheckableListModel> {
   void BindBoxes();
 
  protected:
-  void Refresh() override { BindBoxes(); }
+  void Refresh(bool /*setup*/) override { BindBoxes(); }
 };
 
 }  // namespace brelvin

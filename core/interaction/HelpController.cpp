@@ -32,7 +32,7 @@ void HelpController::BeforeOpen() {
   if (engine::RectTransform* content = ContentRect.Get()) content->SetSizeDelta({s.x - 14, s.y - 27});
 }
 
-void HelpController::Refresh() {
+void HelpController::Refresh(bool /*setup*/) {
   if (engine::Text* text = VersionText.Get()) text->SetText("v" + std::string(engine::Platform::Version()));
 }
 

@@ -28,7 +28,7 @@ class HelpController : public OpenableControllerBase<ModelBase> {
 
  protected:
   void BeforeOpen() override;
-  void Refresh() override;
+  void Refresh(bool setup) override;
 
  private:
   engine::Vec2 ParentSize() const;

@@ -40,7 +40,6 @@ class ListSelectorController : public ControllerBase<IValueSelectorModel>, publi
   void OnSelectionChangeEnd(int selectedIndex);
 
  protected:
-  void Refresh() override {}
   void OnDestroy() override;
 
  private:

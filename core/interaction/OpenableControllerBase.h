@@ -66,8 +66,8 @@ class OpenableControllerBase : public ControllerBase<TModel> {
   virtual engine::Vec2 GetOpenedSize() const = 0;
   virtual engine::Vec2 GetClosedSize() const { return {70, 70}; }
 
-  void Init() override {
-    ControllerBase<TModel>::Init();
+  void Start() override {
+    ControllerBase<TModel>::Start();
     _currentSiblingIndex = this->GetObject().SiblingIndex();
   }
 

@@ -73,7 +73,7 @@ engine::async::Task<void> PopupController::Hide() {
   if (!_isOpen) popup->SetActive(false);
 }
 
-void PopupController::Refresh() {
+void PopupController::Refresh(bool /*setup*/) {
   PopupModel* model = Model();
   if (!model) return;
   Show(ValidateButton.Get(), model->ShowActionButtons());
@@ -113,7 +113,7 @@ void PopupController::Update(float /*dt*/) {
   engine::RectTransform* parent = Rect().ParentRect();
   if (!parent) return;
   const engine::Rect screen = parent->WorldRect();
-  if (engine::Vec2{screen.width, screen.height} != _laidOutFor) Refresh();
+  if (engine::Vec2{screen.width, screen.height} != _laidOutFor) Refresh(true);
 }
 
 void PopupController::FitToScreen() {

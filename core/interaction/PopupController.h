@@ -69,7 +69,7 @@ class PopupController : public ControllerBase<PopupModel> {
  protected:
   // The popup has no model until it is first opened, and that is not a fault.
   void CheckInit() override {}
-  void Refresh() override;
+  void Refresh(bool setup) override;
   void Start() override;
   void Update(float dt) override;
 

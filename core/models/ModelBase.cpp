@@ -7,6 +7,20 @@ void ModelBase::RaisePropertyChanged(const std::string& propertyName) {
   _propertyObservable.OnNext(propertyName);
 }
 
-void ModelBase::OnValidate() { RaisePropertyChanged("OnValidate"); }
+void ModelBase::OnValidate() {
+  _wired = true;
+  if (!_quietWiring) RaisePropertyChanged("OnValidate");
+}
+
+void ModelBase::ValidateQuietly() {
+  _quietWiring = true;
+  try {
+    OnValidate();
+  } catch (...) {
+    _quietWiring = false;
+    throw;
+  }
+  _quietWiring = false;
+}
 
 }  // namespace brelvin

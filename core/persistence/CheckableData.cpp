@@ -2,6 +2,7 @@
 
 #include "core/persistence/CoreRecords.h"
 #include "core/persistence/JsonFields.h"
+#include "core/persistence/RecordRegistry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,15 +10,20 @@ namespace brelvin {
 
 namespace {
 constexpr const char* kCheckableValueType = "CheckableValue, BrelvinCore";
+
+// The box state's members after its "_type", in the file's order.
+const RecordFields<CheckableValue>& ValueFields() {
+  static const RecordFields<CheckableValue> table{
+      fields::Int("Value", &CheckableValue::Value), fields::Bool("IsChecked", &CheckableValue::IsChecked),
+      fields::Bool("IsTemporary", &CheckableValue::IsTemporary), fields::Bool("IsLocked", &CheckableValue::IsLocked)};
+  return table;
 }
+}  // namespace
 
 Json WriteCheckableValue(const CheckableValue& value) {
   Json object = Json::object();
   object["_type"] = kCheckableValueType;
-  object["Value"] = value.Value;
-  object["IsChecked"] = value.IsChecked;
-  object["IsTemporary"] = value.IsTemporary;
-  object["IsLocked"] = value.IsLocked;
+  for (const auto& field : ValueFields()) field.Write(value, object);
   return object;
 }
 
@@ -28,26 +34,33 @@ CheckableValue ReadCheckableValue(const Json& object) {
   if (it->get_ref<const std::string&>() != kCheckableValueType)
     throw SaveFormatError("a box state has the type \"" + it->get_ref<const std::string&>() + "\"");
   CheckableValue value;
-  value.Value = json::ReadInt(object, "Value");
-  value.IsChecked = json::ReadBool(object, "IsChecked");
-  value.IsTemporary = json::ReadBool(object, "IsTemporary");
-  value.IsLocked = json::ReadBool(object, "IsLocked");
+  for (const auto& field : ValueFields()) field.Read(object, value);
   return value;
 }
 
-void WriteCheckableData(const CheckableData& record, Json& object) {
-  object["Id"] = record.Id;
-  object["CheckableValue"] = WriteCheckableValue(record.CheckableValue);
+void WriteCheckableValueMember(Json& object, const std::string& key, const CheckableValue& value) {
+  object[key] = WriteCheckableValue(value);
 }
 
-void ReadCheckableData(const Json& object, CheckableData& record) {
-  record.Id = json::ReadId(object);
-  record.CheckableValue = ReadCheckableValue(json::ReadObject(object, "CheckableValue"));
+CheckableValue ReadCheckableValueMember(const Json& object, const std::string& key) {
+  return ReadCheckableValue(json::ReadObject(object, key));
 }
 
-void RegisterCoreRecords() {
-  RecordRegistry::Instance().Register<CheckableData>("CheckableData", "BrelvinCore", &WriteCheckableData,
-                                                     &ReadCheckableData);
+void WriteCheckableValuesMember(Json& object, const std::string& key, const std::vector<CheckableValue>& values) {
+  Json array = Json::array();
+  for (const auto& v : values) array.push_back(WriteCheckableValue(v));
+  object[key] = std::move(array);
+}
+
+std::vector<CheckableValue> ReadCheckableValuesMember(const Json& object, const std::string& key) {
+  std::vector<CheckableValue> values;
+  for (const Json& v : json::ReadArray(object, key)) values.push_back(ReadCheckableValue(v));
+  return values;
+}
+
+void RegisterCoreRecords(RecordRegistry& registry) {
+  registry.Register<CheckableData>("CheckableData", "BrelvinCore",
+                                   RecordFields<CheckableData>{BoxField("CheckableValue", &CheckableData::CheckableValue)});
 }
 
 }  // namespace brelvin

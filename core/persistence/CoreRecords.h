@@ -2,8 +2,10 @@
 
 namespace brelvin {
 
-// Registers the records this layer defines ("CheckableData, BrelvinCore"). Safe to call any number of times;
-// the game calls it before its own registrations, and every loader or writer calls it before use.
-void RegisterCoreRecords();
+class RecordRegistry;
+
+// Registers the records this layer defines ("CheckableData, BrelvinCore") in `registry`. The app registers
+// every record once when it starts (see RegisterGameRecords); registering again changes nothing.
+void RegisterCoreRecords(RecordRegistry& registry);
 
 }  // namespace brelvin

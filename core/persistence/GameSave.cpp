@@ -1,6 +1,5 @@
 #include "core/persistence/GameSave.h"
 
-#include "core/persistence/CoreRecords.h"
 #include "core/persistence/JsonFields.h"
 #include "core/persistence/RecordRegistry.h"
 
@@ -37,7 +36,6 @@ void CheckDepth(std::string_view text) {
 }  // namespace
 
 std::string GameSave::Serialize() const {
-  RegisterCoreRecords();
   Json top = Json::object();
   top["_type"] = TypeField;
   top["Version"] = Version;
@@ -54,7 +52,6 @@ std::string GameSave::Serialize() const {
 }
 
 GameSave GameSave::Parse(std::string_view text) {
-  RegisterCoreRecords();
   if (text.size() > MaxBytes)
     throw SaveFormatError("the save is " + std::to_string(text.size()) +
                           " bytes long, more than a save can be");

@@ -38,6 +38,14 @@ int AsInt(const Json& v, std::string_view key) {
 
 int ReadInt(const Json& object, std::string_view key) { return AsInt(Member(object, key), key); }
 
+std::int32_t ReadIntIn(const Json& object, std::string_view key, std::int32_t min, std::int32_t max) {
+  const std::int32_t value = ReadInt(object, key);
+  if (value < min || value > max)
+    throw SaveFormatError("member \"" + std::string(key) + "\" is " + std::to_string(value) + ", outside " +
+                          std::to_string(min) + ".." + std::to_string(max));
+  return value;
+}
+
 bool ReadBool(const Json& object, std::string_view key) {
   const Json& v = Member(object, key);
   if (!v.is_boolean()) Wrong(key, "a boolean");
@@ -105,6 +113,20 @@ const Json& ReadArray(const Json& object, std::string_view key) {
   const Json& v = Member(object, key);
   if (!v.is_array()) Wrong(key, "an array");
   return v;
+}
+
+void WriteInt(Json& object, std::string_view key, std::int32_t value) { object[std::string(key)] = value; }
+
+void WriteBool(Json& object, std::string_view key, bool value) { object[std::string(key)] = value; }
+
+void WriteIntArray(Json& object, std::string_view key, const std::vector<std::int32_t>& value) {
+  object[std::string(key)] = value;
+}
+
+void WriteBoolArray(Json& object, std::string_view key, const std::vector<bool>& value) {
+  Json array = Json::array();
+  for (bool item : value) array.push_back(item);
+  object[std::string(key)] = std::move(array);
 }
 
 void WriteString(Json& object, std::string_view key, const std::optional<std::string>& value) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/persistence/DateTime.h"
-#include "core/persistence/RecordRegistry.h"
+#include "core/persistence/Json.h"
+#include "core/persistence/SaveFormatError.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +16,8 @@
 namespace brelvin::json {
 
 int ReadInt(const Json& object, std::string_view key);
+// A 32-bit integer in min..max; anything else is a SaveFormatError naming the member and the range.
+std::int32_t ReadIntIn(const Json& object, std::string_view key, std::int32_t min, std::int32_t max);
 bool ReadBool(const Json& object, std::string_view key);
 std::optional<bool> ReadNullableBool(const Json& object, std::string_view key);
 std::optional<std::string> ReadString(const Json& object, std::string_view key);
@@ -23,6 +28,10 @@ DateTime ReadDate(const Json& object, std::string_view key);
 const Json& ReadObject(const Json& object, std::string_view key);
 const Json& ReadArray(const Json& object, std::string_view key);
 
+void WriteInt(Json& object, std::string_view key, std::int32_t value);
+void WriteBool(Json& object, std::string_view key, bool value);
+void WriteIntArray(Json& object, std::string_view key, const std::vector<std::int32_t>& value);
+void WriteBoolArray(Json& object, std::string_view key, const std::vector<bool>& value);
 void WriteString(Json& object, std::string_view key, const std::optional<std::string>& value);
 void WriteDate(Json& object, std::string_view key, DateTime value);
 void WriteNullableBool(Json& object, std::string_view key, std::optional<bool> value);

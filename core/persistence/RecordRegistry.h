@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/persistence/IData.h"
-
-#include <nlohmann/json_fwd.hpp>
+#include "core/persistence/Json.h"
+#include "core/persistence/JsonFields.h"
+#include "core/persistence/RecordField.h"
+#include "core/persistence/SaveFormatError.h"
 
 #include <functional>
 #include <memory>
@@ -15,14 +17,6 @@
 
 namespace brelvin {
 
-using Json = nlohmann::ordered_json;
-
-// The save file cannot be read as records: bad JSON, an unknown "_type", a missing or out-of-range member.
-class SaveFormatError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // A record reached a model that expects another record type.
 class RecordTypeError : public std::runtime_error {
  public:
@@ -31,7 +25,8 @@ class RecordTypeError : public std::runtime_error {
 };
 
 // Maps the "_type" text of the save file ("LocationData, Brelvin") to record types and back. Each record
-// type registers a writer (its members after "_type", in file order) and a reader (range-checked).
+// type registers its field table (see RecordField): the writer and the reader both walk it, "Id" first, so
+// a field is written exactly when it is read.
 class RecordRegistry {
  public:
   struct Entry {
@@ -47,6 +42,26 @@ class RecordRegistry {
 
   // Registering the same name again replaces nothing and is harmless, so every module may call its
   // registration function as often as it likes.
+  template <typename T>
+  void Register(std::string typeName, std::string module, RecordFields<T> fields) {
+    if (FindByTypeField(typeName + ", " + module)) return;
+    auto table = std::make_shared<const RecordFields<T>>(std::move(fields));
+    Entry e{typeName, module, typeName + ", " + module, std::type_index(typeid(T)),
+            [table](const IData& d, Json& j) {
+              const T& record = static_cast<const T&>(d);
+              json::WriteString(j, "Id", record.Id);
+              for (const RecordField<T>& field : *table) field.Write(record, j);
+            },
+            [table](const Json& j) {
+              auto record = std::make_shared<T>();
+              record->Id = json::ReadId(j);
+              for (const RecordField<T>& field : *table) field.Read(j, *record);
+              return std::shared_ptr<IData>(std::move(record));
+            }};
+    Add(std::move(e));
+  }
+
+  // A record type with hand-written writer and reader, for records outside the app (tests, tools).
   template <typename T>
   void Register(std::string typeName, std::string module, void (*write)(const T&, Json&),
                 void (*read)(const Json&, T&)) {

@@ -33,7 +33,7 @@ class Observable {
   }
   bool NeverEmits() const { return !_subscribe; }
 
-  // Operators; see Operators.h for the time-based ones.
+  // Operators; see TimeOperators.h for the time-based ones.
   template <typename Pred>
   Observable<T> Where(Pred pred) const;
   template <typename F>

@@ -10,6 +10,7 @@
 namespace brelvin {
 
 void ActivateOnMapType::Wire() {
+  _wired = true;
   if (!dynamic_cast<IActivable*>(Activable)) engine::Log::Error("The Activable must be of type IActivable");
   _sub.Dispose();
   if (!Configuration) return;

@@ -20,15 +20,18 @@ class ActivateOnMapType : public engine::Component {
   engine::Component* Activable = nullptr;
 
   // (Re)subscribes and applies the selected map now. Logs "The Activable must be of type IActivable" and
-  // changes nothing when the target is not activable.
+  // changes nothing when the target is not activable. The start wires a switch that was not wired yet.
   void Wire();
   void Apply();
 
  protected:
-  void Start() override { Wire(); }
+  void Start() override {
+    if (!_wired) Wire();
+  }
 
  private:
   engine::rx::Subscription _sub;
+  bool _wired = false;
 };
 
 }  // namespace brelvin

@@ -20,6 +20,8 @@ class BisScoreModel : public ModelBase, public IScoreHolder {
   CheckableModelArray BisChecks;
   // Layout data.
   LocationsModel* Locations = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Score", Score}, {"Locations", Locations}}; }
 
   int BisCount() const;
   void ComputeScore() override;

@@ -16,6 +16,8 @@ class BunkerScoreModel : public ModelBase, public IScoreHolder {
   // Layout data.
   GameConfigurationModel* Configuration = nullptr;
   SingleScoreModel* Score = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Configuration", Configuration}, {"Score", Score}}; }
   CheckableModelArray BunkerChecks;
 
   void ComputeScore() override;

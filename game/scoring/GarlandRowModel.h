@@ -17,6 +17,8 @@ class GarlandRowModel : public ModelBase, public IScoreHolder {
   // Layout data.
   ScoreModelBase* Score = nullptr;
   LocationRowModel* Row = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Score", Score}, {"Row", Row}}; }
 
   std::int32_t LongestGarland() const;
   void ComputeScore() override;

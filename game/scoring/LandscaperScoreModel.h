@@ -14,6 +14,8 @@ class LandscaperScoreModel : public ModelBase, public IScoreHolder {
   // Layout data: the three streets' park slots, top to bottom, and the total.
   LandscaperModelArray Rows;
   SingleScoreModel* Score = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
 
   void ComputeScore() override;
 };

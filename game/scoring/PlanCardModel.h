@@ -24,6 +24,8 @@ class PlanCardModel : public ModelBase, public IPersistentOf<PlanCardData> {
  public:
   // Layout data: the plan's own score.
   SingleScoreModel* Score = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
 
   std::int32_t MaxPoints() const { return _maxPoints; }
   void SetMaxPoints(std::int32_t value) { SetProperty(_maxPoints, value, "MaxPoints"); }

@@ -24,6 +24,8 @@ class PlansModel : public ModelBase, public IScoreHolder {
   // is, so a number or fence the player tries and takes back never completes a plan (nor spends estates).
   // Not saved.
   bool CanCompletePlans = true;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
 
   // Cards earlier in Cards pick their estates first.
   void ComputeScore() override;

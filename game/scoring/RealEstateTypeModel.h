@@ -24,6 +24,8 @@ class RealEstateTypeModel : public ModelBase, public IScoreHolder, public IAddOr
 
   // Taken by OnValidate from this object.
   SingleScoreModel* Score = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
   // Layout data.
   std::int32_t Size = 0;
   // Estates of Size found by the last ComputeScore. Raises nothing.

@@ -16,6 +16,8 @@ class RefusalModel : public ModelBase, public IScoreHolder, public IAddOrRemoveM
  public:
   // Taken by OnValidate from this object.
   SingleScoreModel* Score = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
   // Layout data.
   CheckableModelArray RefusalChecks;
 

@@ -32,7 +32,9 @@
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
+#include "game/scoring/ScoringBuildContext.h"
+#include "game/sheet/SheetLayout.h"
+#include "game/sheet/SheetLayoutError.h"
 #include "game/sheet/RoundaboutModel.h"
 
 #include <nlohmann/json.hpp>

@@ -2,7 +2,9 @@
 
 namespace brelvin {
 
-// Registers the save records of the score tracks ("SingleScoreData, Brelvin", ...). Idempotent.
-void RegisterScoringRecords();
+class RecordRegistry;
+
+// Registers the save records of the score tracks ("SingleScoreData, Brelvin", ...) in `registry`.
+void RegisterScoringRecords(RecordRegistry& registry);
 
 }  // namespace brelvin

@@ -22,6 +22,8 @@ class TempAgencyModel : public ModelBase, public IAddOrRemoveModel, public IScor
   ScoreModelBase* Score = nullptr;
   CheckableModelArray Checks;
   TempAgencyScoreChecksModel* ScoreChecks = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Score", Score}, {"ScoreChecks", ScoreChecks}}; }
   // The points of each rank of the end-of-game ranking, first rank first; the last entry stands for every
   // rank after it.
   std::vector<std::int32_t> RankScores{7, 4, 1};

@@ -22,6 +22,8 @@ class TreatsBonusesModel : public ModelBase, public IPersistentOf<TreatsBonusesD
 
   // Layout data.
   ScoreModelBase* Score = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
   std::array<std::int32_t, EntryCount> AvailableScores{};
 
   std::int32_t SelectedIndex() const { return _selectedIndex; }

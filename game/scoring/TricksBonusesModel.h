@@ -18,6 +18,8 @@ class TricksBonusesModel : public ModelBase {
   std::vector<TricksBonusModel*> Bonuses;
   // Layout data.
   LocationsModel* Locations = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Locations", Locations}}; }
 
   std::int32_t GetPoolBonusCount() const;
   // The chosen bis bonuses less the penalty-free bis already written.

@@ -12,10 +12,10 @@ void FenceController::ResetFence() {
     model->SetIsSet(false);
     // A roundabout's closed side is the roundabout's, not the player's mark: it stays closed.
   }
-  Refresh();
+  Refresh(true);
 }
 
-void FenceController::Refresh() {
+void FenceController::Refresh(bool /*setup*/) {
   FenceModel* model = Model();
   engine::CanvasGroup* group = FenceCanvasGroup.Get();
   if (!model || !FenceImage || !group) return;

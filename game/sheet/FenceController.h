@@ -30,7 +30,7 @@ class FenceController : public ModelControllerBase<FenceModel> {
   void ResetFence();
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -22,6 +22,8 @@ class FenceModel : public ModelBase, public ISelectorModel, public IPersistentOf
  public:
   // Layout only: the house on the fence's left.
   LocationModel* Location = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Location", Location}}; }
   // Layout only: the street and the house position, which make the persistent id.
   void Configure(std::int32_t row, std::int32_t index) {
     _row = row;

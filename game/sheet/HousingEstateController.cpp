@@ -11,7 +11,7 @@
 
 namespace brelvin {
 
-void HousingEstateController::Refresh() {
+void HousingEstateController::Refresh(bool /*setup*/) {
   ValueModel<int>* model = Model();
   if (!model) return;
   const int value = model->Value();

@@ -27,7 +27,7 @@ class HousingEstateController : public ControllerBase<ValueModel<int>> {
   engine::Ref<engine::Object> Locations;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -6,7 +6,7 @@
 
 namespace brelvin {
 
-void HousingEstatePartController::Refresh() {
+void HousingEstatePartController::Refresh(bool /*setup*/) {
   HousingEstatePartModel* model = Model();
   engine::CanvasGroup* group = PartCanvasGroup.Get();
   if (!model || !PartImage || !group) return;

@@ -24,7 +24,7 @@ class HousingEstatePartController : public ModelControllerBase<HousingEstatePart
   engine::Ref<engine::CanvasGroup> PartCanvasGroup;
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -22,6 +22,8 @@ class HousingEstatePartModel : public ModelBase,
  public:
   // Layout only: its house.
   LocationModel* Location = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Location", Location}}; }
   // Layout only: the street and the house position, which make the persistent id.
   void Configure(std::int32_t row, std::int32_t index) {
     _row = row;

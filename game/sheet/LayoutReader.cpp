@@ -1,6 +1,6 @@
 #include "game/sheet/LayoutReader.h"
 
-#include "game/sheet/PlayerSheetFactory.h"
+#include "game/sheet/SheetLayoutError.h"
 
 #include <nlohmann/json.hpp>
 

@@ -32,7 +32,7 @@ void LocationController::ResetLocation() {
     // A pool is built with its number: an empty house has none.
     model->SetIsPoolValid(false);
   }
-  Refresh();
+  Refresh(true);
 }
 
 void LocationController::DisableSelection() {
@@ -43,7 +43,7 @@ void LocationController::EnableSelection() {
   ShowElement(Overlay, true);
 }
 
-void LocationController::Refresh() {
+void LocationController::Refresh(bool /*setup*/) {
   LocationModel* model = Model();
   engine::Text* numberText = StreetNumberText.Get();
   if (!model || !Overlay || !numberText || !Num) return;

@@ -63,7 +63,7 @@ class LocationController : public ModelControllerBase<LocationModel> {
   void EnableSelection();
 
  protected:
-  void Refresh() override;
+  void Refresh(bool setup) override;
 };
 
 }  // namespace brelvin

@@ -8,10 +8,7 @@
 
 namespace brelvin {
 
-void LocationRowController::OnValidate() {
-  Init();
-  WireViews();
-}
+void LocationRowController::OnValidate() { WireViews(); }
 
 void LocationRowController::WireViews() {
   LocationRowModel* street = Model();

@@ -3,13 +3,8 @@
 #include "core/persistence/IPersistent.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Object.h"
-#include "game/GameRecords.h"
 #include "game/scoring/IScoreHolder.h"
-#include "game/scoring/PlansModel.h"
-#include "game/scoring/PoolScoreModel.h"
-#include "game/scoring/RefusalModel.h"
 #include "game/scoring/TempAgencyModel.h"
-#include "game/scoring/TricksBonusesModel.h"
 #include "game/sheet/LocationsModel.h"
 
 #include <fmt/core.h>
@@ -31,13 +26,9 @@ std::string FormatElapsed(std::chrono::steady_clock::duration elapsed) {
 
 }  // namespace
 
-PlayerModel::PlayerModel() {
-  RegisterGameRecords();
-}
+PlayerModel::PlayerModel() = default;
 
-PlayerModel::PlayerModel(std::filesystem::path dataFolder) : _persistenceService(std::move(dataFolder)) {
-  RegisterGameRecords();
-}
+PlayerModel::PlayerModel(std::filesystem::path dataFolder) : _persistenceService(std::move(dataFolder)) {}
 
 std::vector<IPersistent*> PlayerModel::CollectPersistentModels() const {
   return GetObject().GetComponentsInChildren<IPersistent>(true);

@@ -21,7 +21,8 @@ class TricksBonusesModel;
 // scores) lives below its object; the sheet-wide operations find them there. It owns the save file's service.
 class PlayerModel : public ModelBase {
  public:
-  // Registers every save record, so the sheet can be saved and loaded at once.
+  // The save records must be registered (RegisterGameRecords, at start-up) before the sheet is saved or
+  // loaded.
   PlayerModel();
   explicit PlayerModel(std::filesystem::path dataFolder);
 
@@ -33,6 +34,8 @@ class PlayerModel : public ModelBase {
   PoolScoreModel* Pool = nullptr;
   GameModel* GameInfo = nullptr;
   TricksBonusesModel* TricksBonuses = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Locations", Locations}, {"Plans", Plans}, {"Refusal", Refusal}, {"TempAgency", TempAgency}, {"Pool", Pool}, {"GameInfo", GameInfo}, {"TricksBonuses", TricksBonuses}}; }
 
   // Where "save.json" lives; the app gives its data folder before the first load or save.
   void SetDataFolder(std::filesystem::path dataFolder) {

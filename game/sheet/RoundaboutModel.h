@@ -18,6 +18,8 @@ class RoundaboutModel : public ModelBase, public IScoreHolder {
   ScoreModelBase* Score = nullptr;
   CheckableModelArray Checks;
   LocationsModel* Locations = nullptr;
+  // The links above, checked once when the sheet is built.
+  std::vector<ModelLink> Links() const override { return {{"Score", Score}, {"Locations", Locations}}; }
 
   void ComputeScore() override;
 };

@@ -2,7 +2,9 @@
 
 namespace brelvin {
 
-// Registers the sheet's save records ("LocationData, Brelvin", "FenceData, Brelvin", ...). Idempotent.
-void RegisterSheetRecords();
+class RecordRegistry;
+
+// Registers the sheet's save records ("LocationData, Brelvin", "FenceData, Brelvin", ...) in `registry`.
+void RegisterSheetRecords(RecordRegistry& registry);
 
 }  // namespace brelvin

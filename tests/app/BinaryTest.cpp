@@ -142,11 +142,11 @@ TEST_F(Binary, OpensAWindowUnderAnXServerRunsAFewFramesAndExitsCleanly) {
       << "quitting ran the quit notification";
   const auto image = engine::render::Bitmap::Load(shot);
   ASSERT_TRUE(image.has_value());
-  EXPECT_EQ(image->Width(), 450);
-  EXPECT_EQ(image->Height(), 800);
+  EXPECT_EQ(image->Width(), 1280);
+  EXPECT_EQ(image->Height(), 720);
 }
 
-TEST_F(Binary, HeadlessRunWritesAScreenshotOfTheFirstLightScene) {
+TEST_F(Binary, HeadlessRunWritesAScreenshotOfTheSheet) {
   const auto shot = dataDir / "x.png";
   std::filesystem::create_directories(dataDir);
   const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--frames", "3", "--screenshot", shot.string(),
@@ -156,8 +156,8 @@ TEST_F(Binary, HeadlessRunWritesAScreenshotOfTheFirstLightScene) {
       << "the last frame quits as a user would";
   const auto image = engine::render::Bitmap::Load(shot);
   ASSERT_TRUE(image.has_value());
-  EXPECT_EQ(image->Width(), 450);
-  EXPECT_EQ(image->Height(), 800);
+  EXPECT_EQ(image->Width(), 1280);
+  EXPECT_EQ(image->Height(), 720);
   const auto stats = testing_support::Measure(*image);
   EXPECT_GT(stats.lumaVariance, 100.0) << "the screenshot is a picture, not a flat fill";
   EXPECT_GT(stats.distinctColors, 50);
@@ -280,6 +280,25 @@ TEST_F(Binary, AMissingFontStopsStartUpNamingThePackageToInstall) {
       RunProgram({BRELVIN_BINARY, "--headless", "--frames", "1"}, {"FONTCONFIG_FILE=" + conf.string()});
   EXPECT_EQ(o.status, 1) << Describe(o);
   EXPECT_THAT(o.out + o.err, testing::HasSubstr("fonts-dejavu-core"));
+}
+
+TEST_F(Binary, ABrokenScreenLayoutStopsStartUpNamingTheFileAndTheMemberAndWritesNothing) {
+  const auto assets = dataDir / "assets";
+  std::filesystem::create_directories(dataDir);
+  std::filesystem::copy(BRELVIN_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  const auto layout = assets / "layout" / "scene.json";
+  std::string text = Slurp(layout);
+  const auto at = text.find("\"margin\"");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 1, "\"_");  // "margin" becomes "_margin", a comment
+  std::ofstream(layout) << text;
+  const auto saves = dataDir / "saves";
+  const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--frames", "2", "--data-dir", saves.string()},
+                               {"BRELVIN_ASSETS=" + assets.string()});
+  EXPECT_EQ(o.status, 1) << Describe(o);
+  EXPECT_THAT(o.out + o.err, testing::HasSubstr("scene.json"));
+  EXPECT_THAT(o.out + o.err, testing::HasSubstr("screen.margin is missing"));
+  EXPECT_FALSE(std::filesystem::exists(saves / "save.json"));
 }
 
 TEST_F(Binary, AnUnknownOptionPrintsTheUsageAndExitsWithTwo) {

@@ -25,11 +25,11 @@ TEST(Options, EveryOptionIsReadInBothSpellings) {
   EXPECT_FALSE(o.help);
 }
 
-TEST(Options, DefaultsAreAPortraitWindowUntilTheUserQuits) {
+TEST(Options, DefaultsAreALandscapeWindowUntilTheUserQuits) {
   const auto parsed = ParseOptions({});
   ASSERT_TRUE(parsed.options);
   EXPECT_FALSE(parsed.options->headless);
-  EXPECT_EQ(parsed.options->size, (engine::ScreenSize{450, 800}));
+  EXPECT_EQ(parsed.options->size, (engine::ScreenSize{1280, 720}));
   EXPECT_EQ(parsed.options->frames, 0u);
   EXPECT_FALSE(parsed.options->language.has_value());
 }

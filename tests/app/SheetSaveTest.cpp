@@ -60,7 +60,7 @@ TEST(SheetSave, SavesOnceTheSheetHasBeenQuietForTwoSecondsAndWhenSentToTheBackgr
   TempDir dir;
   HeadlessApp app(In(dir.Path()));
   auto game = BuildGameModels(app.Scene(), app.Platform(), DefaultLayoutDir());
-  app.Advance(3);  // the first frame's wiring counts as a change; let it settle
+  app.Advance(3);  // an idle start writes nothing (IdleStartTest); the count is taken after it all the same
   const int settled = game.saver->SaveCount();
 
   House(*game.player, 1, 4).SetStreetNumber(6);

@@ -128,7 +128,7 @@ TEST(CheckableValue, WithIsCheckedChangesOnlyTheTick) {
 
 class Box : public testing::Test {
  protected:
-  void SetUp() override { brelvin::RegisterCoreRecords(); }
+  void SetUp() override { brelvin::RegisterCoreRecords(brelvin::RecordRegistry::Instance()); }
   CheckableModel& MakeBox(const std::string& name, bool persist) {
     auto& box = scene.CreateObject(name).AddComponent<CheckableModel>();
     box.Configure(5, false, false, persist);

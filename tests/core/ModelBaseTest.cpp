@@ -86,6 +86,47 @@ TEST(ModelBase, StartRunsOnValidateWhichRaisesItsName) {
   EXPECT_THAT(names, ElementsAre("OnValidate"));
 }
 
+// A model wired before its first frame (the sheet's builder wires its tree at once) keeps that wiring: its
+// start must not wire it again and announce a change nobody made. A quiet wiring announces nothing at all.
+struct CountingBox : ModelBase {
+  int wirings = 0;
+
+ protected:
+  void OnValidate() override {
+    ModelBase::OnValidate();
+    ++wirings;
+  }
+};
+
+TEST(ModelBase, AModelWiredBeforeItsStartIsNotWiredAgainAndAQuietWiringRaisesNothing) {
+  engine::Scene scene;
+  auto& loud = scene.CreateObject("Loud").AddComponent<CountingBox>();
+  auto& quiet = scene.CreateObject("Quiet").AddComponent<CountingBox>();
+  auto& late = scene.CreateObject("Late").AddComponent<CountingBox>();
+  Recorder loudRec(loud), quietRec(quiet), lateRec(late);
+
+  loud.Validate();
+  quiet.ValidateQuietly();
+  EXPECT_TRUE(loud.IsWired());
+  EXPECT_TRUE(quiet.IsWired());
+  EXPECT_FALSE(late.IsWired());
+  EXPECT_THAT(loudRec.seen, ElementsAre("event OnValidate", "stream OnValidate"));
+  EXPECT_THAT(quietRec.seen, IsEmpty());
+
+  scene.Update(0.016f);
+  scene.Update(0.016f);
+  EXPECT_EQ(loud.wirings, 1);
+  EXPECT_EQ(quiet.wirings, 1);
+  EXPECT_EQ(late.wirings, 1) << "a model nobody wired is wired by its start";
+  EXPECT_THAT(loudRec.seen, ElementsAre("event OnValidate", "stream OnValidate"));
+  EXPECT_THAT(quietRec.seen, IsEmpty());
+  EXPECT_THAT(lateRec.seen, ElementsAre("event OnValidate", "stream OnValidate"));
+
+  // A rewiring after the quiet one announces itself again.
+  quiet.Validate();
+  EXPECT_THAT(quietRec.seen, ElementsAre("event OnValidate", "stream OnValidate"));
+}
+
 TEST(ModelBase, ChildStreamFollowsTheArrayAsItWasAndAnEmptyArrayNeverEmits) {
   engine::Scene scene;
   auto& a = scene.CreateObject("A").AddComponent<Box>();

@@ -3,6 +3,7 @@
 #include "core/persistence/CheckableData.h"
 #include "core/persistence/CoreRecords.h"
 #include "core/persistence/FileOps.h"
+#include "core/persistence/RecordRegistry.h"
 #include "tests/support/SaveFiles.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ inline std::vector<fs::path> EntriesStartingWith(const fs::path& folder, const s
 // A fresh folder per test, removed afterwards.
 class SaveFolder : public testing::Test {
  protected:
-  void SetUp() override { brelvin::RegisterCoreRecords(); }
+  void SetUp() override { brelvin::RegisterCoreRecords(brelvin::RecordRegistry::Instance()); }
   fs::path File(const std::string& name) const { return folder / name; }
   // The one file "save.json.corrupt-..." of the folder, if there is exactly one.
   std::optional<fs::path> Quarantined() const { return testing_support::Quarantined(folder); }

@@ -30,7 +30,6 @@ class RecordingView : public ModelControllerBase<CounterModel> {
 
  protected:
   void Refresh(bool setup) override { draws.push_back(setup ? "setup" : "change"); }
-  void Refresh() override { draws.push_back(Model() ? "start" : "start without model"); }
   void OnModelPropertyChanged(const std::string& name) override {
     names.push_back(name);
     ModelControllerBase<CounterModel>::OnModelPropertyChanged(name);
@@ -54,15 +53,43 @@ class ControllerBaseTest : public ::testing::Test {
   RecordingView* view = nullptr;
 };
 
-TEST_F(ControllerBaseTest, ALaidOutViewIsDrawnWhenEnabledThenAgainWhenItStarts) {
+TEST_F(ControllerBaseTest, ALaidOutViewIsDrawnOnceWhenItComesUp) {
   view->SetModel(model);
   EXPECT_TRUE(view->draws.empty()) << "an inactive view only stores its model";
   viewObject->SetActive(true);
   Frame();
-  EXPECT_EQ(view->draws, (std::vector<std::string>{"setup", "start"}));
+  Frame();
+  EXPECT_EQ(view->draws, (std::vector<std::string>{"setup"})) << "drawn when enabled, not again at its start";
   model->SetCount(3);
-  EXPECT_EQ(view->draws.back(), "change");
-  EXPECT_EQ(view->draws.size(), 3u) << "one change, one redraw, even after subscribing twice";
+  EXPECT_EQ(view->draws, (std::vector<std::string>{"setup", "change"}))
+      << "one change, one redraw, even after subscribing at enable and start";
+}
+
+// A view made on an active object is enabled before its maker could give it anything: its start draws it
+// again, now laid out, unless its model was bound in between.
+TEST_F(ControllerBaseTest, AViewMadeOnAnActiveObjectIsDrawnByItsStartUnlessBoundBefore) {
+  auto& shown = scene.CreateObject("Shown");
+  auto& unbound = shown.AddComponent<RecordingView>();
+  auto& bound = shown.AddComponent<RecordingView>();
+  EXPECT_EQ(unbound.draws, (std::vector<std::string>{"setup"}));
+  bound.SetModel(model);
+  Frame();
+  Frame();
+  EXPECT_EQ(unbound.draws, (std::vector<std::string>{"setup", "setup"}));
+  EXPECT_EQ(bound.draws, (std::vector<std::string>{"setup", "setup"})) << "made, then bound; not again at start";
+}
+
+TEST_F(ControllerBaseTest, AModelBoundBeforeTheStartIsDrawnAtOnceNotAgainByTheStartAndAgainWhenReenabled) {
+  viewObject->SetActive(true);
+  view->draws.clear();
+  view->SetModel(model);
+  EXPECT_EQ(view->draws, (std::vector<std::string>{"setup"}));
+  Frame();
+  Frame();
+  EXPECT_EQ(view->draws, (std::vector<std::string>{"setup"}));
+  viewObject->SetActive(false);
+  viewObject->SetActive(true);
+  EXPECT_EQ(view->draws, (std::vector<std::string>{"setup", "setup"}));
 }
 
 TEST_F(ControllerBaseTest, SettingAModelOnAnEnabledViewDrawsAtOnceAndSettingItAgainRedraws) {
@@ -104,10 +131,12 @@ TEST_F(ControllerBaseTest, ADisabledViewHearsNothingAndRedrawsInFullWhenEnabled)
 TEST_F(ControllerBaseTest, ADestroyedViewLetsGoOfItsModel) {
   viewObject->SetActive(true);
   view->SetModel(model);
+  ASSERT_EQ(model->ListenerCount(), 1u);
   scene.Destroy(*viewObject);
   scene.FlushDestroyed();
-  model->SetCount(9);  // nothing is left listening: the sanitizer would see a freed view otherwise
-  SUCCEED();
+  EXPECT_EQ(model->ListenerCount(), 0u) << "the destroyed view still listens to its model";
+  model->SetCount(9);  // and a change reaches no freed view (the sanitizer would see it)
+  EXPECT_EQ(model->Count(), 9);
 }
 
 TEST_F(ControllerBaseTest, AModelDestroyedUnderTheViewReadsAsAbsent) {

@@ -39,7 +39,7 @@ std::string Written(const brelvin::IData& record) { return RecordRegistry::Insta
 
 // The records of the score tracks as the file holds them.
 TEST(ScoringRecords, EachRecordIsWrittenWithItsTypeAndMembersInFileOrder) {
-  brelvin::RegisterScoringRecords();
+  brelvin::RegisterScoringRecords(RecordRegistry::Instance());
   brelvin::SingleScoreData score;
   score.Id = "SingleScoreModel-Pools";
   score.Score = -3;
@@ -87,7 +87,7 @@ struct BadRecord {
 class ScoringBadRecords : public testing::TestWithParam<BadRecord> {};
 
 TEST_P(ScoringBadRecords, AreRefusedAsFormatErrors) {
-  brelvin::RegisterScoringRecords();
+  brelvin::RegisterScoringRecords(RecordRegistry::Instance());
   EXPECT_THROW(RecordRegistry::Instance().Read(Json::parse(GetParam().json)), brelvin::SaveFormatError);
 }
 

@@ -12,7 +12,7 @@
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PlayerSheetFactory.h"
+#include "game/PlayerSheetFactory.h"
 #include "game/sheet/TruckModel.h"
 
 #include <gtest/gtest.h>

@@ -8,11 +8,11 @@
 #include "game/scoring/BisScoreModel.h"
 #include "game/scoring/RefusalModel.h"
 #include "game/scoring/TempAgencyModel.h"
-#include "game/sheet/BisBoardController.h"
-#include "game/sheet/PoolBoardController.h"
-#include "game/sheet/RealEstateBoardController.h"
-#include "game/sheet/RefusalBoardController.h"
-#include "game/sheet/TempAgencyBoardController.h"
+#include "game/scoring/BisBoardController.h"
+#include "game/scoring/PoolBoardController.h"
+#include "game/scoring/RealEstateBoardController.h"
+#include "game/scoring/RefusalBoardController.h"
+#include "game/scoring/TempAgencyBoardController.h"
 #include "tests/game/views/ViewsFixture.h"
 
 #include <gtest/gtest.h>

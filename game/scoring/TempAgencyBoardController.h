@@ -2,7 +2,7 @@
 
 #include "engine/scene/Ref.h"
 #include "game/scoring/TempAgencyModel.h"
-#include "game/sheet/BoardController.h"
+#include "game/scoring/BoardController.h"
 
 namespace brelvin {
 

@@ -51,10 +51,10 @@ class BoardController : public ModelControllerBase<T> {
   }
 
  protected:
-  void Init() override {
+  void Start() override {
     _elementsTaken = false;
     TakeElements();
-    ModelControllerBase<T>::Init();
+    ModelControllerBase<T>::Start();
   }
 
  private:

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "game/sheet/ScoringBuildContext.h"
 #include "game/sheet/SheetLayout.h"
-
-#include <filesystem>
-#include <stdexcept>
-#include <string>
+#include "game/sheet/SheetLayoutError.h"
+#include "game/sheet/SheetLayoutFile.h"
 
 namespace engine {
 class Object;
@@ -15,22 +12,18 @@ namespace brelvin {
 
 class PlayerModel;
 
-// The layout files are missing, not JSON, or lack something the sheet needs. The text names the file and
-// the member.
-class SheetLayoutError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Reads sheet.json and scoring.json from `dir` (assets/layout). Throws SheetLayoutError.
-SheetLayout LoadSheetLayout(const std::filesystem::path& dir);
-
-// Builds one player's whole sheet of models below `parent`: the player object with its model, the game
+// The assembly of the models, above both the sheet and the score tracks it joins. Builds one player's whole
+// sheet of models below `parent`: the player object with its model, the game
 // configuration and its maps (below the player, so the map selection is saved with the sheet), the game
 // record, the streets with their houses, fences, estate parts and trucks, the roundabout track, then every
 // score track. Every model is wired (validated, in tree order) before it returns, so the tree is usable at
 // once. The player's data folder is not set. `parent` must be active: a street collects the houses that are
 // shown, so a sheet built out of sight would have empty streets until it is wired again.
+// Throws SheetLayoutError, naming the model, its object and the link, when a link between the sheet's
+// models was left unset (see ModelBase::Links).
 PlayerModel& BuildPlayerSheet(engine::Object& parent, const SheetLayout& layout);
+
+// The link check BuildPlayerSheet ends with, over every model below `root`. Throws SheetLayoutError.
+void CheckSheetLinks(const engine::Object& root);
 
 }  // namespace brelvin

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/scoring/RefusalModel.h"
-#include "game/sheet/BoardController.h"
+#include "game/scoring/BoardController.h"
 
 namespace brelvin {
 

@@ -1,4 +1,4 @@
-#include "game/sheet/RealEstateBoardController.h"
+#include "game/scoring/RealEstateBoardController.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/log/Log.h"

@@ -1,0 +1,190 @@
+#include "app/SceneNodeBuilder.h"
+
+#include "core/localization/LocalizedText.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <iterator>
+
+namespace brelvin {
+namespace {
+
+const std::pair<const char*, engine::TextAnchor> kAlignments[] = {
+    {"UpperLeft", engine::TextAnchor::UpperLeft},       {"UpperCenter", engine::TextAnchor::UpperCenter},
+    {"UpperRight", engine::TextAnchor::UpperRight},     {"MiddleLeft", engine::TextAnchor::MiddleLeft},
+    {"MiddleCenter", engine::TextAnchor::MiddleCenter}, {"MiddleRight", engine::TextAnchor::MiddleRight},
+    {"LowerLeft", engine::TextAnchor::LowerLeft},       {"LowerCenter", engine::TextAnchor::LowerCenter},
+    {"LowerRight", engine::TextAnchor::LowerRight},
+};
+
+// What a node description may hold; a member starting with "_" is a comment.
+const std::string_view kNodeMembers[] = {"name",     "pos",     "size",           "stretch", "sprite",
+                                         "color",    "raycast", "preserveAspect", "text",    "group",
+                                         "children", "active",  "when",           "repeat",  "rotation"};
+
+}  // namespace
+
+SceneNodeBuilder::SceneNodeBuilder(LayoutReader reader, const Json& palette,
+                                   LocalizationManager* localization)
+    : _reader(std::move(reader)), _palette(palette), _localization(localization) {}
+
+engine::Color SceneNodeBuilder::Color(const Json& value, const std::string& where) const {
+  if (value.is_string()) {
+    const auto& name = value.get_ref<const std::string&>();
+    const auto it = _palette.find(name);
+    if (it == _palette.end())
+      _reader.Fail(where, "names the colour \"" + name + "\", which the palette lacks");
+    return Color(*it, "palette." + name);
+  }
+  if (!value.is_array() || value.size() != 4) _reader.Fail(where, "is not a colour name or [r, g, b, a]");
+  engine::Color c;
+  c.r = _reader.Float(value[0], where + "[0]");
+  c.g = _reader.Float(value[1], where + "[1]");
+  c.b = _reader.Float(value[2], where + "[2]");
+  c.a = _reader.Float(value[3], where + "[3]");
+  return c;
+}
+
+engine::Vec2 SceneNodeBuilder::Point(const Json& object, const std::string& key,
+                                     const std::string& where) const {
+  return _reader.Point(_reader.Member(object, key, where), where + "." + key);
+}
+
+engine::Vec2 SceneNodeBuilder::PointOr(const Json& object, const std::string& key, const std::string& where,
+                                       engine::Vec2 fallback) const {
+  const Json* v = _reader.Optional(object, key);
+  return v ? _reader.Point(*v, where + "." + key) : fallback;
+}
+
+float SceneNodeBuilder::Number(const Json& object, const std::string& key, const std::string& where) const {
+  return _reader.Float(_reader.Member(object, key, where), where + "." + key);
+}
+
+float SceneNodeBuilder::NumberOr(const Json& object, const std::string& key, const std::string& where,
+                                 float fallback) const {
+  const Json* v = _reader.Optional(object, key);
+  return v ? _reader.Float(*v, where + "." + key) : fallback;
+}
+
+void SceneNodeBuilder::Place(engine::Object& object, engine::Vec2 pos, engine::Vec2 size) {
+  auto& rt = object.Rect();
+  rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt.SetPivot({0.5f, 0.5f});
+  rt.SetAnchoredPosition(pos);
+  rt.SetSizeDelta(size);
+}
+
+void SceneNodeBuilder::AddText(engine::Object& object, const Json& text, const std::string& where) {
+  if (!text.is_object()) _reader.Fail(where, "is not an object");
+  auto& t = object.AddComponent<engine::Text>();
+  t.SetRaycastTarget(false);
+  t.SetFontSize(Number(text, "size", where));
+  t.SetBold(_reader.Bool(text, "bold", where, false));
+  t.SetWrap(_reader.Bool(text, "wrap", where, true));
+  if (const Json* color = _reader.Optional(text, "color")) t.SetColor(Color(*color, where + ".color"));
+  engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter;
+  if (const Json* align = _reader.Optional(text, "align")) {
+    bool known = false;
+    for (const auto& [name, value] : kAlignments)
+      if (align->is_string() && align->get_ref<const std::string&>() == name) {
+        anchor = value;
+        known = true;
+      }
+    if (!known) _reader.Fail(where + ".align", "is not an alignment such as \"MiddleCenter\"");
+  }
+  t.SetAlignment(anchor);
+  if (const Json* value = _reader.Optional(text, "value")) {
+    if (!value->is_string()) _reader.Fail(where + ".value", "is not a text");
+    t.SetText(value->get<std::string>());
+  }
+  if (_reader.Optional(text, "key")) {
+    auto& localized = object.AddComponent<LocalizedText>();
+    localized.SetKey(_reader.Text(text, "key", where));
+    localized.SetLocalizationManager(_localization);
+  }
+}
+
+engine::Object* SceneNodeBuilder::Build(engine::Object& parent, const Json& node, const std::string& where,
+                                        const Facts& facts,
+                                        std::initializer_list<std::string_view> extraMembers) {
+  if (!node.is_object()) _reader.Fail(where, "is not an object");
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    const std::string& key = it.key();
+    const bool known =
+        std::find(std::begin(kNodeMembers), std::end(kNodeMembers), key) != std::end(kNodeMembers) ||
+        std::find(extraMembers.begin(), extraMembers.end(), key) != extraMembers.end() ||
+        key.starts_with("_");
+    if (!known) _reader.Fail(where + "." + key, "is not a member of a node (mistyped?)");
+  }
+  const std::string name = _reader.Text(node, "name", where);
+  auto fact = [&](const std::string& key) -> int {
+    const std::string factName = _reader.Text(node, key, where);
+    const std::optional<int> value = facts ? facts(factName) : std::nullopt;
+    if (!value)
+      _reader.Fail(where + "." + key, "names \"" + factName + "\", which is not a fact of this node");
+    return *value;
+  };
+  if (_reader.Optional(node, "when") && fact("when") == 0) return nullptr;
+  const engine::Vec2 pos = PointOr(node, "pos", where, {0, 0});
+  if (const Json* repeat = _reader.Optional(node, "repeat")) {
+    const std::string at = where + ".repeat";
+    const std::string countFact = _reader.Text(*repeat, "count", at);
+    const std::optional<int> count = facts ? facts(countFact) : std::nullopt;
+    if (!count) _reader.Fail(at + ".count", "names \"" + countFact + "\", which is not a fact of this node");
+    const engine::Vec2 step = Point(*repeat, "step", at);
+    engine::Object* first = nullptr;
+    for (int i = 0; i < *count; ++i) {
+      engine::Object& copy = BuildOne(parent, node, name + " " + std::to_string(i + 1),
+                                      pos + step * static_cast<float>(i), where, facts);
+      if (!first) first = &copy;
+    }
+    return first;
+  }
+  return &BuildOne(parent, node, name, pos, where, facts);
+}
+
+engine::Object& SceneNodeBuilder::BuildOne(engine::Object& parent, const Json& node, const std::string& name,
+                                           engine::Vec2 pos, const std::string& where, const Facts& facts) {
+  engine::Object& object = parent.AddChild(name);
+  if (_reader.Bool(node, "stretch", where, false)) {
+    object.Rect().StretchToParent();
+  } else {
+    Place(object, pos, Point(node, "size", where));
+  }
+  if (_reader.Optional(node, "rotation")) object.Rect().SetRotation(Number(node, "rotation", where));
+  const Json* sprite = _reader.Optional(node, "sprite");
+  const Json* color = _reader.Optional(node, "color");
+  if (sprite || color) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.SetRaycastTarget(_reader.Bool(node, "raycast", where, false));
+    image.SetPreserveAspect(_reader.Bool(node, "preserveAspect", where, false));
+    if (color) image.SetColor(Color(*color, where + ".color"));
+    if (sprite) image.SetSprite(_reader.Text(node, "sprite", where));
+  }
+  if (const Json* text = _reader.Optional(node, "text")) AddText(object, *text, where + ".text");
+  if (_reader.Bool(node, "group", where, false)) object.AddComponent<engine::CanvasGroup>();
+  if (const Json* children = _reader.Optional(node, "children")) {
+    _reader.Array(*children, where + ".children");
+    for (std::size_t i = 0; i < children->size(); ++i)
+      Build(object, (*children)[i], where + ".children[" + std::to_string(i) + "]", facts);
+  }
+  if (!_reader.Bool(node, "active", where, true)) object.SetActive(false);
+  return object;
+}
+
+void SceneNodeBuilder::BuildChildren(engine::Object& parent, const Json& object, const std::string& where,
+                                     const Facts& facts) {
+  const Json* children = _reader.Optional(object, "children");
+  if (!children) return;
+  _reader.Array(*children, where + ".children");
+  for (std::size_t i = 0; i < children->size(); ++i)
+    Build(parent, (*children)[i], where + ".children[" + std::to_string(i) + "]", facts);
+}
+
+}  // namespace brelvin

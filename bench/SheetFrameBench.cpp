@@ -1,0 +1,71 @@
+// Frames of the whole sheet as the app builds it, at 1920x1080 with the software renderer.
+#include "app/GameScene.h"
+#include "app/SheetScene.h"
+#include "bench/BenchScene.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Image.h"
+#include "game/sheet/FenceModel.h"
+#include "game/sheet/LocationModel.h"
+#include "game/sheet/LocationRowModel.h"
+#include "game/sheet/LocationsModel.h"
+#include "game/sheet/PlayerModel.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A sheet half played: numbers in most houses, fences, so that the frame draws what a player sees.
+void Fill(brelvin::PlayerModel& player) {
+  int n = 0;
+  for (auto& row : player.Locations->Rows)
+    for (std::size_t i = 0; i + 2 < row->Locations.Count(); ++i) {
+      row->Locations[i]->SetStreetNumber(static_cast<int>(i) + (n % 2));
+      if (i % 3 == 2) row->Locations[i]->Fence()->SetIsSet(true);
+      ++n;
+    }
+}
+
+struct SheetBench {
+  SheetBench() : b({1920, 1080}) {
+    scene = brelvin::BuildSheetScene(*b.scene, *b.platform, brelvin::DefaultLayoutDir());
+    b.app->RunFrame();
+    Fill(*scene.Player);
+    // Past the streets' and the scores' settling passes.
+    for (int i = 0; i < 120; ++i) b.app->RunFrame();
+  }
+  bench::BenchApp b;
+  brelvin::SheetScene scene;
+};
+
+// The whole screen drawn: the paper behind everything changes shade, so every element is drawn again.
+void BM_SheetFrame_Full_1920x1080(benchmark::State& state) {
+  SheetBench s;
+  auto* paper = s.b.scene->Find("Canvas/Paper")->GetComponent<engine::Image>();
+  const engine::Color base = paper->GetColor();
+  bool toggle = false;
+  const auto before = s.b.app->Stats().framesPresented;
+  for (auto _ : state) {
+    toggle = !toggle;
+    paper->SetColor({base.r, base.g, toggle ? base.b - 0.01f : base.b, base.a});
+    s.b.app->RunFrame();
+  }
+  const auto& drawn = s.b.app->Renderer().LastFrame();
+  state.counters["images"] = drawn.images;
+  state.counters["texts"] = drawn.texts;
+  state.counters["presented"] = static_cast<double>(s.b.app->Stats().framesPresented - before) /
+                                static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SheetFrame_Full_1920x1080)->Unit(benchmark::kMillisecond);
+
+// Nothing changed: the frame runs its passes and presents nothing.
+void BM_SheetFrame_Idle_1920x1080(benchmark::State& state) {
+  SheetBench s;
+  const auto before = s.b.app->Stats().framesPresented;
+  for (auto _ : state) s.b.app->RunFrame();
+  state.counters["presented"] = static_cast<double>(s.b.app->Stats().framesPresented - before) /
+                                static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SheetFrame_Idle_1920x1080)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
