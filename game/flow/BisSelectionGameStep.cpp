@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/TurnEndGameStep.h"
-#include "game/sheet/BisBoardController.h"
+#include "game/scoring/BisBoardController.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/LocationController.h"
 #include "game/sheet/LocationModel.h"

@@ -14,7 +14,7 @@
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/RefusalBoardController.h"
+#include "game/scoring/RefusalBoardController.h"
 
 #include <algorithm>
 #include <exception>

@@ -5,7 +5,7 @@
 #include "game/scoring/PoolScoreModel.h"
 #include "game/sheet/LocationController.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/PoolBoardController.h"
+#include "game/scoring/PoolBoardController.h"
 
 namespace brelvin {
 

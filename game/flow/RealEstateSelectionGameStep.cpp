@@ -9,7 +9,7 @@
 #include "game/flow/TurnEndGameStep.h"
 #include "game/scoring/RealEstateTypeModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/sheet/RealEstateBoardController.h"
+#include "game/scoring/RealEstateBoardController.h"
 
 namespace brelvin {
 

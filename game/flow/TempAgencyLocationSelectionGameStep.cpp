@@ -15,7 +15,7 @@
 #include "game/flow/TempAgencyActionPanel.h"
 #include "game/sheet/LocationController.h"
 #include "game/sheet/LocationModel.h"
-#include "game/sheet/TempAgencyBoardController.h"
+#include "game/scoring/TempAgencyBoardController.h"
 
 #include <algorithm>
 #include <stdexcept>
