@@ -37,6 +37,9 @@
 #include "engine/ui/Text.h"
 #include "game/flow/ActionBarController.h"
 #include "game/flow/GameStateController.h"
+#include "game/flow/TurnCardController.h"
+#include "game/flow/TurnCardGroup.h"
+#include "game/flow/TurnCardPrefabs.h"
 #include "game/flow/TopButtonController.h"
 #include "game/scoring/BisScoreModel.h"
 #include "game/scoring/BulletModel.h"
@@ -696,6 +699,12 @@ class Builder {
     controller.PlansModel = _out.Player->Plans;
     controller.LocalPlayer = _out.Player;
 
+    // The turn cards fill the screen's card slots; a press on one starts a guided turn.
+    for (TurnCardController* card : TurnCardPrefabs::FillSlots(*_out.Cards)) controller.TurnCards.emplace_back(card);
+    _out.Hand = _out.Cards->GetComponent<TurnCardGroup>();
+    controller.TurnCardGroup = _out.Hand;
+    controller.UseGuidedTurn();
+
     // The menu's new game is the bar's restart: it asks first.
     engine::Ref<GameStateController> flowRef(&controller);
     engine::Ref<MenuController> menu(_out.Menu);
@@ -1027,6 +1036,7 @@ SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
 
   InteractionPrefabs::Register(scene.Context().Resources());
   SheetViewPrefabs::Register(scene.Context().Resources());
+  TurnCardPrefabs::Register(scene.Context().Resources());
   Builder(scene, file, layout, out).Build();
   return out;
 }

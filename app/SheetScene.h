@@ -24,6 +24,7 @@ class PopupController;
 class ScreenLayoutController;
 class SelectionIndicatorController;
 class SheetSaver;
+class TurnCardGroup;
 
 // What the app shows, as built by BuildSheetScene: the models and the views the rest of the app and the
 // tests reach directly.
@@ -48,6 +49,8 @@ struct SheetScene {
   engine::Object* Instruction = nullptr;
   engine::Object* ActionBar = nullptr;
   engine::Object* Cards = nullptr;
+  // The hand of turn cards in the card slots.
+  TurnCardGroup* Hand = nullptr;
   engine::Object* ScoreBoard = nullptr;
   // The paper around the sheet, which takes the presses that hit nothing else.
   PointerHandler* Background = nullptr;

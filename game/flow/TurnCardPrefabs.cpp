@@ -1,6 +1,7 @@
 #include "game/flow/TurnCardPrefabs.h"
 
 #include "core/animation/AwaitableAnimator.h"
+#include "core/layout/FitScaleToParent.h"
 #include "core/animation/OnExitBehaviour.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Animator.h"
@@ -114,6 +115,33 @@ void TurnCardPrefabs::AddEntryAnimations(Object& hand, int count) {
   if (!animator) animator = &hand.AddComponent<engine::Animator>();
   animator->SetController(std::move(controller));
   if (!hand.GetComponent<AwaitableAnimator>()) hand.AddComponent<AwaitableAnimator>();
+}
+
+std::vector<TurnCardController*> TurnCardPrefabs::FillSlots(Object& area) {
+  TurnCardGroup* group = area.GetComponent<TurnCardGroup>();
+  if (!group) group = &area.AddComponent<TurnCardGroup>();
+  std::vector<TurnCardController*> cards;
+  const std::size_t count = area.ChildCount();
+  for (std::size_t i = 0; i < count; ++i) {
+    Object& slot = area.Child(i);
+    const int j = static_cast<int>(i) + 1;
+    // The card keeps its drawn size and is shrunk to its slot, which the screen's layout sizes.
+    Object& fit = slot.AddChild("Fit");
+    fit.Rect().SetSizeDelta({CardWidth, CardHeight});
+    fit.AddComponent<FitScaleToParent>();
+    TurnCardController& card = BuildCard(fit, "TurnCard", group);
+    cards.push_back(&card);
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("Rest");
+    auto& enter = controller->AddState(fmt::format(TurnCardController::EnterStateFormat, j));
+    enter.tracks.push_back({"TurnCard/Face", "RectTransform", "AnchoredPosition.y",
+                            engine::AnimationCurve::EaseOut(0, -kEnterDrop, kEnterSeconds, 0)});
+    controller->SetDefaultState("Rest");
+    // The entry is played on the card's parent: the fitting block.
+    fit.AddComponent<engine::Animator>().SetController(std::move(controller));
+    fit.AddComponent<AwaitableAnimator>();
+  }
+  return cards;
 }
 
 Object& TurnCardPrefabs::BuildHand(Object& parent, int count) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Object;
@@ -37,6 +38,10 @@ struct TurnCardPrefabs {
   // The entry animations of `count` cards for the hand object `hand` (whose children are "Card1", ...).
   static void AddEntryAnimations(engine::Object& hand, int count);
   static engine::Object& BuildTempAgencyValidation(engine::Scene& scene, engine::Object* parent);
+  // Fills the screen's card slots (the children of `area`, in dealing order) with one card each, scaled to
+  // its slot, and makes `area` their hand: it gets the group, and each slot the entry animation of its card.
+  // The cards are returned in slot order.
+  static std::vector<TurnCardController*> FillSlots(engine::Object& area);
 };
 
 }  // namespace brelvin
