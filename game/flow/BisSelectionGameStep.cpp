@@ -74,13 +74,21 @@ void BisSelectionGameStep::ExitState() {
   for (auto& [view, token] : _selectedTokens)
     if (LocationController* alive = view.Get()) alive->Selected.Remove(token);
   _selectedTokens.clear();
-  ResetCurrentLoc(false);
+  TakeBack();
   GameStepBase::ExitState();
 }
 
 void BisSelectionGameStep::ResetSelection(bool /*closeSelectionIndicator*/) {
   if (SequenceRunning()) return;
+  TakeBack();
+}
+
+void BisSelectionGameStep::TakeBack() {
+  LocationController* location = Controller().CurrentEditedLoc.Get();
   ResetCurrentLoc(false);
+  // The bis mark leaves with its number.
+  if (LocationModel* model = location ? location->Model() : nullptr; model && !model->HasStreetNumber())
+    model->SetIsBis(false);
 }
 
 void BisSelectionGameStep::OnLocationPressed(LocationController& sender) {
@@ -88,7 +96,7 @@ void BisSelectionGameStep::OnLocationPressed(LocationController& sender) {
   LocationModel* house = sender.Model();
   if (!house || !house->IsAllowed() || house->HasStreetNumber()) return;
   GameStateController& controller = Controller();
-  ResetCurrentLoc(false);
+  TakeBack();
   auto it = controller.LocationsDictionary.find(house->RowNumber());
   if (it == controller.LocationsDictionary.end()) return;
   const std::int32_t value = BisValue(it->second, *house);
@@ -115,11 +123,7 @@ void BisSelectionGameStep::OnLocationPressed(LocationController& sender) {
 }
 
 void BisSelectionGameStep::OnCancelButtonClick() {
-  LocationController* location = Controller().CurrentEditedLoc.Get();
-  ResetCurrentLoc(false);
-  // The bis mark leaves with its number.
-  if (LocationModel* model = location ? location->Model() : nullptr; model && !model->HasStreetNumber())
-    model->SetIsBis(false);
+  TakeBack();
 }
 
 void BisSelectionGameStep::OnValidateButtonClick() {

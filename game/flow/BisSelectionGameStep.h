@@ -38,6 +38,8 @@ class BisSelectionGameStep : public GameStepBase {
 
  private:
   engine::async::Task<void> TickBis();
+  // Takes the temporary bis back, its mark with it, and closes the panel.
+  void TakeBack();
 
   std::vector<std::pair<engine::Ref<LocationController>, std::uint64_t>> _selectedTokens;
 };
