@@ -681,13 +681,16 @@ class Builder {
     controller._mapSelectionIndicator = _out.MapSelectionIndicator;
     controller._scoreSelectionIndicator = _out.ScoreSelectionIndicator;
     controller.BackgroundPointerHandler = _out.Background;
-    engine::Object& overlay = _safe->AddChild("FlowOverlay");
+    engine::Object& boards = *_out.Map->Find("Boards");
+    // Over the streets, under the boards: the real-estate board and its panel stay pressable above it, and
+    // so does the action bar.
+    engine::Object& overlay = _out.Map->AddChild("FlowOverlay");
     overlay.Rect().StretchToParent();
+    overlay.SetSiblingIndex(boards.SiblingIndex());
     overlay.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
     controller.OverlayPointerHandler = &overlay.AddComponent<PointerHandler>();
     overlay.SetActive(false);
 
-    engine::Object& boards = *_out.Map->Find("Boards");
     controller.BisBoard = boards.GetComponentInChildren<BisBoardController>(true);
     controller.PoolBoard = boards.GetComponentInChildren<PoolBoardController>(true);
     controller.RefusalBoard = boards.GetComponentInChildren<RefusalBoardController>(true);

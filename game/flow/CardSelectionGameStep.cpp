@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Object.h"
 #include "game/flow/GameStateController.h"
+#include "game/flow/LocationSelectionGameStep.h"
 #include "game/flow/TurnCardController.h"
 #include "game/flow/TurnCardGroup.h"
 #include "game/flow/TurnEndGameStep.h"
@@ -121,7 +122,10 @@ bool CardSelectionGameStep::HasAnyAvailableSpot(const TurnCardController& card) 
   const PlayerModel* player = Controller().LocalPlayer.Get();
   if (!player || !player->Locations) return false;
   const auto [lower, bigger] = RangeOf(card);
-  return !player->Locations->GetAllowedLocations(static_cast<float>(lower), static_cast<float>(bigger)).empty();
+  for (const LocationModel* house :
+       player->Locations->GetAllowedLocations(static_cast<float>(lower), static_cast<float>(bigger)))
+    if (LocationSelectionGameStep::CanTakeNumber(*house)) return true;
+  return false;
 }
 
 }  // namespace brelvin

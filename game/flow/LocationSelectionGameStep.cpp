@@ -37,6 +37,10 @@ std::int32_t LocationSelectionGameStep::GetLowerStreetNumber() {
   return CardNumber();
 }
 
+bool LocationSelectionGameStep::CanTakeNumber(const LocationModel& house) {
+  return !house.HasStreetNumber() && !house.IsRoundabout() && !house.IsInfested();
+}
+
 void LocationSelectionGameStep::Init() {
   GameStateController& controller = Controller();
   SetCanValidate(false);
@@ -54,7 +58,8 @@ void LocationSelectionGameStep::Init() {
     if (!street) continue;
     for (LocationModel* house : street->Locations) {
       if (!house) continue;
-      house->SetIsAllowed(std::find(allowed.begin(), allowed.end(), house) != allowed.end());
+      house->SetIsAllowed(CanTakeNumber(*house) &&
+                          std::find(allowed.begin(), allowed.end(), house) != allowed.end());
       house->SetCanSelect(house->IsAllowed());
       if (FenceModel* fence = house->Fence()) fence->SetCanSelect(false);
     }

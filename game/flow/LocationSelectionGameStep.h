@@ -8,6 +8,7 @@
 namespace brelvin {
 
 class LocationController;
+class LocationModel;
 
 // Places the chosen card's number: the houses where it may go are marked, a press on one of them writes the
 // number there as temporary with a small validation panel (a press on another house moves it, cancel takes
@@ -28,6 +29,10 @@ class LocationSelectionGameStep : public GameStepBase {
   // Takes the temporary number back and closes the panel.
   void ResetSelection() override { ResetSelection(true); }
   void ResetSelection(bool closeSelectionIndicator) override;
+
+  // A card's number may go into `house`: it is empty (a written 0 is a number), neither a roundabout nor
+  // overrun.
+  static bool CanTakeNumber(const LocationModel& house);
 
   // The card's number; the temp agency widens the range.
   virtual std::int32_t GetBiggerStreetNumber();
