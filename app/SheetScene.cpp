@@ -250,7 +250,8 @@ class Builder {
         views.push_back(&BuildHouse(houses, *model, house, at));
         BuildEstatePart(parts, *model, part, at);
         // The last house's fence is the street's end, which no one builds.
-        if (i + 1 < count) BuildFence(fences, *model, fence, at);
+        // The house view knows its fence: the turn flow's sweeps and the surveyor reach it through the view.
+        if (i + 1 < count) views.back()->Fence = &BuildFence(fences, *model, fence, at);
       }
       auto& rowView = row.AddComponent<LocationRowController>();
       rowView.SetModel(street);
@@ -326,7 +327,7 @@ class Builder {
     return view;
   }
 
-  void BuildFence(engine::Object& parent, LocationModel& house, const Json& spec, engine::Vec2 at) {
+  FenceController& BuildFence(engine::Object& parent, LocationModel& house, const Json& spec, engine::Vec2 at) {
     const std::string where = "fence";
     engine::Object& root = parent.AddChild(house.GetObject().Name());
     SceneNodeBuilder::Place(root, at + _nodes.Point(spec, "offset", where),
@@ -343,6 +344,7 @@ class Builder {
     view.Overlay = root.Find("Overlay");
     view.ForbiddenImage = root.Find("ForbiddenImage");
     if (!view.FenceImage) _r.Fail(where, "has no element FenceImage, which the fence view needs");
+    return view;
   }
 
   void BuildEstatePart(engine::Object& parent, LocationModel& house, const Json& spec, engine::Vec2 at) {

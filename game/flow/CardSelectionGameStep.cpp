@@ -64,7 +64,9 @@ engine::async::Task<void> CardSelectionGameStep::Deal(GameStepBase& owner, const
     if (engine::Object* parent = card->GetObject().Parent())
       if (auto* animator = parent->GetComponent<AwaitableAnimator>())
         (void)animator->PlayAsync(fmt::format(TurnCardController::EnterStateFormat, j + 1));
-    co_await TaskUtil::Delay(DealSeconds, *alive);
+    // No wait after the last card: the refusal is judged the moment the hand is complete, before any of its
+    // cards can be pressed into a turn that fits nowhere.
+    if (j + 1 < cards.size()) co_await TaskUtil::Delay(DealSeconds, *alive);
   }
 }
 
@@ -124,7 +126,7 @@ bool CardSelectionGameStep::HasAnyAvailableSpot(const TurnCardController& card) 
   const auto [lower, bigger] = RangeOf(card);
   for (const LocationModel* house :
        player->Locations->GetAllowedLocations(static_cast<float>(lower), static_cast<float>(bigger)))
-    if (LocationSelectionGameStep::CanTakeNumber(*house)) return true;
+    if (LocationSelectionGameStep::Fits(*house, lower, bigger)) return true;
   return false;
 }
 

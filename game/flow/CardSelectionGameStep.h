@@ -30,7 +30,7 @@ class CardSelectionGameStep : public GameStepBase {
 
   // Deals every card of the controller's hand 150 ms apart (a preset entry each when `initialState` holds
   // them), starting each card's entry animation. Stops when `owner` is no longer the current step. The task
-  // ends after the last card's wait.
+  // ends with the last card dealt.
   static engine::async::Task<void> Deal(GameStepBase& owner, const CardStateArray& initialState);
   // Some card of the hand fits somewhere on the sheet (a temp agency's card within two of its number).
   bool HasAnyAvailableSpot() const;

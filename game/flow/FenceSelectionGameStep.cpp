@@ -31,7 +31,12 @@ void FenceSelectionGameStep::Init() {
       if (FenceModel* fence = house->Fence()) {
         // A roundabout or an overrun house closes this slot already: there is nothing to draw.
         const bool closed = fence->IsRoundabout() || fence->IsInfested();
-        fence->SetIsAllowed(!closed && (!next->HasStreetNumber() || next->StreetNumber() != house->StreetNumber()));
+        // The sheet's own rule first: no fence between a number and its bis copy, none across a claimed
+        // estate.
+        fence->ComputeIsAllowed();
+        const bool sheetAllows = fence->IsAllowed();
+        fence->SetIsAllowed(sheetAllows && !closed &&
+                            (!next->HasStreetNumber() || next->StreetNumber() != house->StreetNumber()));
         fence->SetCanSelect(fence->IsSet() ? false : fence->IsAllowed());
       }
       house->SetIsAllowed(true);

@@ -41,6 +41,25 @@ bool LocationSelectionGameStep::CanTakeNumber(const LocationModel& house) {
   return !house.HasStreetNumber() && !house.IsRoundabout() && !house.IsInfested();
 }
 
+bool LocationSelectionGameStep::Fits(const LocationModel& house, std::int32_t lower, std::int32_t bigger) {
+  if (!CanTakeNumber(house)) return false;
+  // The nearest numbered houses on each side bound the number (a roundabout ends the search on its side):
+  // some number of the range must lie strictly between them.
+  std::int32_t below = -1;
+  for (const LocationModel* h = house.PreviousLocation(); h && !h->IsRoundabout(); h = h->PreviousLocation())
+    if (h->HasStreetNumber()) {
+      below = h->StreetNumber();
+      break;
+    }
+  std::int32_t above = LocationModel::HighestStreetNumber + 1;
+  for (const LocationModel* h = house.NextLocation(); h && !h->IsRoundabout(); h = h->NextLocation())
+    if (h->HasStreetNumber()) {
+      above = h->StreetNumber();
+      break;
+    }
+  return std::max(lower, below + 1) <= std::min(bigger, above - 1);
+}
+
 void LocationSelectionGameStep::Init() {
   GameStateController& controller = Controller();
   SetCanValidate(false);
@@ -58,7 +77,7 @@ void LocationSelectionGameStep::Init() {
     if (!street) continue;
     for (LocationModel* house : street->Locations) {
       if (!house) continue;
-      house->SetIsAllowed(CanTakeNumber(*house) &&
+      house->SetIsAllowed(Fits(*house, lower, bigger) &&
                           std::find(allowed.begin(), allowed.end(), house) != allowed.end());
       house->SetCanSelect(house->IsAllowed());
       if (FenceModel* fence = house->Fence()) fence->SetCanSelect(false);

@@ -33,6 +33,8 @@ class LocationSelectionGameStep : public GameStepBase {
   // A card's number may go into `house`: it is empty (a written 0 is a number), neither a roundabout nor
   // overrun.
   static bool CanTakeNumber(const LocationModel& house);
+  // Some number from `lower` to `bigger` may be written into `house` and keep its street ascending.
+  static bool Fits(const LocationModel& house, std::int32_t lower, std::int32_t bigger);
 
   // The card's number; the temp agency widens the range.
   virtual std::int32_t GetBiggerStreetNumber();

@@ -18,6 +18,8 @@
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/PlayerModel.h"
+#include "engine/AppContext.h"
+#include "engine/ui/EventSystem.h"
 #include "tests/app/SheetSceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +117,15 @@ class ScriptedPlayer {
     }
     if (allowed.empty()) {
       // Only from the free sheet's deal: a card step refuses by itself before any press.
-      ADD_FAILURE() << "no card fits after a deal that offered them";
+      std::string faces;
+      for (const auto& card : cards) faces += " " + std::to_string(card->StreetNumber) + "/" + std::to_string(static_cast<int>(card->Effect));
+      std::string streets;
+      for (const brelvin::LocationRowModel* street : _a.scene.Player->Locations->Rows) {
+        streets += "\n";
+        for (const brelvin::LocationModel* h : street->Locations)
+          streets += std::to_string(h->StreetNumber()) + (h->IsRoundabout() ? "R" : "") + (h->Fence() && h->Fence()->IsSetOrRoundaboutOrInfested() ? "|" : " ");
+      }
+      ADD_FAILURE() << "no card fits after a deal that offered them:" << faces << streets;
       return false;
     }
     brelvin::LocationModel& house = *allowed[static_cast<std::size_t>(Pick(allowed.size()))];
@@ -130,8 +140,14 @@ class ScriptedPlayer {
           if (h->Fence() && h->Fence()->CanSelect()) fences.push_back(h->Fence());
       if (!fences.empty() && Coin()) {
         brelvin::FenceModel& fence = *fences[static_cast<std::size_t>(Pick(fences.size()))];
-        _a.app.Click(sheet_scene_test::FencePath(fence.Row(), fence.Index()));
-        EXPECT_TRUE(fence.IsTemporary());
+        const std::string path = sheet_scene_test::FencePath(fence.Row(), fence.Index());
+        _a.app.Click(path);
+        if (!fence.IsTemporary()) {
+          engine::Object* hit = _a.app.Context().CurrentEventSystem()->Raycast(_a.app.CenterOf(path));
+          ADD_FAILURE() << "the press on " << path << " reached " << (hit ? hit->Path() : "nothing") << " can "
+                        << fence.CanSelect() << " allowed " << fence.IsAllowed() << " set " << fence.IsSet()
+                        << " closed " << fence.IsSetOrRoundaboutOrInfested() << " step " << StepName();
+        }
         _a.app.Click(Bar("ValidateButton"));
       } else {
         _a.app.Click(Bar("SkipButton"));
@@ -161,6 +177,7 @@ class ScriptedPlayer {
 void CheckLegal(const Sheet& before, const Sheet& after, const brelvin::PlayerModel& player) {
   for (std::size_t r = 0; r < after.numbers.size(); ++r) {
     int last = -1;
+    bool lastBis = false;
     for (std::size_t i = 0; i < after.numbers[r].size(); ++i) {
       const brelvin::LocationModel& house = *player.Locations->Rows[r]->Locations[i];
       EXPECT_FALSE(house.IsTemporary()) << r << "," << i;
@@ -169,16 +186,19 @@ void CheckLegal(const Sheet& before, const Sheet& after, const brelvin::PlayerMo
       }
       if (house.IsRoundabout()) {
         last = -1;
+        lastBis = false;
         continue;
       }
       const int n = after.numbers[r][i];
       if (n < 0) continue;
-      if (house.IsBis()) {
+      // A bis copies its neighbour on either side.
+      if (house.IsBis() || lastBis) {
         EXPECT_GE(n, last) << r << "," << i;
       } else {
         EXPECT_GT(n, last) << "street " << r << " not ascending at " << i;
       }
       last = n;
+      lastBis = house.IsBis();
     }
   }
 }
@@ -231,11 +251,12 @@ TEST(GuidedGame, ASeededPlayerPlaysAWholeGameOnTheStandardMapLegallyToTheFinalBo
   PlayWholeGame(0, 2026);
 }
 
-TEST(GuidedGame, ASeededPlayerPlaysAWholeGameOnEveryVariantMap) {
-  for (std::size_t map = 1; map < 7; ++map) {
-    SCOPED_TRACE(map);
-    PlayWholeGame(map, static_cast<std::uint32_t>(100 + map));
-  }
+class GuidedGameOnVariant : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(GuidedGameOnVariant, ASeededPlayerPlaysAWholeGameLegallyToTheFinalBoard) {
+  PlayWholeGame(GetParam(), static_cast<std::uint32_t>(100 + GetParam()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, GuidedGameOnVariant, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
 }  // namespace
