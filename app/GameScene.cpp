@@ -4,8 +4,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
-#include "game/sheet/PlayerModel.h"
 #include "game/PlayerSheetFactory.h"
+#include "game/sheet/PlayerModel.h"
 
 namespace brelvin {
 
@@ -22,6 +22,7 @@ GameModels BuildGameModels(engine::Scene& scene, engine::Platform& platform,
   if (load == LoadSave::Now) player.LoadAllData();
   // Added after the load, so restoring the sheet does not itself count as a change to save.
   auto& saver = player.GetObject().AddComponent<SheetSaver>(player, platform);
+  if (load == LoadSave::ByTheGame) saver.WaitForLoad();
   return {&player, &saver};
 }
 

@@ -13,11 +13,12 @@
 
 namespace brelvin {
 
-SheetSaver::SheetSaver(PlayerModel& player, engine::Platform& platform) : _player(&player), _platform(&platform) {}
+SheetSaver::SheetSaver(PlayerModel& player, engine::Platform& platform)
+    : _player(&player), _platform(&platform) {}
 
 void SheetSaver::SaveNow() {
   PlayerModel* player = _player.Get();
-  if (!player) return;
+  if (!player || !_loaded) return;
   try {
     player->SaveAll();
     ++_saves;

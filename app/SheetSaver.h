@@ -22,7 +22,13 @@ class SheetSaver : public engine::Component {
   SheetSaver(PlayerModel& player, engine::Platform& platform);
 
   // Saves at once. A failure is logged as an error and the game stays in memory; the previous file is kept.
+  // While the sheet waits for its load, nothing is saved: the sheet in memory is not the player's game yet,
+  // and writing it would replace the saved game with an empty sheet.
   void SaveNow();
+  // The sheet is loaded by a step that comes after the saver is in place: saves wait for LoadDone.
+  void WaitForLoad() { _loaded = false; }
+  void LoadDone() { _loaded = true; }
+  bool IsWaitingForLoad() const { return !_loaded; }
   int SaveCount() const { return _saves; }
   // The last save attempted failed (nothing was written since).
   bool LastSaveFailed() const { return _lastSaveFailed; }
@@ -39,6 +45,7 @@ class SheetSaver : public engine::Component {
   engine::rx::Subscription _changes;
   int _saves = 0;
   bool _lastSaveFailed = false;
+  bool _loaded = true;
 };
 
 }  // namespace brelvin

@@ -1,6 +1,7 @@
 #include "app/SheetScene.h"
 
 #include "app/GameScene.h"
+#include "app/ScoreViewsWiring.h"
 #include "app/SceneNodeBuilder.h"
 #include "app/ScreenLayoutController.h"
 #include "app/SheetSaver.h"
@@ -37,10 +38,19 @@
 #include "engine/ui/Text.h"
 #include "game/flow/ActionBarController.h"
 #include "game/flow/GameStateController.h"
+#include "game/flow/RailPrefabs.h"
+#include "game/flow/TopButtonController.h"
 #include "game/flow/TurnCardController.h"
 #include "game/flow/TurnCardGroup.h"
 #include "game/flow/TurnCardPrefabs.h"
-#include "game/flow/TopButtonController.h"
+#include "game/flow/TurnEndGameStep.h"
+#include "game/scoring/GlobalScoreBoardController.h"
+#include "game/scoring/PlanCardController.h"
+#include "game/scoring/PlanCardModel.h"
+#include "game/scoring/PlansCardController.h"
+#include "game/scoring/RealEstateTypeContoller.h"
+#include "core/animation/TaskUtil.h"
+#include "engine/log/Log.h"
 #include "game/scoring/BisScoreModel.h"
 #include "game/scoring/BulletModel.h"
 #include "game/scoring/CityTitleController.h"
@@ -676,6 +686,14 @@ class Builder {
     controller.ValidateButton = &barView.ValidateButton->AddComponent<TopButtonController>();
     controller.BindActionBarButtons();
     if (auto* text = _out.Instruction->GetComponent<engine::Text>()) controller.BindInstructionText(*text);
+    // The first step's line comes once it has loaded the game: from then on the sheet is the player's and
+    // may be saved.
+    if (SheetSaver* saver = _out.Saver) {
+      engine::Ref<SheetSaver> saverRef(saver);
+      controller.CurrentInstructionChanged.Add([saverRef](const std::string&) {
+        if (SheetSaver* s = saverRef.Get()) s->LoadDone();
+      });
+    }
 
     controller.PopupController = _out.Popup;
     controller._mapSelectorPanel = _out.MapSelectorPanel;
@@ -1019,6 +1037,50 @@ class Builder {
 
 }  // namespace
 
+namespace {
+
+// A completed plan grows to the screen's middle, stays a moment and goes back.
+engine::async::Task<void> ShowPlan(engine::Ref<PlansCardController> plans, engine::Ref<PlanCardModel> plan,
+                                   engine::Ref<GameStateController> flow) {
+  PlanCardController* view = nullptr;
+  if (PlansCardController* stack = plans.Get())
+    for (const auto& ref : stack->PlanCardControllers)
+      if (PlanCardController* candidate = ref.Get(); candidate && candidate->Model() == plan.Get()) view = candidate;
+  if (!view || !flow) {
+    // Nothing to show it on: the turn goes on rather than wait for a view that is not there.
+    engine::Log::Warning("A completed plan has no card on screen to show it");
+    co_return;
+  }
+  engine::Ref<PlanCardController> shown(view);
+  co_await view->Maximize();
+  if (!flow) co_return;
+  co_await TaskUtil::Delay(TurnEndGameStep::PlanShowSeconds, *flow);
+  if (PlanCardController* back = shown.Get()) co_await back->Minimize();
+}
+
+}  // namespace
+
+void WireGuidedTurn(SheetScene& out) {
+  GameStateController* flow = out.Flow;
+  if (!flow) return;
+  engine::Ref<GameStateController> flowRef(flow);
+  engine::Ref<PlansCardController> plans(out.Map ? out.Map->GetComponentInChildren<PlansCardController>(true) : nullptr);
+  flow->ShowCompletedPlan = [plans, flowRef](PlanCardModel& plan) {
+    return ShowPlan(plans, engine::Ref<PlanCardModel>(&plan), flowRef);
+  };
+  engine::Ref<GlobalScoreBoardController> board(dynamic_cast<GlobalScoreBoardController*>(flow->GlobalScoreBoard.Get()));
+  flow->OpenScoreBoard = [board] {
+    if (GlobalScoreBoardController* b = board.Get()) b->TryOpen();
+  };
+  // A press on an estate size of the real-estate board reaches the real-estate step.
+  if (out.Map)
+    for (RealEstateTypeContoller* size : out.Map->GetComponentsInChildren<RealEstateTypeContoller>(true))
+      size->Selected.Add([flowRef](RealEstateTypeContoller& pressed) {
+        GameStateController* f = flowRef.Get();
+        if (f && pressed.Model()) f->RealEstateSizeSelected.Raise(*pressed.Model());
+      });
+}
+
 SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
                            const std::filesystem::path& layoutDir) {
   SheetScene out;
@@ -1041,8 +1103,12 @@ SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
 
   InteractionPrefabs::Register(scene.Context().Resources());
   SheetViewPrefabs::Register(scene.Context().Resources());
+  RailPrefabs::Register(scene.Context().Resources());
   TurnCardPrefabs::Register(scene.Context().Resources());
   Builder(scene, file, layout, out).Build();
+  // The score board, the plan cards and the score views on the map.
+  AttachScoreViews(out, layoutDir);
+  WireGuidedTurn(out);
   return out;
 }
 

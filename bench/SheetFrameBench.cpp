@@ -29,7 +29,8 @@ void Fill(brelvin::PlayerModel& player) {
 struct SheetBench {
   SheetBench() : b({1920, 1080}) {
     scene = brelvin::BuildSheetScene(*b.scene, *b.platform, brelvin::DefaultLayoutDir());
-    b.app->RunFrame();
+    // The game's first step loads the (empty) save a frame after start-up; the sheet is written after it.
+    for (int i = 0; i < 3; ++i) b.app->RunFrame();
     Fill(*scene.Player);
     // Past the streets' and the scores' settling passes.
     for (int i = 0; i < 120; ++i) b.app->RunFrame();

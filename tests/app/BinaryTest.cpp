@@ -1,8 +1,14 @@
+#include "core/interaction/MenuController.h"
 #include "engine/render/Bitmap.h"
+#include "game/sheet/ExtensionSelectorController.h"
+#include "game/sheet/GameConfigurationModel.h"
+#include "game/sheet/MapConfigurationModel.h"
+#include "tests/app/SheetSceneFixture.h"
 #include "tests/support/ImageChecks.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -83,7 +89,10 @@ Outcome RunProgram(std::vector<std::string> argv, std::vector<std::string> extra
   for (;;) {
     const pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid) break;
-    if (!signalled && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(signalAfterMs)) {
+    // The signal goes once the app is up (its first step logged) and the delay has passed: a signal during
+    // start-up, before any game is loaded, ends the process at once, which tells nothing about quitting.
+    if (!signalled && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(signalAfterMs) &&
+        (Slurp(outFile) + Slurp(errFile)).find("Move to step") != std::string::npos) {
       kill(pid, signal);
       signalled = true;
     }
@@ -299,6 +308,67 @@ TEST_F(Binary, ABrokenScreenLayoutStopsStartUpNamingTheFileAndTheMemberAndWrites
   EXPECT_THAT(o.out + o.err, testing::HasSubstr("scene.json"));
   EXPECT_THAT(o.out + o.err, testing::HasSubstr("screen.margin is missing"));
   EXPECT_FALSE(std::filesystem::exists(saves / "save.json"));
+}
+
+// The real binary in a real X window: a player's clicks choose the winter map from the menu, the back key
+// asks whether to quit, a click on its Ok quits, and the save file holds the map chosen.
+TEST_F(Binary, InARealWindowClicksChooseTheMapAndTheBackKeyQuitsAfterAsking) {
+  // Where the menu, its map item, the winter line and the popup's Ok sit in a 1280x720 window, from the same
+  // scene built headless (window coordinates: origin top left).
+  engine::Vec2 menu, mapItem, winter, ok;
+  int winterIndex = -1;
+  {
+    sheet_scene_test::SceneApp s(sheet_scene_test::Screen(1280, 720));
+    auto at = [&](const std::string& path) {
+      const engine::Vec2 c = s.app.CenterOf(path);
+      return engine::Vec2{c.x, 720 - c.y};
+    };
+    menu = at("Canvas/SafeArea/Menu");
+    s.scene.Menu->Open();
+    s.app.Advance(0.5);
+    mapItem = at("Canvas/SafeArea/Panels/MenuPanel/Content/MapItem");
+    s.scene.Menu->Close();
+    s.scene.MapList->Open();
+    s.app.Advance(0.5);
+    const auto& maps = s.scene.Configuration->MapConfigurations;
+    for (std::size_t i = 0; i < maps.size(); ++i)
+      if (maps[i]->Type() == brelvin::MapType::Winter) {
+        winterIndex = static_cast<int>(i);
+        winter = at("Canvas/SafeArea/Panels/MapList/Content/Items/" + maps[i]->GetObject().Name());
+      }
+    s.scene.MapList->Close();
+    s.app.Back();
+    s.app.Advance(0.5);
+    ok = at("Canvas/SafeArea/Popup/Box/Validate");
+  }
+  ASSERT_GE(winterIndex, 0);
+
+  std::filesystem::create_directories(dataDir);
+  const auto script = dataDir / "player.sh";
+  auto click = [](engine::Vec2 p) {
+    return "xdotool mousemove --window \"$wid\" " + std::to_string(static_cast<int>(p.x)) + " " +
+           std::to_string(static_cast<int>(p.y)) + " click 1\nsleep 1.5\n";
+  };
+  std::ofstream(script) << "set -e\n"
+                        << "\"$1\" --size 1280x720 --data-dir \"$2\" &\n"
+                        << "app=$!\n"
+                        << "wid=$(xdotool search --sync --onlyvisible --name Brelvin | head -1)\n"
+                        << "sleep 2.5\n"
+                        << click(menu) << click(mapItem) << click(winter)
+                        << "xdotool key --window \"$wid\" Escape\nsleep 1.5\n"
+                        << click(ok)
+                        // The Ok quits the app; the script waits for it and gives its status.
+                        << "wait $app\n";
+  const auto saves = dataDir / "saves";
+  const Outcome o = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1400x900x24", "sh", script.string(),
+                                BRELVIN_BINARY, saves.string()},
+                               {WithoutLeakChecks()}, 0, 0, std::chrono::seconds(60));
+  ASSERT_EQ(o.status, 0) << Describe(o);
+  const auto save = nlohmann::json::parse(Slurp(saves / "save.json"));
+  int selected = -1;
+  for (const auto& record : save["Data"])
+    if (record.value("Id", "").starts_with("GameConfigurationModel-")) selected = record["SelectedIndex"];
+  EXPECT_EQ(selected, winterIndex) << "the clicks chose the winter map and quitting saved it";
 }
 
 TEST_F(Binary, AnUnknownOptionPrintsTheUsageAndExitsWithTwo) {

@@ -58,7 +58,15 @@ void HeadlessApp::Advance(double seconds) {
   const double step = _platform->FrameStep();
   const double target = Context().Scheduler().Time() + seconds;
   // The game clock follows the platform's to within float rounding; a microsecond of slack absorbs it.
-  while (Context().Scheduler().Time() + step <= target + 1e-6) Frame();
+  while (Context().Scheduler().Time() + step <= target + 1e-6) {
+    const double before = Context().Scheduler().Time();
+    Frame();
+    // An app that has quit runs no more frames; waiting for its clock would never end.
+    if (Context().Scheduler().Time() <= before) {
+      ADD_FAILURE() << "the clock no longer moves (has the app quit?): cannot advance " << seconds << " s";
+      return;
+    }
+  }
   const double rest = target - Context().Scheduler().Time();
   if (rest > 1e-6) {
     _platform->SetFrameStep(rest);

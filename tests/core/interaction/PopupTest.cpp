@@ -180,7 +180,7 @@ TEST(PopupSizeTest, ReadsWellAtEverySize) {
     EXPECT_TRUE(inside(box, title));
     const engine::Vec2 needed =
         popup.TitleText->Measure(popup.TitleText->GetText(), popup.TitleText->FontSize(),
-                              popup.TitleText->Bold(), popup.TitleText->Rect().Size().x);
+                                 popup.TitleText->Bold(), popup.TitleText->Rect().Size().x);
     EXPECT_GE(popup.TitleText->Rect().Size().y + 0.5f, needed.y) << "no line of the title is cut";
     const float pixelsPerUnit = popup.TitleText->Rect().LossyScale().x;
     EXPECT_GE(popup.TitleText->FontSize() * pixelsPerUnit, 20) << "the title is large enough to read";

@@ -268,7 +268,7 @@ TEST(GameEnd, TheLastHouseFilledEndsTheGameAndTheBoardIsOpenedOnceWithRestartOff
   EXPECT_EQ(StepCount(s.app->Log(), "GameEndGameStep"), 1);
 }
 
-TEST(Plans, DuringAGuidedTurnOnlyTheTurnEndCompletesAPlanAndItIsShownOnce) {
+TEST(GuidedPlans, DuringAGuidedTurnOnlyTheTurnEndCompletesAPlanAndItIsShownOnce) {
   GuidedScene s(Hand({2, EffectType::Surveyor}));
   std::vector<brelvin::PlanCardModel*> shown;
   s.controller->ShowCompletedPlan = [&](brelvin::PlanCardModel& plan) {
