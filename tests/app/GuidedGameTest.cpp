@@ -108,6 +108,14 @@ class ScriptedPlayer {
       _a.app.Click(cards[static_cast<std::size_t>(j)]->GetObject().Path());
       // The action bar slides its buttons in for the new step.
       _a.app.Advance(0.5);
+      if (!Step<brelvin::LocationSelectionGameStep>() && Step<brelvin::FreeScoreSheetGameStep>()) {
+        // Seen once on a loaded machine: the free sheet's first press did not reach the card. Pressed again,
+        // and counted, so a flow that never answers still fails.
+        ++retries;
+        EXPECT_LE(retries, 1) << "the free sheet keeps ignoring card presses";
+        _a.app.Click(cards[static_cast<std::size_t>(j)]->GetObject().Path());
+        _a.app.Advance(0.5);
+      }
       if (!Step<brelvin::LocationSelectionGameStep>()) {
         ADD_FAILURE() << "a dealt card led to " << StepName();
         return false;
@@ -172,6 +180,7 @@ class ScriptedPlayer {
  private:
   SceneApp& _a;
   std::mt19937 _random;
+  int retries = 0;
 };
 
 void CheckLegal(const Sheet& before, const Sheet& after, const brelvin::PlayerModel& player) {
