@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,19 +107,26 @@ class Player {
 // a second; frames render only when something changed.
 void BM_GuidedGame_40Turns(benchmark::State& state) {
   int turns = 0;
+  std::unique_ptr<bench::BenchApp> b;
+  std::unique_ptr<Player> player;
+  brelvin::SheetScene s;
   for (auto _ : state) {
     state.PauseTiming();
-    bench::BenchApp b({1920, 1080});
-    brelvin::SheetScene s = brelvin::BuildSheetScene(*b.scene, *b.platform, brelvin::DefaultLayoutDir());
+    player.reset();
+    s = {};
+    b.reset();
+    b = std::make_unique<bench::BenchApp>(engine::ScreenSize{1920, 1080});
+    s = brelvin::BuildSheetScene(*b->scene, *b->platform, brelvin::DefaultLayoutDir());
     brelvin::RandomUtil::Seed(7);
     s.Hand->Seed(7);
-    Player player(b, s, 7);
-    player.Frames(3);
+    player = std::make_unique<Player>(*b, s, 7);
+    player->Frames(3);
     state.ResumeTiming();
     turns = 0;
-    while (turns < 40 && player.PlayTurn()) ++turns;
-    state.PauseTiming();
+    while (turns < 40 && player->PlayTurn()) ++turns;
   }
+  player.reset();
+  b.reset();
   state.counters["turns"] = turns;
 }
 BENCHMARK(BM_GuidedGame_40Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
