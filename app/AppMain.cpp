@@ -2,6 +2,8 @@
 
 #include "app/GameScene.h"
 #include "app/Options.h"
+#include "core/layout/RandomUtil.h"
+#include "game/flow/TurnCardGroup.h"
 #include "app/SaveNotice.h"
 #include "app/SheetRender.h"
 #include "app/SheetSaver.h"
@@ -109,6 +111,11 @@ int Run(const Options& o) {
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot build the score sheet: {}", e.what());
     return 1;
+  }
+  // Every deal of the run, turn cards and plans, follows from the seed.
+  if (o.seed) {
+    RandomUtil::Seed(*o.seed);
+    if (game.Hand) game.Hand->Seed(*o.seed);
   }
   // Found now rather than at quit: the player is told on screen, and plays on.
   CheckSaveFolder(game.Player->Persistence(), scene, *backend);

@@ -46,6 +46,7 @@ std::string Usage() {
          "  --data-dir DIR      where the save file lives (default: the platform's per-app data folder;\n"
          "                      with --headless, a temporary folder removed at exit)\n"
          "  --lang fr|en        interface language (default: the device's)\n"
+         "  --seed N            deal the same turn cards and plans on every run (default: random)\n"
          "  --stats             print the frames run, presented and the slowest frame at exit\n"
          "  --render SAVE.json  draw that saved sheet into the --out file (at --size) and exit, without\n"
          "                      touching the player's own save\n"
@@ -101,6 +102,11 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
       const auto v = value();
       if (!v || v->empty()) return fail("--data-dir needs a folder");
       o.dataDir = std::filesystem::path(*v);
+    } else if (arg == "--seed") {
+      const auto v = value();
+      const auto n = v ? ParseNumber<std::uint32_t>(*v) : std::nullopt;
+      if (!n) return fail("--seed needs a whole number from 0 to 4294967295");
+      o.seed = *n;
     } else if (arg == "--lang") {
       const auto v = value();
       if (!v || (*v != "fr" && *v != "en")) return fail("--lang needs fr or en");

@@ -20,6 +20,8 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::string> language;
+  // Every deal of the run follows from it; without it the decks draw from a random seed.
+  std::optional<std::uint32_t> seed;
   bool stats = false;
   bool help = false;
   bool version = false;

@@ -41,6 +41,17 @@
 #include "game/flow/GameStateController.h"
 #include "game/flow/RailPrefabs.h"
 #include "game/flow/TopButtonController.h"
+#include "game/flow/TurnCardController.h"
+#include "game/flow/TurnCardGroup.h"
+#include "game/flow/TurnCardPrefabs.h"
+#include "game/flow/TurnEndGameStep.h"
+#include "game/scoring/GlobalScoreBoardController.h"
+#include "game/scoring/PlanCardController.h"
+#include "game/scoring/PlanCardModel.h"
+#include "game/scoring/PlansCardController.h"
+#include "game/scoring/RealEstateTypeContoller.h"
+#include "core/animation/TaskUtil.h"
+#include "engine/log/Log.h"
 #include "game/scoring/BisScoreModel.h"
 #include "game/scoring/BulletModel.h"
 #include "game/scoring/CityTitleController.h"
@@ -250,7 +261,8 @@ class Builder {
         views.push_back(&BuildHouse(houses, *model, house, at));
         BuildEstatePart(parts, *model, part, at);
         // The last house's fence is the street's end, which no one builds.
-        if (i + 1 < count) BuildFence(fences, *model, fence, at);
+        // The house view knows its fence: the turn flow's sweeps and the surveyor reach it through the view.
+        if (i + 1 < count) views.back()->Fence = &BuildFence(fences, *model, fence, at);
       }
       auto& rowView = row.AddComponent<LocationRowController>();
       rowView.SetModel(street);
@@ -326,7 +338,7 @@ class Builder {
     return view;
   }
 
-  void BuildFence(engine::Object& parent, LocationModel& house, const Json& spec, engine::Vec2 at) {
+  FenceController& BuildFence(engine::Object& parent, LocationModel& house, const Json& spec, engine::Vec2 at) {
     const std::string where = "fence";
     engine::Object& root = parent.AddChild(house.GetObject().Name());
     SceneNodeBuilder::Place(root, at + _nodes.Point(spec, "offset", where),
@@ -343,6 +355,7 @@ class Builder {
     view.Overlay = root.Find("Overlay");
     view.ForbiddenImage = root.Find("ForbiddenImage");
     if (!view.FenceImage) _r.Fail(where, "has no element FenceImage, which the fence view needs");
+    return view;
   }
 
   void BuildEstatePart(engine::Object& parent, LocationModel& house, const Json& spec, engine::Vec2 at) {
@@ -689,13 +702,16 @@ class Builder {
     controller._mapSelectionIndicator = _out.MapSelectionIndicator;
     controller._scoreSelectionIndicator = _out.ScoreSelectionIndicator;
     controller.BackgroundPointerHandler = _out.Background;
-    engine::Object& overlay = _safe->AddChild("FlowOverlay");
+    engine::Object& boards = *_out.Map->Find("Boards");
+    // Over the streets, under the boards: the real-estate board and its panel stay pressable above it, and
+    // so does the action bar.
+    engine::Object& overlay = _out.Map->AddChild("FlowOverlay");
     overlay.Rect().StretchToParent();
+    overlay.SetSiblingIndex(boards.SiblingIndex());
     overlay.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
     controller.OverlayPointerHandler = &overlay.AddComponent<PointerHandler>();
     overlay.SetActive(false);
 
-    engine::Object& boards = *_out.Map->Find("Boards");
     controller.BisBoard = boards.GetComponentInChildren<BisBoardController>(true);
     controller.PoolBoard = boards.GetComponentInChildren<PoolBoardController>(true);
     controller.RefusalBoard = boards.GetComponentInChildren<RefusalBoardController>(true);
@@ -706,6 +722,12 @@ class Builder {
     controller.GameConfiguration = _out.Configuration;
     controller.PlansModel = _out.Player->Plans;
     controller.LocalPlayer = _out.Player;
+
+    // The turn cards fill the screen's card slots; a press on one starts a guided turn.
+    for (TurnCardController* card : TurnCardPrefabs::FillSlots(*_out.Cards)) controller.TurnCards.emplace_back(card);
+    _out.Hand = _out.Cards->GetComponent<TurnCardGroup>();
+    controller.TurnCardGroup = _out.Hand;
+    controller.UseGuidedTurn();
 
     // The menu's new game is the bar's restart: it asks first.
     engine::Ref<GameStateController> flowRef(&controller);
@@ -1015,6 +1037,50 @@ class Builder {
 
 }  // namespace
 
+namespace {
+
+// A completed plan grows to the screen's middle, stays a moment and goes back.
+engine::async::Task<void> ShowPlan(engine::Ref<PlansCardController> plans, engine::Ref<PlanCardModel> plan,
+                                   engine::Ref<GameStateController> flow) {
+  PlanCardController* view = nullptr;
+  if (PlansCardController* stack = plans.Get())
+    for (const auto& ref : stack->PlanCardControllers)
+      if (PlanCardController* candidate = ref.Get(); candidate && candidate->Model() == plan.Get()) view = candidate;
+  if (!view || !flow) {
+    // Nothing to show it on: the turn goes on rather than wait for a view that is not there.
+    engine::Log::Warning("A completed plan has no card on screen to show it");
+    co_return;
+  }
+  engine::Ref<PlanCardController> shown(view);
+  co_await view->Maximize();
+  if (!flow) co_return;
+  co_await TaskUtil::Delay(TurnEndGameStep::PlanShowSeconds, *flow);
+  if (PlanCardController* back = shown.Get()) co_await back->Minimize();
+}
+
+}  // namespace
+
+void WireGuidedTurn(SheetScene& out) {
+  GameStateController* flow = out.Flow;
+  if (!flow) return;
+  engine::Ref<GameStateController> flowRef(flow);
+  engine::Ref<PlansCardController> plans(out.Map ? out.Map->GetComponentInChildren<PlansCardController>(true) : nullptr);
+  flow->ShowCompletedPlan = [plans, flowRef](PlanCardModel& plan) {
+    return ShowPlan(plans, engine::Ref<PlanCardModel>(&plan), flowRef);
+  };
+  engine::Ref<GlobalScoreBoardController> board(dynamic_cast<GlobalScoreBoardController*>(flow->GlobalScoreBoard.Get()));
+  flow->OpenScoreBoard = [board] {
+    if (GlobalScoreBoardController* b = board.Get()) b->TryOpen();
+  };
+  // A press on an estate size of the real-estate board reaches the real-estate step.
+  if (out.Map)
+    for (RealEstateTypeContoller* size : out.Map->GetComponentsInChildren<RealEstateTypeContoller>(true))
+      size->Selected.Add([flowRef](RealEstateTypeContoller& pressed) {
+        GameStateController* f = flowRef.Get();
+        if (f && pressed.Model()) f->RealEstateSizeSelected.Raise(*pressed.Model());
+      });
+}
+
 SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
                            const std::filesystem::path& layoutDir) {
   SheetScene out;
@@ -1038,9 +1104,11 @@ SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
   InteractionPrefabs::Register(scene.Context().Resources());
   SheetViewPrefabs::Register(scene.Context().Resources());
   RailPrefabs::Register(scene.Context().Resources());
+  TurnCardPrefabs::Register(scene.Context().Resources());
   Builder(scene, file, layout, out).Build();
   // The score board, the plan cards and the score views on the map.
   AttachScoreViews(out, layoutDir);
+  WireGuidedTurn(out);
   BuildAppShell(scene, out);
   return out;
 }

@@ -24,6 +24,7 @@ class PopupController;
 class ScreenLayoutController;
 class SelectionIndicatorController;
 class SheetSaver;
+class TurnCardGroup;
 
 // What the app shows, as built by BuildSheetScene: the models and the views the rest of the app and the
 // tests reach directly.
@@ -48,6 +49,8 @@ struct SheetScene {
   engine::Object* Instruction = nullptr;
   engine::Object* ActionBar = nullptr;
   engine::Object* Cards = nullptr;
+  // The hand of turn cards in the card slots.
+  TurnCardGroup* Hand = nullptr;
   engine::Object* ScoreBoard = nullptr;
   // The paper around the sheet, which takes the presses that hit nothing else.
   PointerHandler* Background = nullptr;
@@ -59,6 +62,10 @@ struct SheetScene {
 // scene.json): the string tables' manager, the player's sheet of models (loaded from the save file and kept
 // saved), and the screen on top of it. The app, the tests and the benchmarks all build it here. A layout file
 // with a missing or mistyped member throws SheetLayoutError naming the file and the member.
+// Connects the guided turn to the score views: completed plans shown on their cards, the final board opened
+// without reopening it, the real-estate board's size presses. BuildSheetScene calls it.
+void WireGuidedTurn(SheetScene& scene);
+
 SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
                            const std::filesystem::path& layoutDir);
 

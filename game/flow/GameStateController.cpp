@@ -18,7 +18,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ActionBarController.h"
+#include "game/flow/CardSelectionGameStep.h"
 #include "game/flow/FreeScoreSheetGameStep.h"
+#include "game/flow/LocationSelectionGameStep.h"
+#include "game/flow/TurnEndGameStep.h"
+#include "game/scoring/LandscaperModel.h"
+#include "game/scoring/PlansModel.h"
 #include "game/flow/TopButtonController.h"
 #include "game/sheet/FenceController.h"
 #include "game/sheet/LocationController.h"
@@ -31,8 +36,21 @@ namespace brelvin {
 
 GameStateController::~GameStateController() = default;
 
+void GameStateController::UseGuidedTurn() {
+  LocationSelectionStepFactory = [](GameStateController& c) -> std::shared_ptr<IGameStep> {
+    return std::make_shared<LocationSelectionGameStep>(c);
+  };
+  TurnEndStepFactory = [](GameStateController& c) -> std::shared_ptr<IGameStep> {
+    return std::make_shared<TurnEndGameStep>(c);
+  };
+}
+
 void GameStateController::Start() {
   CollectLocations();
+  if (Landscapers.empty())
+    if (PlayerModel* player = LocalPlayer.Get())
+      for (LandscaperModel* track : player->GetObject().GetComponentsInChildren<LandscaperModel>(true))
+        Landscapers.emplace_back(track);
   DelayedStart();
 }
 
@@ -63,6 +81,13 @@ engine::async::Task<void> GameStateController::DelayedStart() {
   if (!self) co_return;
   // The move runs on by itself; a failure in it is logged.
   (void)self->MoveToStep(std::make_shared<FreeScoreSheetGameStep>(*self, false));
+  if (self) self->DealTurnCards();
+}
+
+void GameStateController::DealTurnCards() {
+  auto* step = dynamic_cast<GameStepBase*>(_currentStep.get());
+  if (!step) return;
+  (void)CardSelectionGameStep::Deal(*step, InitialCardState);
 }
 
 engine::async::Task<void> GameStateController::MoveToStep(std::shared_ptr<IGameStep> step) {
@@ -78,6 +103,11 @@ engine::async::Task<void> GameStateController::MoveToStep(std::shared_ptr<IGameS
   }
   if (generation != _stepGeneration) co_return;
   _currentStep = step;
+  // A guided turn completes plans only at its end: what it leaves temporary, or takes back, never scores.
+  if (PlayerModel* player = LocalPlayer.Get(); player && player->Plans) {
+    auto* guided = dynamic_cast<GameStepBase*>(step.get());
+    player->Plans->CanCompletePlans = !(guided && guided->HoldsPlans());
+  }
   // Added before Init, so a step that sets CanValidate while it prepares already drives the button.
   _canValidateToken = step->CanValidateChanged().Add([self](IGameStep&) {
     if (GameStateController* controller = self.Get()) controller->OnCanValidateChanged();
@@ -191,6 +221,7 @@ engine::async::Task<void> GameStateController::RestartGame() {
   const ModalResponse response = co_await answer;
   if (!self || response != ModalResponse::Ok) co_return;
   (void)self->MoveToStep(std::make_shared<FreeScoreSheetGameStep>(*self, true));
+  if (self) self->DealTurnCards();
 }
 
 engine::async::Task<void> GameStateController::BeginQuit() {

@@ -7,6 +7,8 @@
 #include "engine/rx/Subject.h"
 #include "engine/rx/Subscription.h"
 #include "engine/scene/Ref.h"
+#include "game/flow/CardState.h"
+#include "game/flow/CardStateArray.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +42,11 @@ class RefusalBoardController;
 class SelectionIndicatorController;
 class TempAgencyBoardController;
 class TopButtonController;
+class TurnCardController;
+class TurnCardGroup;
+class PlanCardModel;
+class LandscaperModel;
+class RealEstateTypeModel;
 class ValidationPanel;
 
 // The one component that drives a game: it holds the current step, moves from step to step, shows the action
@@ -93,6 +100,29 @@ class GameStateController : public GameStateControllerBase {
   engine::Ref<GameConfigurationModel> GameConfiguration;
   engine::Ref<brelvin::PlansModel> PlansModel;
   engine::Ref<PlayerModel> LocalPlayer;
+  // The turn cards, dealt in this order, and the hand that reports the one pressed.
+  std::vector<engine::Ref<TurnCardController>> TurnCards;
+  engine::Ref<brelvin::TurnCardGroup> TurnCardGroup;
+  // Shows a plan completed this turn to the player (it grows, stays a moment, goes back); the task ends
+  // when it is back. Without it the turn end shows nothing.
+  std::function<engine::async::Task<void>(PlanCardModel&)> ShowCompletedPlan;
+  // Opens the score board at the game's end without reopening a board already open. Without it the game
+  // end opens GlobalScoreBoard through its IScoreBoard only if it can.
+  std::function<void()> OpenScoreBoard;
+
+  // Raised by the real-estate board's size views when the player presses one, with its model.
+  engine::rx::Event<RealEstateTypeModel&> RealEstateSizeSelected;
+  // The park track of each street, indexed by street number; found below the player's sheet at start-up
+  // when the scene gives none.
+  std::vector<engine::Ref<LandscaperModel>> Landscapers;
+
+  // --- the guided turn
+  // The card chosen this turn, and its face as it was when pressed: the steps read the copy, so a card
+  // dealt again meanwhile cannot change this turn's number or effect.
+  engine::Ref<TurnCardController> SelectedCard;
+  CardState SelectedCardState;
+  // A preset deal used instead of drawing; stays empty in the app.
+  CardStateArray InitialCardState;
 
   // --- what the steps edit
   // The validation panel the current step has open, or none.
@@ -110,8 +140,15 @@ class GameStateController : public GameStateControllerBase {
   // undo and skip change nothing (and say so in the log).
   StepFactory LocationSelectionStepFactory;
   StepFactory TurnEndStepFactory;
+  // Undo goes back to the guided turn's number placement and skip on to its turn end.
+  void UseGuidedTurn();
 
   ~GameStateController() override;
+
+  // Deals the turn cards as a card selection does, without its refusal: the app's own deal at start-up and
+  // after a restart, so a card pressed on the free sheet carries a real deal. The deal stops when the
+  // current step is left.
+  void DealTurnCards();
 
   // --- the steps
   IGameStep* CurrentStep() const { return _currentStep.get(); }

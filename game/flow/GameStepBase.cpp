@@ -10,7 +10,16 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "core/interaction/SelectableItem.h"
+#include "engine/log/Log.h"
 #include "game/flow/GameStateController.h"
+#include "game/flow/LandscaperLocationSelectionGameStep.h"
+#include "game/flow/LocationSelectionGameStep.h"
+#include "game/flow/PoolLocationSelectionGameStep.h"
+#include "game/flow/TempAgencyLocationSelectionGameStep.h"
+#include "game/flow/TurnCardController.h"
+#include "game/flow/TurnCardGroup.h"
+#include "game/sheet/HouseController.h"
 #include "game/sheet/FenceController.h"
 #include "game/sheet/LocationController.h"
 
@@ -71,6 +80,64 @@ ValidationPanel& GameStepBase::BuildValidationPanel(engine::Component& location)
   if (location.Rect().Position().y > kUpperScreenRatio * ScreenUtil::Size(location.Context()).y)
     MirrorBelowParent(instance.Rect());
   return *panel;
+}
+
+void GameStepBase::EnterState() {
+  TurnCardGroup* group = Controller().TurnCardGroup.Get();
+  if (!group) return;
+  std::weak_ptr<GameStepBase> weak = weak_from_this();
+  _cardGroup = group;
+  _cardToken = group->CardSelected.Add([weak](TurnCardController& card) {
+    if (std::shared_ptr<GameStepBase> step = weak.lock()) step->OnCardSelected(card);
+  });
+}
+
+void GameStepBase::ExitState() {
+  if (TurnCardGroup* group = _cardGroup.Get()) group->CardSelected.Remove(_cardToken);
+  _cardGroup = nullptr;
+  StopListeningToHouses();
+}
+
+void GameStepBase::OnCardSelected(TurnCardController& card) {
+  if (!IsCurrent()) return;
+  GameStateController& controller = Controller();
+  controller.SelectedCard = &card;
+  controller.SelectedCardState = card.State();
+  (void)controller.MoveToStep(BuildLocationSelectionStep(controller, controller.SelectedCardState.Effect));
+}
+
+std::shared_ptr<IGameStep> GameStepBase::BuildLocationSelectionStep(GameStateController& controller,
+                                                                    EffectType effect) {
+  switch (effect) {
+    case EffectType::TempAgency: return std::make_shared<TempAgencyLocationSelectionGameStep>(controller);
+    case EffectType::PoolManufacturer: return std::make_shared<PoolLocationSelectionGameStep>(controller);
+    case EffectType::Landscaper: return std::make_shared<LandscaperLocationSelectionGameStep>(controller);
+    case EffectType::Surveyor:
+    case EffectType::RealEstateAgent:
+    case EffectType::Bis: break;
+  }
+  return std::make_shared<LocationSelectionGameStep>(controller);
+}
+
+void GameStepBase::ListenToHouses() {
+  StopListeningToHouses();
+  for (const auto& ref : Controller().Locations) {
+    LocationController* view = ref.Get();
+    HouseController* house = view ? view->House.Get() : nullptr;
+    SelectableItem* item = house ? house->Selectable.Get() : nullptr;
+    if (!item) continue;
+    engine::Ref<LocationController> target(view);
+    const std::uint64_t token = item->Selected.Add([target](SelectableItem&) {
+      if (LocationController* pressed = target.Get()) pressed->Selected.Raise(*pressed);
+    });
+    _houseTokens.emplace_back(item, token);
+  }
+}
+
+void GameStepBase::StopListeningToHouses() {
+  for (auto& [item, token] : _houseTokens)
+    if (SelectableItem* alive = item.Get()) alive->Selected.Remove(token);
+  _houseTokens.clear();
 }
 
 void GameStepBase::ResetCurrentValidation() {

@@ -4,9 +4,14 @@
 #include "engine/rx/Subject.h"
 #include "engine/scene/Ref.h"
 
+#include "game/flow/EffectType.h"
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Component;
@@ -16,6 +21,10 @@ namespace brelvin {
 
 class GameStateController;
 class ISelectionHandler;
+class LocationController;
+class SelectableItem;
+class TurnCardController;
+class TurnCardGroup;
 class ValidationPanel;
 
 // What every step of the turn flow shares: its controller, the validate flag and its event, the small
@@ -40,7 +49,11 @@ class GameStepBase : public IGameStep, public std::enable_shared_from_this<GameS
   // Stores the flag and raises CanValidateChanged, also when the value does not change.
   virtual void SetCanValidate(bool value);
   engine::rx::Event<IGameStep&>& CanValidateChanged() final { return _canValidateChanged; }
-  void ValidateAction() final { OnValidateButtonClick(); }
+  // Ignored while the step's own sequence runs (a board ticking, the turn moving on): a second press must
+  // not move the flow on twice.
+  void ValidateAction() final {
+    if (!_sequenceRunning) OnValidateButtonClick();
+  }
 
   bool Skippable() const override { return false; }
   bool CanUndo() const override { return true; }
@@ -49,8 +62,9 @@ class GameStepBase : public IGameStep, public std::enable_shared_from_this<GameS
   ISelectionHandler* CurrentSelection() const override { return _currentSelection; }
   void SetCurrentSelection(ISelectionHandler* handler) override { _currentSelection = handler; }
 
-  void EnterState() override {}
-  void ExitState() override {}
+  // Listens to the turn cards: in every step a card press leads to that card's number placement.
+  void EnterState() override;
+  void ExitState() override;
   void ResetSelection() override {}
   void ResetSelection(bool /*closeSelectionIndicator*/) override {}
 
@@ -60,6 +74,15 @@ class GameStepBase : public IGameStep, public std::enable_shared_from_this<GameS
   // A step's instruction line: the string table's text under `key`, or `french` (the line as the game has
   // always written it) in an app without its tables.
   static std::string Instruction(std::string_view key, std::string_view french);
+
+  // A guided turn's step: while it is current, only the turn end may complete a plan.
+  virtual bool HoldsPlans() const { return false; }
+  // The step's own waiting sequence is under way: validate, skip and undo wait for it.
+  bool SequenceRunning() const { return _sequenceRunning; }
+
+  // The step that places the number of a card with `effect`.
+  static std::shared_ptr<IGameStep> BuildLocationSelectionStep(GameStateController& controller,
+                                                               EffectType effect);
 
  protected:
   // The validation panel ("Prefabs/Validation") as a child of `location`, opened below it when the element
@@ -78,7 +101,23 @@ class GameStepBase : public IGameStep, public std::enable_shared_from_this<GameS
   void ResetCurrentLoc(bool nullifyCurrent);
   void ResetCurrentFence(bool nullifyCurrent);
 
+  // Raises a house view's Selected when the player presses that house (on its house's selectable item),
+  // from now until StopListeningToHouses or the step's exit.
+  void ListenToHouses();
+  void StopListeningToHouses();
+  void SetSequenceRunning(bool value) { _sequenceRunning = value; }
+
+  // Keeps the step alive across a wait of its sequence.
+  std::shared_ptr<GameStepBase> Self() { return shared_from_this(); }
+
  private:
+  void OnCardSelected(TurnCardController& card);
+
+  engine::Ref<TurnCardGroup> _cardGroup;
+  std::uint64_t _cardToken = 0;
+  std::vector<std::pair<engine::Ref<SelectableItem>, std::uint64_t>> _houseTokens;
+  bool _sequenceRunning = false;
+
   engine::rx::Event<IGameStep&> _canValidateChanged;
   bool _canValidate = false;
   engine::Ref<GameStateController> _controller;

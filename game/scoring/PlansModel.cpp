@@ -15,7 +15,7 @@ void PlansModel::ComputeScore() {
   std::int32_t total = 0;
   for (PlanCardModel* card : Cards) {
     if (!card) continue;
-    card->ComputeScore(Rows);
+    if (CanCompletePlans) card->ComputeScore(Rows);
     if (card->Score) total = WrappingAdd(total, card->Score->Score());
   }
   if (Score) Score->SetScore(total);

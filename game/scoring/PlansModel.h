@@ -20,6 +20,10 @@ class PlansModel : public ModelBase, public IScoreHolder {
   // Layout data: the streets, top to bottom, and the plans' total.
   LocationRowModelArray Rows;
   SingleScoreModel* Score = nullptr;
+  // False while a guided turn is under way: until its end, a computation leaves every plan's status as it
+  // is, so a number or fence the player tries and takes back never completes a plan (nor spends estates).
+  // Not saved.
+  bool CanCompletePlans = true;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
 

@@ -10,7 +10,7 @@ void FenceController::ResetFence() {
   if (FenceModel* model = Model()) {
     model->SetIsTemporary(false);
     model->SetIsSet(false);
-    model->SetIsRoundabout(false);
+    // A roundabout's closed side is the roundabout's, not the player's mark: it stays closed.
   }
   Refresh(true);
 }

@@ -25,7 +25,8 @@ class FenceController : public ModelControllerBase<FenceModel> {
   engine::Ref<engine::CanvasGroup> FenceCanvasGroup;
   engine::Ref<engine::Object> Overlay;
 
-  // Clears a fence the player did not confirm: no longer temporary, then not drawn, then not a roundabout's.
+  // Clears a fence the player did not confirm: no longer temporary, then not drawn. A side that a roundabout
+  // closes stays closed.
   void ResetFence();
 
  protected:

@@ -29,6 +29,8 @@ void LocationController::ResetLocation() {
   if (LocationModel* model = Model()) {
     model->SetStreetNumber(-1);
     model->SetIsTemporary(false);
+    // A pool is built with its number: an empty house has none.
+    model->SetIsPoolValid(false);
   }
   Refresh(true);
 }

@@ -56,7 +56,8 @@ class LocationController : public ModelControllerBase<LocationModel> {
   // Each raise of Selected, as a stream: subscribing adds a listener to Selected, disposing removes it.
   engine::rx::Observable<LocationController*> SelectedObservable();
 
-  // Undoes a number the player did not confirm: the house is emptied and no longer temporary.
+  // Undoes a number the player did not confirm: the house is emptied, no longer temporary, and loses the
+  // pool built with the number.
   void ResetLocation();
   void DisableSelection();
   void EnableSelection();

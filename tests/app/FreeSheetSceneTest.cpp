@@ -11,6 +11,8 @@
 #include "game/flow/GameStateController.h"
 #include "game/flow/HouseNumber.h"
 #include "game/flow/RailController.h"
+#include "game/flow/TurnCardController.h"
+#include "game/flow/TurnCardGroup.h"
 #include "game/scoring/RefusalBoardController.h"
 #include "game/scoring/RefusalModel.h"
 #include "game/scoring/TempAgencyBoardController.h"
@@ -168,12 +170,19 @@ TEST(FreeSheetScene, AWholeStandardSheetFilledByPressesComesBackDrawnIdentically
         first.Write(street, house, street + house + 1);
         if (::testing::Test::HasFatalFailure()) return;
       }
+    // The turn cards are dealt anew by each start: the same seed deals both runs the same faces.
+    first.scene.Hand->Seed(1);
+    for (const auto& card : first.scene.Flow->TurnCards) card->InitCards();
+    first.scene.Flow->DealTurnCards();
     first.app.Advance(1.0);
     before = first.app.Render().EncodePng();
     first.app.RenderToPng(testing_support::HeadlessApp::ArtifactPath("free-sheet-whole-first.png"));
     first.app.Quit();
   }
   FreeSheet next(Screen(1280, 720, "en", dir.Path()));
+  next.scene.Hand->Seed(1);
+  for (const auto& card : next.scene.Flow->TurnCards) card->InitCards();
+  next.scene.Flow->DealTurnCards();
   next.app.Advance(1.0);
   EXPECT_EQ(next.House(2, 11).StreetNumber(), 14);
   next.app.RenderToPng(testing_support::HeadlessApp::ArtifactPath("free-sheet-whole-next.png"));

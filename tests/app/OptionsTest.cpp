@@ -56,6 +56,10 @@ TEST(Options, BadCommandLinesAreRefusedWithTheReason) {
       {{"--screenshot"}, "--screenshot"},
       {{"--data-dir="}, "--data-dir"},
       {{"--headless=yes"}, "takes no value"},
+      {{"--seed"}, "--seed"},
+      {{"--seed", "-3"}, "--seed"},
+      {{"--seed", "4294967296"}, "--seed"},
+      {{"--seed", "12x"}, "--seed"},
   };
   for (const auto& c : cases) {
     const auto parsed = ParseOptions(c.args);
@@ -97,11 +101,17 @@ TEST(Options, RenderTakesASaveAndAPictureNamedByItsFormat) {
   EXPECT_TRUE(ParseOptions({"--version"}).options->version);
 }
 
+TEST(Options, ASeedIsKeptWholeAndNoSeedLeavesTheDealsRandom) {
+  EXPECT_EQ(ParseOptions({"--seed", "4294967295"}).options->seed, 4294967295u);
+  EXPECT_EQ(ParseOptions({"--seed=0"}).options->seed, 0u);
+  EXPECT_FALSE(ParseOptions({}).options->seed.has_value());
+}
+
 TEST(Options, UsageListsEveryOption) {
   const std::string usage = brelvin::Usage();
   for (const char* option : {"--headless", "--size WxH", "--frames N", "--screenshot FILE", "--data-dir DIR",
-                             "--lang fr|en", "--stats", "--render SAVE.json", "--out FILE", "--version",
-                             "--help"})
+                             "--lang fr|en", "--seed N", "--stats", "--render SAVE.json", "--out FILE",
+                             "--version", "--help"})
     EXPECT_THAT(usage, testing::HasSubstr(option));
 }
 

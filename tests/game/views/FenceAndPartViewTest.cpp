@@ -112,21 +112,35 @@ TEST_F(FenceView, ResetFenceClearsTheUnconfirmedMarksInOrder) {
   view.SetModel(&fence);
   fence.SetIsTemporary(true);
   fence.SetIsSet(true);
-  fence.SetIsRoundabout(true);
   ASSERT_TRUE(Shown(view.GetObject(), "FenceImage"));
   sheet_test::Names names(fence);
   view.ResetFence();
   EXPECT_FALSE(fence.IsTemporary());
   EXPECT_FALSE(fence.IsSet());
-  EXPECT_FALSE(fence.IsRoundabout());
   EXPECT_FALSE(Shown(view.GetObject(), "FenceImage"));
   EXPECT_FLOAT_EQ(view.FenceCanvasGroup->Alpha(), 1.0f);
   auto at = [&](const std::string& n) {
     return std::find(names.items.begin(), names.items.end(), n) - names.items.begin();
   };
   EXPECT_LT(at("IsTemporary"), at("IsSet"));
-  EXPECT_LT(at("IsSet"), at("IsRoundabout"));
-  EXPECT_LT(at("IsRoundabout"), static_cast<long>(names.items.size()));
+  EXPECT_LT(at("IsSet"), static_cast<long>(names.items.size()));
+}
+
+// Taking back the player's temporary fence beside a roundabout leaves the roundabout's closed side closed:
+// the estate it cuts does not vanish.
+TEST_F(FenceView, ResetFenceKeepsTheSideARoundaboutCloses) {
+  FenceModel& fence = CleanFence();
+  auto& view = views_test::BuildFenceView(*sheet, "Fence");
+  view.SetModel(&fence);
+  fence.SetIsRoundabout(true);
+  fence.SetIsTemporary(true);
+  fence.SetIsSet(true);
+  view.ResetFence();
+  EXPECT_FALSE(fence.IsTemporary());
+  EXPECT_FALSE(fence.IsSet());
+  EXPECT_TRUE(fence.IsRoundabout());
+  EXPECT_TRUE(fence.IsSetOrRoundaboutOrInfested());
+  EXPECT_TRUE(Shown(view.GetObject(), "FenceImage"));
 }
 
 class PartView : public views_test::ViewsTest {};

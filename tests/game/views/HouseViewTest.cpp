@@ -378,6 +378,21 @@ TEST_F(HouseView, ResetLocationUndoesAnUnconfirmedNumber) {
   view.ResetLocation();  // nothing to undo without a house
 }
 
+// A pool tried with a number on one house and taken back leaves no counted pool on the empty house.
+TEST_F(HouseView, ResetLocationTakesThePoolBuiltWithTheNumber) {
+  auto& view = views_test::BuildHouseView(*sheet, "House");
+  LocationModel& house = House(0, 2);
+  ASSERT_TRUE(house.HasPool());
+  view.SetModel(&house);
+  house.SetIsPoolValid(true);
+  house.SetStreetNumber(4);
+  house.SetIsTemporary(true);
+  ASSERT_TRUE(Shown(view.GetObject(), "ValidPool"));
+  view.ResetLocation();
+  EXPECT_FALSE(house.IsPoolValid());
+  EXPECT_FALSE(Shown(view.GetObject(), "ValidPool"));
+}
+
 TEST_F(HouseView, SelectionCanBeSwitchedOffAndOnThroughTheOverlay) {
   auto& view = views_test::BuildHouseView(*sheet, "House");
   view.DisableSelection();

@@ -1,0 +1,158 @@
+// The guided turn: a whole seeded game of 40 turns on the virtual clock, and the frame in which a card press
+// shows the houses its number may go to.
+#include "app/GameScene.h"
+#include "app/SheetScene.h"
+#include "bench/BenchScene.h"
+#include "core/layout/RandomUtil.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/LayoutPass.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/BisSelectionGameStep.h"
+#include "game/flow/CardSelectionGameStep.h"
+#include "game/flow/FenceSelectionGameStep.h"
+#include "game/flow/FreeScoreSheetGameStep.h"
+#include "game/flow/GameEndGameStep.h"
+#include "game/flow/GameStateController.h"
+#include "game/flow/LocationSelectionGameStep.h"
+#include "game/flow/RealEstateSelectionGameStep.h"
+#include "game/flow/TurnCardController.h"
+#include "game/flow/TurnCardGroup.h"
+#include "game/sheet/LocationController.h"
+#include "game/sheet/LocationModel.h"
+#include "game/sheet/LocationRowModel.h"
+#include "game/sheet/LocationsModel.h"
+#include "game/sheet/PlayerModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Player {
+ public:
+  Player(bench::BenchApp& b, brelvin::SheetScene& s, std::uint32_t seed) : _b(b), _s(s), _random(seed) {}
+
+  brelvin::GameStateController& Flow() { return *_s.Flow; }
+  template <typename T>
+  T* Step() {
+    return dynamic_cast<T*>(Flow().CurrentStep());
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) _b.app->RunFrame();
+  }
+  void Click(engine::Object& object) {
+    engine::LayoutPass::Run(*_b.scene);
+    const engine::Vec2 at = object.Rect().WorldRect().center();
+    _b.platform->PointerDown(at);
+    _b.app->RunFrame();
+    _b.platform->PointerUp(at);
+    _b.app->RunFrame();
+  }
+  void ClickBar(const char* button) { Click(*_s.ActionBar->Find(button)); }
+
+  bool WaitForDeal() {
+    for (int i = 0; i < 600; ++i) {
+      if (Step<brelvin::GameEndGameStep>()) return false;
+      bool dealt = Step<brelvin::CardSelectionGameStep>() || Step<brelvin::FreeScoreSheetGameStep>();
+      for (const auto& card : Flow().TurnCards) dealt = dealt && card->IsDealt();
+      if (dealt) return true;
+      _b.app->RunFrame();
+    }
+    return false;
+  }
+
+  std::vector<brelvin::LocationModel*> Allowed() {
+    std::vector<brelvin::LocationModel*> out;
+    for (const brelvin::LocationRowModel* street : _s.Player->Locations->Rows)
+      for (brelvin::LocationModel* house : street->Locations)
+        if (house->IsAllowed() && !house->HasStreetNumber()) out.push_back(house);
+    return out;
+  }
+
+  bool PlayTurn() {
+    if (!WaitForDeal()) return false;
+    std::vector<brelvin::LocationModel*> allowed;
+    for (const auto& card : Flow().TurnCards) {
+      Click(card->GetObject());
+      Frames(30);
+      allowed = Allowed();
+      if (!allowed.empty()) break;
+    }
+    if (allowed.empty()) return false;
+    brelvin::LocationModel& house = *allowed[std::uniform_int_distribution<std::size_t>(0, allowed.size() - 1)(_random)];
+    Click(_s.Houses[static_cast<std::size_t>(house.RowNumber())][static_cast<std::size_t>(house.Index())]->GetObject());
+    ClickBar("ValidateButton");
+    Frames(30);
+    if (Step<brelvin::FenceSelectionGameStep>() || Step<brelvin::BisSelectionGameStep>()) {
+      ClickBar("SkipButton");
+    } else if (auto* estate = Step<brelvin::RealEstateSelectionGameStep>()) {
+      Flow().RealEstateSizeSelected.Raise(*estate->RealEstates().front());
+      ClickBar("ValidateButton");
+    }
+    return true;
+  }
+
+ private:
+  bench::BenchApp& _b;
+  brelvin::SheetScene& _s;
+  std::mt19937 _random;
+};
+
+// One whole guided game of at most 40 turns, every wait and animation run on the virtual clock at 60 frames
+// a second; frames render only when something changed.
+void BM_GuidedGame_40Turns(benchmark::State& state) {
+  int turns = 0;
+  std::unique_ptr<bench::BenchApp> b;
+  std::unique_ptr<Player> player;
+  brelvin::SheetScene s;
+  for (auto _ : state) {
+    state.PauseTiming();
+    player.reset();
+    s = {};
+    b.reset();
+    b = std::make_unique<bench::BenchApp>(engine::ScreenSize{1920, 1080});
+    s = brelvin::BuildSheetScene(*b->scene, *b->platform, brelvin::DefaultLayoutDir());
+    brelvin::RandomUtil::Seed(7);
+    s.Hand->Seed(7);
+    player = std::make_unique<Player>(*b, s, 7);
+    player->Frames(3);
+    state.ResumeTiming();
+    turns = 0;
+    while (turns < 40 && player->PlayTurn()) ++turns;
+  }
+  player.reset();
+  b.reset();
+  state.counters["turns"] = turns;
+}
+BENCHMARK(BM_GuidedGame_40Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The frame of a card press at 1920x1080: the guided step is entered, the allowed houses are marked and the
+// screen is drawn. Two cards are pressed in turn, so every press enters a new step.
+void BM_CardPress_ShowsAllowedHouses(benchmark::State& state) {
+  bench::BenchApp b({1920, 1080});
+  brelvin::SheetScene s = brelvin::BuildSheetScene(*b.scene, *b.platform, brelvin::DefaultLayoutDir());
+  s.Hand->Seed(3);
+  Player player(b, s, 3);
+  player.Frames(60);
+  engine::LayoutPass::Run(*b.scene);
+  std::vector<engine::Vec2> cards;
+  for (const auto& card : s.Flow->TurnCards) cards.push_back(card->Rect().WorldRect().center());
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const engine::Vec2 at = cards[k++ % 2];
+    b.platform->PointerDown(at);
+    b.app->RunFrame();
+    state.PauseTiming();
+    b.platform->PointerUp(at);
+    player.Frames(40);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CardPress_ShowsAllowedHouses)->Unit(benchmark::kMillisecond);
+
+}  // namespace
