@@ -124,8 +124,7 @@ int RenderSave(const Options& o) {
   }
   engine::Scene& scene = app->GetScene();
 
-  // Once, before anything can read a save.
-  RegisterGameRecords(RecordRegistry::Instance());
+  // Building the scene registers the save records of this app, before anything reads a save.
   PlayerModel* player = nullptr;
   try {
     // The same scene the app shows. Its game loads the save a frame later, from the backend's own folder,
@@ -138,7 +137,7 @@ int RenderSave(const Options& o) {
   }
   PersistenceService::DataMap records;
   try {
-    records = PersistenceService::ParseSave(*read.bytes);
+    records = PersistenceService::ParseSave(*read.bytes, RecordRegistry::Of(scene.Context()));
   } catch (const std::exception& e) {
     app.reset();
     return fail(std::string("it is not a save file (") + e.what() + ")");
