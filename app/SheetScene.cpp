@@ -1,6 +1,7 @@
 #include "app/SheetScene.h"
 
 #include "app/GameScene.h"
+#include "app/ScoreViewsWiring.h"
 #include "app/SceneNodeBuilder.h"
 #include "app/ScreenLayoutController.h"
 #include "app/SheetSaver.h"
@@ -1036,6 +1037,8 @@ SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
   InteractionPrefabs::Register(scene.Context().Resources());
   SheetViewPrefabs::Register(scene.Context().Resources());
   Builder(scene, file, layout, out).Build();
+  // The score board, the plan cards and the score views on the map.
+  AttachScoreViews(out, layoutDir);
   return out;
 }
 

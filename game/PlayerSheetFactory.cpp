@@ -2,6 +2,7 @@
 
 #include "core/models/CheckableModel.h"
 #include "engine/scene/Object.h"
+#include "game/scoring/CityTitleModel.h"
 #include "game/scoring/ScoringBuildContext.h"
 #include "game/scoring/ScoringFactory.h"
 #include "game/sheet/FenceModel.h"
@@ -110,6 +111,7 @@ PlayerModel& BuildPlayerSheet(engine::Object& parent, const SheetLayout& layout)
   ScoringBuildContext context{playerObject, player, configuration,  locations,
                               roundabouts,  layout, *layout.Scoring};
   BuildScoringTracks(context);
+  BuildCityTitleModel(playerObject);
 
   CheckSheetLinks(playerObject);
 

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/animation/FloatValueAnimator.h"
+#include "core/interaction/IScoreBoard.h"
+#include "engine/anim/AnimationCurve.h"
+#include "engine/async/Task.h"
+#include "engine/rx/Subject.h"
+#include "engine/rx/Subscription.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class CanvasGroup;
+class Object;
+class RectTransform;
+}  // namespace engine
+
+namespace brelvin {
+
+class GameConfigurationModel;
+class PlayerModel;
+class PointerHandler;
+
+// The score board: a small square while closed, grown to nearly its parent's width while open, drawn over
+// everything with a press catcher behind it. It is also what keeps the scores current: each time it opens,
+// and whenever a real-estate type, the refusals or a plan's score announce a change, the player's sheet
+// recomputes every score.
+class GlobalScoreBoardController : public engine::Component, public IScoreBoard {
+ public:
+  static constexpr float ClosedSize = 70;
+  static constexpr float OpenVerticalPosition = 0;
+  static constexpr float IceCreamVerticalPosition = 100;
+  static constexpr float DefaultVerticalPosition = 10;
+  static constexpr float MaxHeightRatio = 0.8f;
+  static constexpr float WidthRatio = 0.98f;
+
+  // Layout data.
+  engine::Ref<PointerHandler> Overlay;
+  engine::AnimationCurve AnimationCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  engine::Ref<engine::Object> Boards;
+  engine::Ref<engine::Object> CloseButton;
+  engine::Ref<engine::CanvasGroup> BoardsCanvasGroup;
+  engine::Ref<PlayerModel> Player;
+  engine::Ref<GameConfigurationModel> GameConfiguration;
+  // Seconds each of the three animations takes.
+  float AnimationSpeed = 0.5f;
+  // The open board is at most this fraction of its width high.
+  float SizeRatio = 0.5f;
+  // The closed board's vertical anchored position; follows the selected map.
+  float VerticalPosition = DefaultVerticalPosition;
+  // The boards that the guided steps slide in (temp agency, refusals) live outside the content, which is
+  // inactive while the board is closed; while the board is open they are drawn over it, like the content.
+  engine::Ref<engine::Object> StepBoards;
+
+  // The laid-out initial state; read when the board starts.
+  void SetIsOpen(bool value) { _isOpen = value; }
+
+  bool IsOpen() const override { return _isOpen; }
+  bool IsOpening() const override { return _isOpening; }
+  engine::rx::Observable<bool> IsOpenObservable() const override { return _isOpenSubject.AsObservable(); }
+
+  // Starts the opening and returns at once; opening an open board runs the sequence again.
+  void Open();
+  void Close() override;
+  void ToggleOpen();
+  void TryOpen();
+  void TryClose();
+  void OnOverlayPointerDown();
+
+  // The open board's size for a parent of `parent` units.
+  static engine::Vec2 OpenSize(engine::Vec2 parent, float sizeRatio);
+
+  // Wiring; runs when the board starts. Also rewires after the sheet's models were replaced.
+  void Init();
+
+ protected:
+  void Start() override { Init(); }
+  void Update(float dt) override;
+  void OnDestroy() override;
+
+ private:
+  void OnAnyPropChanged();
+  void OnSelectedMapChanged();
+  engine::async::Task<void> RunOpening();
+  // Draws `object` over its siblings, remembering where it was; only objects beside the board.
+  void Raise(engine::Object* object);
+  // Puts every raised object back, last raised first, so the draw order is exactly as before.
+  void LowerAll();
+  void RemoveOverlayListener();
+
+  engine::rx::Subject<bool> _isOpenSubject;
+  engine::RectTransform* _rectTransform = nullptr;
+  std::unique_ptr<FloatValueAnimator> _yPosValueAnimator;
+  std::unique_ptr<FloatValueAnimator> _widthValueAnimator;
+  std::unique_ptr<FloatValueAnimator> _heightValueAnimator;
+  bool _isOpen = false;
+  engine::rx::Subscription _scorePropsChanged;
+  engine::rx::Subscription _selectedMapChanged;
+  bool _isOpening = false;
+  std::int32_t _currentSiblingIndex = 0;
+  // What an opening drew on top (the overlay, the board, the step boards) and where each was; a repeated
+  // opening keeps the places of the first.
+  std::vector<std::pair<engine::Ref<engine::Object>, int>> _raised;
+  std::optional<std::uint64_t> _overlayListener;
+  // Counts the openings, so that only the latest one ends the opening phase.
+  std::uint64_t _openings = 0;
+};
+
+}  // namespace brelvin

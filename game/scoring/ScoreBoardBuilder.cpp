@@ -1,0 +1,514 @@
+#include "game/scoring/ScoreBoardBuilder.h"
+
+#include "core/animation/AwaitableAnimator.h"
+#include "core/animation/OnExitBehaviour.h"
+#include "core/interaction/CheckableImageController.h"
+#include "core/interaction/PointerHandler.h"
+#include "core/interaction/SelectableItem.h"
+#include "core/layout/FitScaleToParent.h"
+#include "core/localization/LocalizedText.h"
+#include "engine/AppContext.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/scoring/GlobalScoreBoardController.h"
+#include "game/scoring/RefusalBoardController.h"
+#include "game/scoring/RefusalModel.h"
+#include "game/scoring/ScoreController.h"
+#include "game/scoring/ScoreModelBase.h"
+#include "game/scoring/ScoreRowsController.h"
+#include "game/scoring/TempAgencyBoardController.h"
+#include "game/scoring/TempAgencyModel.h"
+#include "game/scoring/TempAgencyScoreChecksController.h"
+#include "game/scoring/TempAgencyScoreChecksModel.h"
+#include "game/scoring/TempAgencyTempChecksController.h"
+#include "game/sheet/GameConfigurationModel.h"
+#include "game/sheet/LayoutReader.h"
+#include "game/sheet/PlayerModel.h"
+#include "game/sheet/SheetLayoutError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+namespace brelvin {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using engine::Vec2;
+
+constexpr engine::Color kInk{0.137f, 0.192f, 0.247f, 1};
+constexpr engine::Color kPaper{0.98f, 0.965f, 0.93f, 1};
+
+class BoardReader : public LayoutReader {
+ public:
+  using LayoutReader::LayoutReader;
+
+  float FloatAt(const Json& o, const std::string& key, const std::string& where) const {
+    return Float(Member(o, key, where), where + "." + key);
+  }
+  float FloatOr(const Json& o, const std::string& key, const std::string& where, float fallback) const {
+    const Json* v = Optional(o, key);
+    return v ? Float(*v, where + "." + key) : fallback;
+  }
+  Vec2 PointAt(const Json& o, const std::string& key, const std::string& where) const {
+    return Point(Member(o, key, where), where + "." + key);
+  }
+  LayoutArea Area(const Json& o, const std::string& where) const {
+    const Json& a = Member(o, "area", where);
+    const std::string at = where + ".area";
+    return {PointAt(a, "anchorMin", at), PointAt(a, "anchorMax", at), PointAt(a, "offsetMin", at),
+            PointAt(a, "offsetMax", at)};
+  }
+  engine::Color ColorAt(const Json& o, const std::string& key, const std::string& where) const {
+    const Json& c = Array(o, key, where);
+    if (c.size() != 4) Fail(where + "." + key, "is not a colour of four numbers");
+    return {Float(c[0], where), Float(c[1], where), Float(c[2], where), Float(c[3], where)};
+  }
+  ScoreBoardLayout::Row RowAt(const Json& o, const std::string& where) const {
+    ScoreBoardLayout::Row row;
+    row.Object = Text(o, "object", where);
+    row.Score = Text(o, "score", where);
+    row.Key = Text(o, "key", where);
+    if (Optional(o, "sprite")) row.Sprite = Text(o, "sprite", where);
+    row.Absolute = Bool(o, "absolute", where, false);
+    return row;
+  }
+  ScoreBoardLayout::StepBoard StepBoardAt(const Json& o, const std::string& key,
+                                          const std::string& where) const {
+    const Json& b = Member(o, key, where);
+    const std::string at = where + "." + key;
+    return {Text(b, "object", at), PointAt(b, "position", at), PointAt(b, "size", at)};
+  }
+};
+
+Json ReadJson(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SheetLayoutError(path.string() + ": cannot be opened");
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return Json::parse(text.str());
+  } catch (const Json::exception& e) {
+    throw SheetLayoutError(path.string() + ": is not valid JSON: " + e.what());
+  }
+}
+
+engine::Object& Child(engine::Object& parent, const std::string& name) {
+  return parent.AddChild(name);
+}
+
+void Place(engine::Object& o, const LayoutArea& area) {
+  engine::RectTransform& rect = o.Rect();
+  rect.SetAnchors(area.AnchorMin, area.AnchorMax);
+  rect.SetOffsetMin(area.OffsetMin);
+  rect.SetOffsetMax(area.OffsetMax);
+}
+
+engine::Image& AddImage(engine::Object& o, const std::string& sprite, bool raycast = false) {
+  auto& image = o.AddComponent<engine::Image>();
+  if (!sprite.empty()) image.SetSprite(sprite);
+  image.SetPreserveAspect(true);
+  image.SetRaycastTarget(raycast);
+  return image;
+}
+
+// A text in the sheet's ink; a label text starts as its key and follows the language once a manager is given.
+engine::Text& AddText(engine::Object& o, float fontSize, engine::TextAnchor anchor) {
+  auto& text = o.AddComponent<engine::Text>();
+  text.SetFontSize(fontSize);
+  text.SetColor(kInk);
+  text.SetAlignment(anchor);
+  text.SetRaycastTarget(false);
+  return text;
+}
+
+void AddLabel(engine::Object& o, const std::string& key, float fontSize, engine::TextAnchor anchor,
+              LocalizationManager* localization) {
+  AddText(o, fontSize, anchor).SetText(key);
+  auto& localized = o.AddComponent<LocalizedText>();
+  localized.SetKey(key);
+  localized.SetLocalizationManager(localization);
+}
+
+ScoreModelBase& ScoreAt(PlayerModel& player, const std::string& path, const std::string& where) {
+  engine::Object* object = player.GetObject().Find(path);
+  ScoreModelBase* score = object ? object->GetComponent<ScoreModelBase>() : nullptr;
+  if (!score)
+    throw SheetLayoutError("scoreboard.json " + where + ": no score \"" + path + "\" below the player");
+  return *score;
+}
+
+// One row: the picture at the left, the label, the number at the right.
+engine::Object& BuildRow(engine::Object& parent, const ScoreBoardLayout::Row& row, ScoreModelBase& score,
+                         const ScoreBoardLayout& layout, float fontSize, LocalizationManager* localization) {
+  engine::Object& object = Child(parent, row.Object);
+  object.Rect().SetSizeDelta(layout.CellSize);
+
+  engine::Object& picture = Child(object, "Picture");
+  picture.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
+  picture.Rect().SetPivot({0, 0.5f});
+  picture.Rect().SetSizeDelta({layout.PictureSize, layout.PictureSize});
+  // A row without a picture leaves the place empty rather than drawing a plain square.
+  AddImage(picture, row.Sprite).SetEnabled(!row.Sprite.empty());
+
+  engine::Object& label = Child(object, "Label");
+  Place(label, {{0, 0}, {1, 1}, {layout.PictureSize + 6, 0}, {-layout.NumberWidth, 0}});
+  AddLabel(label, row.Key, fontSize, engine::TextAnchor::MiddleLeft, localization);
+
+  engine::Object& number = Child(object, "Score");
+  Place(number, {{1, 0}, {1, 1}, {-layout.NumberWidth, 0}, {0, 0}});
+  auto& view = number.AddComponent<ScoreController>();
+  view.ShowAbsoluteValue = row.Absolute;
+  view.ScoreText = &AddText(number, fontSize, engine::TextAnchor::MiddleRight);
+  view.SetModel(&score);
+  return object;
+}
+
+// A row of box views of a track, each with its printed value, tick and background.
+void BuildBoxes(engine::Object& parent, const std::string& prefix, const CheckableModelArray& boxes,
+                const ScoreBoardLayout& layout, const char* tickSprite) {
+  const float step = layout.BoxSize + layout.BoxSpacing;
+  const float first = -0.5f * step * static_cast<float>(boxes.Count() > 0 ? boxes.Count() - 1 : 0);
+  for (std::size_t i = 0; i < boxes.Count(); ++i) {
+    engine::Object& box = Child(parent, prefix + " " + std::to_string(i));
+    box.Rect().SetSizeDelta({layout.BoxSize, layout.BoxSize});
+    box.Rect().SetAnchoredPosition({first + step * static_cast<float>(i), 0});
+    auto& view = box.AddComponent<CheckableImageController>();
+    engine::Object& background = Child(box, "Background");
+    background.Rect().StretchToParent();
+    view.Background = &AddImage(background, "");
+    view.NotImprovableSprite = parent.Context().Resources().LoadSprite("Sprites/Box");
+    view.ImprovableSprite = view.NotImprovableSprite;
+    engine::Object& value = Child(box, "Value");
+    value.Rect().StretchToParent();
+    view.Text = &AddText(value, layout.BoxFontSize, engine::TextAnchor::MiddleCenter);
+    engine::Object& check = Child(box, "Check");
+    check.Rect().StretchToParent();
+    view.CheckImage = &AddImage(check, tickSprite);
+    view.SetModel(boxes[i]);
+  }
+}
+
+// A strip of boxes under a label, placed at `y` in its board.
+engine::Object& BuildStrip(engine::Object& board, const std::string& name, const std::string& key, float y,
+                           const CheckableModelArray& boxes, const ScoreBoardLayout& layout, const char* tick,
+                           LocalizationManager* localization) {
+  engine::Object& label = Child(board, name + " Label");
+  Place(label, {{0, 1}, {1, 1}, {0, y - layout.BoxLabelFontSize - 4}, {0, y}});
+  AddLabel(label, key, layout.BoxLabelFontSize, engine::TextAnchor::MiddleCenter, localization);
+  engine::Object& strip = Child(board, name);
+  Place(strip, {{0, 1},
+                {1, 1},
+                {0, y - layout.BoxLabelFontSize - 6 - layout.BoxSize},
+                {0, y - layout.BoxLabelFontSize - 6}});
+  BuildBoxes(strip, name + " Box", boxes, layout, tick);
+  return strip;
+}
+
+// The temp agency's boards' content: the temps hired and the kept score box; returns the two strips.
+std::pair<engine::Object*, engine::Object*> BuildTempAgencyContent(engine::Object& board,
+                                                                   TempAgencyModel& agency,
+                                                                   const ScoreBoardLayout& layout,
+                                                                   LocalizationManager* localization) {
+  const float row = layout.BoxLabelFontSize + layout.BoxSize + 12;
+  engine::Object& temps = BuildStrip(board, "Temps", "score_temps_hired", -4, agency.Checks, layout,
+                                     "Sprites/BoxChecked", localization);
+  engine::Object* scores = nullptr;
+  if (agency.ScoreChecks)
+    scores = &BuildStrip(board, "TempAgencyScores", "score_temp_agency_kept", -4 - row,
+                         agency.ScoreChecks->ScoreChecks, layout, "Sprites/BoxCrossed", localization);
+  return {&temps, scores};
+}
+
+std::shared_ptr<engine::AnimatorController> StepBoardAnimations(float seconds) {
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->AddState("Idle").loop = true;
+  for (const auto& [name, from, to] :
+       {std::tuple{"Appear", 0.0f, 1.0f}, std::tuple{"Disappear", 1.0f, 0.0f}}) {
+    auto& state = controller->AddState(name);
+    state.length = seconds;
+    state.tracks.push_back(
+        {"", "CanvasGroup", "Alpha", engine::AnimationCurve::EaseInOut(0, from, seconds, to)});
+    state.exitBehaviours.push_back(std::make_shared<OnExitBehaviour>());
+  }
+  controller->SetDefaultState("Idle");
+  return controller;
+}
+
+// A board that a guided step slides in: hidden at rest, shown by its "Appear", hidden again by "Disappear";
+// never in the way of a press.
+engine::Object& BuildStepBoard(engine::Object& parent, const ScoreBoardLayout::StepBoard& description,
+                               float seconds) {
+  engine::Object& board = Child(parent, description.Object);
+  board.Rect().SetSizeDelta(description.Size);
+  board.Rect().SetAnchoredPosition(description.Position);
+  auto& group = board.AddComponent<engine::CanvasGroup>();
+  group.SetAlpha(0);
+  group.SetBlocksRaycasts(false);
+  AddImage(board, "Sprites/BoardBackground").SetPreserveAspect(false);
+  board.AddComponent<engine::Animator>().SetController(StepBoardAnimations(seconds));
+  board.AddComponent<AwaitableAnimator>();
+  return board;
+}
+
+}  // namespace
+
+ScoreBoardLayout LoadScoreBoardLayout(const std::filesystem::path& dir) {
+  const std::filesystem::path path = dir / "scoreboard.json";
+  const Json root = ReadJson(path);
+  const BoardReader r("scoreboard.json");
+  if (!root.is_object()) r.Fail("the top level", "is not an object");
+  ScoreBoardLayout l;
+
+  const Json& board = r.Member(root, "board", "");
+  l.BoardObject = r.Text(board, "object", "board");
+  l.BoardAnchor = r.PointAt(board, "anchor", "board");
+  l.BoardPivot = r.PointAt(board, "pivot", "board");
+  l.BoardX = r.FloatOr(board, "x", "board", 0);
+  l.AnimationSpeed = r.FloatAt(board, "animationSpeed", "board");
+  if (!(l.AnimationSpeed > 0)) r.Fail("board.animationSpeed", "is not a positive duration");
+  l.SizeRatio = r.FloatAt(board, "sizeRatio", "board");
+  l.BoardIcon = r.Text(board, "icon", "board");
+  l.IconSize = r.FloatAt(board, "iconSize", "board");
+
+  const Json& overlay = r.Member(root, "overlay", "");
+  l.OverlayObject = r.Text(overlay, "object", "overlay");
+  l.OverlayColor = r.ColorAt(overlay, "color", "overlay");
+
+  const Json& close = r.Member(root, "closeButton", "");
+  l.CloseObject = r.Text(close, "object", "closeButton");
+  l.CloseSize = r.FloatAt(close, "size", "closeButton");
+  l.CloseInset = r.FloatAt(close, "inset", "closeButton");
+  l.CloseSprite = r.Text(close, "sprite", "closeButton");
+
+  l.ContentSize = r.PointAt(r.Member(root, "content", ""), "size", "content");
+
+  const Json& title = r.Member(root, "title", "");
+  l.TitleObject = r.Text(title, "object", "title");
+  l.TitleKey = r.Text(title, "key", "title");
+  l.TitleHeight = r.FloatAt(title, "height", "title");
+  l.TitleFontSize = r.FloatAt(title, "fontSize", "title");
+
+  const Json& rows = r.Member(root, "rows", "");
+  l.RowsObject = r.Text(rows, "object", "rows");
+  l.RowsArea = r.Area(rows, "rows");
+  l.Columns = r.Int(r.Member(rows, "columns", "rows"), "rows.columns", 1, 8);
+  l.CellSize = r.PointAt(rows, "cellSize", "rows");
+  l.CellSpacing = r.PointAt(rows, "spacing", "rows");
+  l.RowFontSize = r.FloatAt(rows, "fontSize", "rows");
+  l.PictureSize = r.FloatAt(rows, "pictureSize", "rows");
+  l.NumberWidth = r.FloatAt(rows, "numberWidth", "rows");
+  const Json& scores = r.Array(rows, "scores", "rows");
+  for (std::size_t i = 0; i < scores.size(); ++i)
+    l.Rows.push_back(r.RowAt(scores[i], "rows.scores[" + std::to_string(i) + "]"));
+  if (l.Rows.empty()) r.Fail("rows.scores", "is empty");
+
+  const Json& total = r.Member(root, "total", "");
+  l.Total = r.RowAt(total, "total");
+  l.TotalArea = r.Area(total, "total");
+  l.TotalFontSize = r.FloatAt(total, "fontSize", "total");
+
+  const Json& agency = r.Member(root, "tempAgencyBoard", "");
+  l.TempAgencyObject = r.Text(agency, "object", "tempAgencyBoard");
+  l.TempAgencyArea = r.Area(agency, "tempAgencyBoard");
+  const Json& refusals = r.Member(root, "refusalBoard", "");
+  l.RefusalObject = r.Text(refusals, "object", "refusalBoard");
+  l.RefusalArea = r.Area(refusals, "refusalBoard");
+
+  const Json& boxes = r.Member(root, "boxes", "");
+  l.BoxSize = r.FloatAt(boxes, "size", "boxes");
+  l.BoxSpacing = r.FloatAt(boxes, "spacing", "boxes");
+  l.BoxFontSize = r.FloatAt(boxes, "fontSize", "boxes");
+  l.BoxLabelFontSize = r.FloatAt(boxes, "labelFontSize", "boxes");
+
+  const Json* stepBoards = r.Optional(root, "stepBoards");
+  l.HasStepBoards = stepBoards != nullptr;
+  if (!stepBoards) return l;
+  const Json& step = *stepBoards;
+  l.StepBoardsObject = r.Text(step, "object", "stepBoards");
+  l.AppearSeconds = r.FloatAt(step, "appearSeconds", "stepBoards");
+  l.TempAgencyStepBoard = r.StepBoardAt(step, "tempAgency", "stepBoards");
+  l.RefusalStepBoard = r.StepBoardAt(step, "refusals", "stepBoards");
+  return l;
+}
+
+ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
+                                GameConfigurationModel& configuration, const ScoreBoardLayout& layout,
+                                LocalizationManager* localization) {
+  ScoreBoardViews views;
+
+  // Behind the open board: a press anywhere else closes it.
+  engine::Object& overlay = Child(parent, layout.OverlayObject);
+  overlay.Rect().StretchToParent();
+  overlay.AddComponent<engine::Image>().SetColor(layout.OverlayColor);
+  auto& overlayHandler = overlay.AddComponent<PointerHandler>();
+  views.Overlay = &overlay;
+
+  engine::Object& boardObject = Child(parent, layout.BoardObject);
+  engine::RectTransform& rect = boardObject.Rect();
+  rect.SetAnchors(layout.BoardAnchor, layout.BoardAnchor);
+  rect.SetPivot(layout.BoardPivot);
+  rect.SetSizeDelta({GlobalScoreBoardController::ClosedSize, GlobalScoreBoardController::ClosedSize});
+  rect.SetAnchoredPosition({layout.BoardX, GlobalScoreBoardController::DefaultVerticalPosition});
+  {
+    // The board's panel catches the presses that reach it, so none falls through to the overlay. A plain
+    // fill with a printed edge: a picture would be drawn again at every size the board passes through.
+    boardObject.AddComponent<engine::Image>().SetColor(kPaper);
+    const float edge = 2;
+    const LayoutArea edges[] = {{{0, 0}, {1, 0}, {0, 0}, {0, edge}},
+                                {{0, 1}, {1, 1}, {0, -edge}, {0, 0}},
+                                {{0, 0}, {0, 1}, {0, 0}, {edge, 0}},
+                                {{1, 0}, {1, 1}, {-edge, 0}, {0, 0}}};
+    for (const LayoutArea& area : edges) {
+      engine::Object& line = Child(boardObject, "Edge");
+      Place(line, area);
+      auto& image = line.AddComponent<engine::Image>();
+      image.SetColor(kInk);
+      image.SetRaycastTarget(false);
+    }
+  }
+
+  // The closed square: the board's picture, pressed to open it.
+  engine::Object& openButton = Child(boardObject, "OpenButton");
+  openButton.Rect().StretchToParent();
+  openButton.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
+  auto& open = openButton.AddComponent<engine::Button>();
+  engine::Object& icon = Child(openButton, "Icon");
+  icon.Rect().SetSizeDelta({layout.IconSize, layout.IconSize});
+  AddImage(icon, layout.BoardIcon);
+
+  engine::Object& boards = Child(boardObject, "Boards");
+  boards.Rect().StretchToParent();
+  auto& boardsGroup = boards.AddComponent<engine::CanvasGroup>();
+  // Opaque, so the closed square's picture does not show through the open content.
+  boards.AddComponent<engine::Image>().SetColor(kPaper);
+  // The content keeps its laid-out size and shrinks with the board, so no row ever runs into another.
+  engine::Object& content = Child(boards, "Content");
+  content.Rect().SetSizeDelta(layout.ContentSize);
+  content.AddComponent<FitScaleToParent>();
+
+  engine::Object& title = Child(content, layout.TitleObject);
+  Place(title, {{0, 1}, {1, 1}, {12, -layout.TitleHeight}, {-layout.CloseSize - 12, 0}});
+  AddLabel(title, layout.TitleKey, layout.TitleFontSize, engine::TextAnchor::MiddleLeft, localization);
+
+  engine::Object& rows = Child(content, layout.RowsObject);
+  Place(rows, layout.RowsArea);
+  auto& grid = rows.AddComponent<engine::GridLayoutGroup>();
+  grid.SetCellSize(layout.CellSize);
+  grid.SetSpacing(layout.CellSpacing);
+  grid.SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
+  grid.SetConstraintCount(layout.Columns);
+  auto& rowsView = rows.AddComponent<ScoreRowsController>();
+  for (std::size_t i = 0; i < layout.Rows.size(); ++i) {
+    const ScoreBoardLayout::Row& row = layout.Rows[i];
+    ScoreModelBase& score = ScoreAt(player, row.Score, "rows.scores[" + std::to_string(i) + "]");
+    rowsView.AddRow(BuildRow(rows, row, score, layout, layout.RowFontSize, localization), score);
+  }
+
+  engine::Object& totalArea = Child(content, layout.Total.Object + " Area");
+  Place(totalArea, layout.TotalArea);
+  engine::Object& totalRow = BuildRow(totalArea, layout.Total, ScoreAt(player, layout.Total.Score, "total"),
+                                      layout, layout.TotalFontSize, localization);
+  totalRow.Rect().StretchToParent();
+
+  // The temp agency and refusal boards where the free score sheet edits them.
+  TempAgencyModel* agency = player.TempAgency;
+  if (agency) {
+    engine::Object& board = Child(content, layout.TempAgencyObject);
+    Place(board, layout.TempAgencyArea);
+    auto [temps, scores] = BuildTempAgencyContent(board, *agency, layout, localization);
+    auto& tempsView = temps->AddComponent<TempAgencyTempChecksController>();
+    temps->AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
+    tempsView.SelectableItem = &temps->AddComponent<SelectableItem>();
+    tempsView.SetModel(agency);
+    views.TempsHolder = &tempsView;
+    if (scores) {
+      auto& scoresView = scores->AddComponent<TempAgencyScoreChecksController>();
+      scores->AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
+      scoresView.SelectableItem = &scores->AddComponent<SelectableItem>();
+      scoresView.SetModel(agency->ScoreChecks);
+      views.ScoreBoxesHolder = &scoresView;
+    }
+  }
+  if (RefusalModel* refusals = player.Refusal) {
+    engine::Object& board = Child(content, layout.RefusalObject);
+    Place(board, layout.RefusalArea);
+    BuildStrip(board, "Refusals", "score_refusals", -4, refusals->RefusalChecks, layout, "Sprites/BoxCrossed",
+               localization);
+  }
+
+  engine::Object& closeButton = Child(boardObject, layout.CloseObject);
+  closeButton.Rect().SetAnchors({1, 1}, {1, 1});
+  closeButton.Rect().SetPivot({1, 1});
+  closeButton.Rect().SetSizeDelta({layout.CloseSize, layout.CloseSize});
+  closeButton.Rect().SetAnchoredPosition({-layout.CloseInset, -layout.CloseInset});
+  AddImage(closeButton, layout.CloseSprite, true);
+  auto& close = closeButton.AddComponent<engine::Button>();
+
+  // The copies that the guided steps slide in, beside the board so that they show while it is closed.
+  engine::Object* stepBoardsObject = nullptr;
+  if (layout.HasStepBoards) {
+    engine::Object& stepBoards = Child(parent, layout.StepBoardsObject);
+    stepBoardsObject = &stepBoards;
+    stepBoards.Rect().StretchToParent();
+    stepBoards.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
+    if (agency) {
+      engine::Object& board = BuildStepBoard(stepBoards, layout.TempAgencyStepBoard, layout.AppearSeconds);
+      auto& view = board.AddComponent<TempAgencyBoardController>();
+      BuildTempAgencyContent(board, *agency, layout, localization);
+      view.TempAgencyTempChecksController = views.TempsHolder;
+      view.TempAgencyScoreChecksController = views.ScoreBoxesHolder;
+      view.SetModel(agency);
+      views.TempAgencyBoard = &view;
+    }
+  }
+  if (RefusalModel* refusals = player.Refusal; refusals && stepBoardsObject) {
+    engine::Object& stepBoards = *stepBoardsObject;
+    engine::Object& board = BuildStepBoard(stepBoards, layout.RefusalStepBoard, layout.AppearSeconds);
+    auto& view = board.AddComponent<RefusalBoardController>();
+    BuildStrip(board, "Refusals", "score_refusals", -8, refusals->RefusalChecks, layout, "Sprites/BoxCrossed",
+               localization);
+    view.SetModel(refusals);
+    views.RefusalBoard = &view;
+  }
+  views.StepBoards = stepBoardsObject;
+
+  auto& controller = boardObject.AddComponent<GlobalScoreBoardController>();
+  controller.Overlay = &overlayHandler;
+  controller.Boards = &boards;
+  controller.CloseButton = &closeButton;
+  controller.BoardsCanvasGroup = &boardsGroup;
+  controller.Player = &player;
+  controller.GameConfiguration = &configuration;
+  controller.AnimationSpeed = layout.AnimationSpeed;
+  controller.SizeRatio = layout.SizeRatio;
+  controller.StepBoards = stepBoardsObject;
+  engine::Ref<GlobalScoreBoardController> board(&controller);
+  open.OnClick().Add([board] {
+    if (auto* b = board.Get()) b->TryOpen();
+  });
+  close.OnClick().Add([board] {
+    if (auto* b = board.Get()) b->Close();
+  });
+  // Closed until it starts, so nothing of the content shows in the first frame.
+  boards.SetActive(false);
+  closeButton.SetActive(false);
+  overlay.SetActive(false);
+  views.Board = &controller;
+  return views;
+}
+
+}  // namespace brelvin

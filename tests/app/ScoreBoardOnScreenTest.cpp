@@ -1,0 +1,116 @@
+// The score board on the assembled screen: a finished standard sheet read off the open board by a player who
+// pressed its square, in both languages; the back key closes it.
+#include "app/SheetScene.h"
+#include "engine/ui/Text.h"
+#include "game/scoring/GlobalScoreBoardController.h"
+#include "game/scoring/LandscaperModel.h"
+#include "game/scoring/PlanCardModel.h"
+#include "game/scoring/PlanCardValue.h"
+#include "game/scoring/PlansModel.h"
+#include "game/scoring/RealEstateTypeModel.h"
+#include "game/scoring/RefusalModel.h"
+#include "game/scoring/TempAgencyModel.h"
+#include "game/scoring/TempAgencyScoreChecksModel.h"
+#include "game/sheet/FenceModel.h"
+#include "game/sheet/LocationModel.h"
+#include "game/sheet/LocationRowModel.h"
+#include "game/sheet/LocationsModel.h"
+#include "game/sheet/PlayerModel.h"
+#include "tests/app/SheetSceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using sheet_scene_test::SceneApp;
+using sheet_scene_test::Screen;
+
+constexpr const char* kBoard = "Canvas/SafeArea/ScoreBoard";
+
+brelvin::LocationModel& House(SceneApp& s, int row, int index) {
+  return *s.scene.Player->Locations->Rows[static_cast<std::size_t>(row)]->GetLocation(index);
+}
+void Fill(SceneApp& s, int row, std::initializer_list<int> numbers, std::initializer_list<int> fencesAfter) {
+  int i = 0;
+  for (int n : numbers) House(s, row, i++).SetStreetNumber(n);
+  for (int f : fencesAfter) House(s, row, f).Fence()->SetIsSet(true);
+}
+template <typename T>
+T& Model(SceneApp& s, const std::string& path) {
+  return *s.scene.Player->GetObject().Find(path)->GetComponent<T>();
+}
+
+// The standard sheet of the scoring tests' finished-sheet case (worked out there by hand: 111 in all).
+void PlayStandardSheet(SceneApp& s) {
+  Fill(s, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {2, 5});
+  House(s, 0, 2).SetIsPoolValid(true);
+  House(s, 0, 6).SetIsPoolValid(true);
+  Fill(s, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {0, 5});
+  House(s, 1, 3).SetIsPoolValid(true);
+  Fill(s, 2, {0, 1, 2, 3, 4, 5, 6, 7, 7, 8, 9, 10}, {1, 5, 8});
+  House(s, 2, 8).SetIsBis(true);
+  House(s, 2, 10).SetIsPoolValid(true);
+  auto& cards = s.scene.Player->Plans->Cards;
+  cards[0]->Apply(brelvin::PlanCardValue(8, 4, {3, 3, 3}));
+  cards[1]->Apply(brelvin::PlanCardValue(13, 7, {1, 4, 5}));
+  cards[2]->Apply(brelvin::PlanCardValue(6, 3, {2, 5}));
+  for (auto [size, times] : {std::pair{3, 2}, std::pair{4, 6}, std::pair{5, 1}})
+    for (int i = 0; i < times; ++i)
+      Model<brelvin::RealEstateTypeModel>(s, "RealEstate/RealEstate " + std::to_string(size)).Add();
+  for (auto [row, times] : {std::pair{0, 2}, std::pair{1, 4}, std::pair{2, 1}})
+    for (int i = 0; i < times; ++i)
+      Model<brelvin::LandscaperModel>(s, "Parks/Parks " + std::to_string(row)).Add();
+  for (int i = 0; i < 5; ++i) s.scene.Player->TempAgency->Add();
+  s.scene.Player->TempAgency->ScoreChecks->SetSelectedIndex(1);
+  s.scene.Player->Refusal->Add();
+  s.scene.Player->Refusal->Add();
+}
+
+std::string RowText(SceneApp& s, const std::string& row) {
+  return s.app.Find(std::string(kBoard) + "/Boards/Content/ScoreRows/" + row + "/Score")
+      .GetComponent<engine::Text>()
+      ->GetText();
+}
+
+TEST(ScoreBoardOnScreen, AFinishedStandardSheetReadsOffTheBoardOpenedByItsSquare) {
+  for (const char* language : {"en", "fr"}) {
+    SCOPED_TRACE(language);
+    SceneApp s(Screen(1280, 720, language));
+    s.app.Advance(1);
+    PlayStandardSheet(s);
+    s.app.Advance(1);
+    s.app.Click(std::string(kBoard) + "/OpenButton");
+    s.app.Advance(1);
+    auto* board = s.app.Find(kBoard).GetComponent<brelvin::GlobalScoreBoardController>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->IsOpen());
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"Row Plans", "27"},     {"Row Estates 1", "1"},  {"Row Estates 2", "2"}, {"Row Estates 3", "20"},
+        {"Row Estates 4", "16"}, {"Row Estates 5", "12"}, {"Row Estates 6", "0"}, {"Row Parks", "20"},
+        {"Row Pools", "13"},     {"Row TempAgency", "4"}, {"Row Bis", "-1"},      {"Row Refusals", "-3"},
+        {"Row Roundabouts", "0"}};
+    for (const auto& [row, text] : rows) EXPECT_EQ(RowText(s, row), text) << row;
+    EXPECT_EQ(s.app.Find(std::string(kBoard) + "/Boards/Content/Row Total Area/Row Total/Score")
+                  .GetComponent<engine::Text>()
+                  ->GetText(),
+              "111");
+    // The open board covers the screen's width, over everything else.
+    const engine::Rect open = s.app.Find(kBoard).Rect().WorldRect();
+    EXPECT_GT(open.width, 1280 * 0.9f);
+    s.app.RenderToPng(
+        testing_support::HeadlessApp::ArtifactPath(std::string("screen-score-board-") + language + ".png"));
+
+    s.app.Back();
+    EXPECT_FALSE(board->IsOpen()) << "the back key closes the board";
+    s.app.Advance(1);
+    EXPECT_EQ(board->Rect().Size(), (engine::Vec2{brelvin::GlobalScoreBoardController::ClosedSize,
+                                                  brelvin::GlobalScoreBoardController::ClosedSize}));
+  }
+}
+
+}  // namespace
