@@ -17,6 +17,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameStateController.h"
+#include "game/scoring/GlobalScoreBoardController.h"
+#include "game/scoring/ScoreModelBase.h"
+#include "game/scoring/SumScoreModel.h"
+#include "engine/ui/Text.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
@@ -288,6 +292,9 @@ class Session {
           _app->Frame();
         else
           _app->Advance(e.seconds);
+        // A second is long enough for the board's debounced recount to be on screen.
+        if (e.seconds >= 1)
+          if (auto b = CheckScoreShown()) return b;
         break;
       case Event::Kind::Probe:
         return Probe();
@@ -392,6 +399,49 @@ class Session {
     return out;
   }
 
+  // The open board's total is what a fresh sheet holding the same records counts.
+  std::optional<Break> CheckScoreShown() {
+    engine::Object* boardObject = _scene->ScoreBoard;
+    auto* board = boardObject ? boardObject->GetComponent<brelvin::GlobalScoreBoardController>() : nullptr;
+    if (!board || !board->IsOpen() || board->IsOpening()) return std::nullopt;
+    engine::Object* shown = boardObject->Find("Boards/Content/Row Total Area/Row Total/Score");
+    auto* text = shown ? shown->GetComponent<engine::Text>() : nullptr;
+    if (!text) return std::nullopt;
+    const Records memory = RecordsOf(*_scene->Player);
+    const std::filesystem::path folder = _folder / "score";
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder);
+    std::optional<Break> out;
+    {
+      testing_support::HeadlessApp::Options o;
+      o.dataDir = folder;
+      testing_support::HeadlessApp fresh(o);
+      auto game = brelvin::BuildGameModels(fresh.Scene(), fresh.Platform(), brelvin::DefaultLayoutDir(),
+                                           brelvin::LoadSave::ByTheGame);
+      for (brelvin::IPersistent* model : game.player->CollectPersistentModels()) {
+        const auto id = model->PersistentId();
+        if (!id) continue;
+        const auto it = memory.find(*id);
+        if (it == memory.end()) continue;
+        model->LoadFrom(*brelvin::RecordRegistry::Instance().Read(brelvin::Json::parse(it->second)));
+      }
+      game.player->ComputeAllScores();
+      engine::Object* totalObject = game.player->GetObject().Find("Total");
+      auto* total = totalObject ? totalObject->GetComponent<brelvin::SumScoreModel>() : nullptr;
+      if (!total) {
+        out = Break{"score", "a fresh sheet has no total"};
+      } else {
+        const std::string expected = std::to_string(total->ComputeSum());
+        if (text->GetText() != expected)
+          out = Break{"score", "the open board shows a total of " + text->GetText() + ", a fresh count gives " +
+                                   expected};
+      }
+    }
+    std::filesystem::remove_all(folder, ec);
+    return out;
+  }
+
   // Whatever the monkey did, once its fingers are off and the clock has run the flow answers the back key.
   std::optional<Break> Probe() {
     for (const auto& [id, at] : std::map<int, engine::Vec2>(_down)) {
@@ -407,6 +457,7 @@ class Session {
       _app->Pause(false);
     }
     _app->Advance(3.0);
+    if (auto b = CheckScoreShown()) return b;
     brelvin::GameStateController* flow = _scene->Flow;
     if (!flow || !flow->CurrentStep()) return Break{"flow", "no step is current after a long wait"};
     brelvin::PopupController* popup = _scene->Popup;

@@ -1,6 +1,9 @@
 #include "tests/monkey/Monkey.h"
 
 #include "app/SheetScene.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Text.h"
+#include "game/scoring/GlobalScoreBoardController.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
@@ -123,6 +126,17 @@ TEST(MonkeyEvents, ABreakIsCaughtToldAndShrunkToTheEventThatMadeIt) {
          if (e.kind == monkey::Event::Kind::Resize) s.Player->Locations->Rows[0]->Locations[0]->SetStreetNumber(18);
        },
        "range", "S 640 360"},
+      {"a total on the open board that the sheet does not make",
+       noise + "S 1280 720; T 2.000; T 1.000; " + noise,
+       [](brelvin::SheetScene& s, const monkey::Event& e) {
+         auto* board = s.ScoreBoard->GetComponent<brelvin::GlobalScoreBoardController>();
+         if (e.kind == monkey::Event::Kind::Resize) board->Open();
+         if (e.kind == monkey::Event::Kind::Advance && board->IsOpen() && !board->IsOpening())
+           s.ScoreBoard->Find("Boards/Content/Row Total Area/Row Total/Score")
+               ->GetComponent<engine::Text>()
+               ->SetText("999");
+       },
+       "score", nullptr},
       {"a process that dies",
        noise + noise + "S 360 640; " + noise,
        [](brelvin::SheetScene&, const monkey::Event& e) {
@@ -139,7 +153,10 @@ TEST(MonkeyEvents, ABreakIsCaughtToldAndShrunkToTheEventThatMadeIt) {
     EXPECT_EQ(first.kind, c.kind) << c.what << ": " << first.message;
     const monkey::Outcome shrunk = monkey::Shrink(first, options);
     EXPECT_EQ(shrunk.kind, c.kind) << c.what;
-    EXPECT_EQ(monkey::FormatEvents(shrunk.events), c.culprit) << c.what;
+    if (c.culprit) {
+      EXPECT_EQ(monkey::FormatEvents(shrunk.events), c.culprit) << c.what;
+    }
+    EXPECT_LE(shrunk.events.size(), 3u) << c.what << ": " << monkey::FormatEvents(shrunk.events);
   }
   // And a run that breaks nothing is no break, whole.
   const monkey::Outcome ok = monkey::Replay(monkey::ParseEvents(noise + "W"), Options(work));
