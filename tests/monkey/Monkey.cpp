@@ -408,6 +408,10 @@ class Session {
     auto* text = shown ? shown->GetComponent<engine::Text>() : nullptr;
     if (!text) return std::nullopt;
     const Records memory = RecordsOf(*_scene->Player);
+    // The same sheet showing the same total was counted already.
+    if (memory == _scoreCheckedFor && text->GetText() == _scoreCheckedText) return std::nullopt;
+    _scoreCheckedFor = memory;
+    _scoreCheckedText = text->GetText();
     const std::filesystem::path folder = _folder / "score";
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
@@ -498,6 +502,8 @@ class Session {
   std::map<int, engine::Vec2> _down;
   bool _paused = false;
   std::size_t _errorsSeen = 0;
+  Records _scoreCheckedFor;
+  std::string _scoreCheckedText;
 };
 
 // ----------------------------------------------------------------------------------------- the generator

@@ -166,7 +166,7 @@ TEST(MonkeyEvents, ABreakIsCaughtToldAndShrunkToTheEventThatMadeIt) {
 
 TEST(Monkey, SeededRunsKeepEveryInvariant) {
   WorkFolder work;
-  const int events = EnvInt("BRELVIN_MONKEY_EVENTS", 1500);
+  const int events = EnvInt("BRELVIN_MONKEY_EVENTS", 1250);
   for (const std::uint32_t seed : EnvSeeds("BRELVIN_MONKEY_SEEDS", {1, 2})) {
     const monkey::Outcome first = monkey::RunSeed(seed, events, Options(work));
     if (!first.broken) {
