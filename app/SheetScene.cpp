@@ -38,6 +38,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/ActionBarController.h"
 #include "game/flow/GameStateController.h"
+#include "game/flow/RailPrefabs.h"
 #include "game/flow/TopButtonController.h"
 #include "game/scoring/BisScoreModel.h"
 #include "game/scoring/BulletModel.h"
@@ -1036,6 +1037,7 @@ SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
 
   InteractionPrefabs::Register(scene.Context().Resources());
   SheetViewPrefabs::Register(scene.Context().Resources());
+  RailPrefabs::Register(scene.Context().Resources());
   Builder(scene, file, layout, out).Build();
   // The score board, the plan cards and the score views on the map.
   AttachScoreViews(out, layoutDir);

@@ -2,14 +2,21 @@
 
 #include "core/interaction/ISelectionGameStep.h"
 #include "core/persistence/DateTime.h"
+#include "engine/rx/Subscription.h"
+#include "engine/scene/Ref.h"
 #include "game/flow/GameStepBase.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace brelvin {
+
+class PointerHandler;
+class RefusalBoardController;
+class TempAgencyBoardController;
 
 // The step the app starts in and comes back to after a restart: the paper sheet's twin, filled freely in any
 // order, with nothing temporary and nothing to validate. It loads the saved game when it starts (or clears
@@ -59,10 +66,19 @@ class FreeScoreSheetGameStep : public GameStepBase, public ISelectionGameStep {
   // and the estate segments not selectable.
   void PrepareSheet();
 
+  void OnResetCurrentValidation() override;
+
   // The handlers this step built for the sheet's elements, disposed when it is left.
   std::vector<std::unique_ptr<ISelectionHandler>> _selectionHandlers;
 
  private:
+  // The score board's temp-agency and refusal boards, or else the controller's own.
+  TempAgencyBoardController* TempAgencyBoardView() const;
+  RefusalBoardController* RefusalBoardView() const;
+
+  engine::Ref<PointerHandler> _background;
+  std::uint64_t _backgroundToken = 0;
+  engine::rx::Subscription _scoreBoardOpeningSubscription;
   bool _reset;
   DateTime _startDate{};
 };

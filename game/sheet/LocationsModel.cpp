@@ -15,48 +15,70 @@ bool ByIndex(const LocationModel* a, const LocationModel* b) {
   return a->Index() < b->Index();
 }
 
-// Appends the houses of one street where a number between the bounds fits. `houses` is in Index order.
-template <typename It>
-void AllowedInStreet(It first, It last, float lower, float bigger, std::vector<LocationModel*>& result) {
-  const std::span<LocationModel* const> houses(first, last);
+// Appends the houses of one stretch of a street (no roundabout inside) where a number between the bounds
+// fits. `houses` is in Index order.
+//
+// Every written number bounds the search, 0 included: a street that reads 0, ..., 7 has no room left of its
+// 0, and the 0's own house is taken. A house that takes no number (an overrun house) is never offered but
+// does not bound anything: it holds no number.
+void AllowedInStretch(std::span<LocationModel* const> houses, float lower, float bigger,
+                      std::vector<LocationModel*>& result) {
   const std::size_t start = result.size();
-  // A house numbered 0 does not bound the search: only numbers above 0 do.
+  const auto open = [](const LocationModel* house) {
+    return house->StreetNumber() < 0 && !house->IsInfested();
+  };
   bool anyNumbered = false;
   for (const LocationModel* house : houses)
-    if (house->StreetNumber() > 0) {
+    if (house->HasStreetNumber()) {
       anyNumbered = true;
       break;
     }
   if (!anyNumbered) {
-    result.insert(result.end(), houses.begin(), houses.end());
+    for (LocationModel* house : houses)
+      if (open(house)) result.push_back(house);
     return;
   }
-  int upper = static_cast<int>(houses.size());
-  for (const LocationModel* house : houses)
-    if (house->StreetNumber() > 0 && static_cast<float>(house->StreetNumber()) >= bigger) {
-      upper = house->Index();
+  // Positions are counted within the stretch: a roundabout before it cuts off everything on its left.
+  const int count = static_cast<int>(houses.size());
+  int upper = count;
+  for (int i = 0; i < count; ++i)
+    if (houses[i]->HasStreetNumber() && static_cast<float>(houses[i]->StreetNumber()) >= bigger) {
+      upper = i;
       break;
     }
   int below = -1;
-  for (auto it = houses.rbegin(); it != houses.rend(); ++it)
-    if ((*it)->StreetNumber() > 0 && static_cast<float>((*it)->StreetNumber()) <= lower) {
-      below = (*it)->Index();
+  for (int i = count - 1; i >= 0; --i)
+    if (houses[i]->HasStreetNumber() && static_cast<float>(houses[i]->StreetNumber()) <= lower) {
+      below = i;
       break;
     }
   int lastNumber = -10;
   int lastPosition = -1;
-  for (LocationModel* house : houses) {
-    const int i = house->Index();
+  for (int i = 0; i < count; ++i) {
+    LocationModel* house = houses[i];
     const int number = house->StreetNumber();
     if (number >= 0) {
       // Nothing can be written between two consecutive numbers. The houses added so far are in position
-      // order, so the ones to take back are the last ones of this street.
+      // order, so the ones to take back are the last ones of this stretch.
       if (number == lastNumber + 1 && i > lastPosition)
-        while (result.size() > start && result.back()->Index() >= lastPosition) result.pop_back();
+        while (result.size() > start && result.back()->Index() >= houses[std::max(lastPosition, 0)]->Index())
+          result.pop_back();
       lastNumber = number;
       lastPosition = i;
     }
-    if (below < i && i < upper && number < 0) result.push_back(house);
+    if (below < i && i < upper && open(house)) result.push_back(house);
+  }
+}
+
+// A roundabout holds no number and cuts the street: each side of it is judged on its own, as the number
+// rail judges it.
+void AllowedInStreet(std::span<LocationModel* const> houses, float lower, float bigger,
+                     std::vector<LocationModel*>& result) {
+  std::size_t first = 0;
+  for (std::size_t i = 0; i <= houses.size(); ++i) {
+    if (i < houses.size() && !houses[i]->IsRoundabout()) continue;
+    if (i > first) AllowedInStretch(houses.subspan(first, i - first), lower, bigger, result);
+    first = i + 1;
   }
 }
 
@@ -70,11 +92,12 @@ std::vector<LocationModel*> LocationsModel::GetAllowedLocations(float lowerStree
     const LocationRowModel* row = Rows[r];  // throws when the sheet has fewer than three streets
     const LocationModelArray& houses = row->Locations;
     if (std::is_sorted(houses.begin(), houses.end(), ByIndex)) {
-      AllowedInStreet(houses.begin(), houses.end(), lowerStreetNumber, biggerStreetNumber, result);
+      AllowedInStreet(std::span<LocationModel* const>(houses.begin(), houses.end()), lowerStreetNumber,
+                      biggerStreetNumber, result);
     } else {
       std::vector<LocationModel*> sorted(houses.begin(), houses.end());
       std::sort(sorted.begin(), sorted.end(), ByIndex);
-      AllowedInStreet(sorted.begin(), sorted.end(), lowerStreetNumber, biggerStreetNumber, result);
+      AllowedInStreet(sorted, lowerStreetNumber, biggerStreetNumber, result);
     }
   }
   return result;

@@ -18,7 +18,9 @@ class LocationsModel : public ModelBase {
   LocationRowModelArray Rows;
 
   // The empty houses of the three streets where a number between the two bounds may be written, each house
-  // once, street by street and left to right. Needs exactly three streets.
+  // once, street by street and left to right. Every written number bounds the search (0 included); a
+  // roundabout cuts its street in two, and neither it nor an overrun house is ever offered. Needs exactly
+  // three streets.
   std::vector<LocationModel*> GetAllowedLocations(float lowerStreetNumber, float biggerStreetNumber) const;
 
   std::int32_t RoundaboutCount() const { return _roundaboutCount; }

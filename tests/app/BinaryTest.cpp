@@ -89,7 +89,10 @@ Outcome RunProgram(std::vector<std::string> argv, std::vector<std::string> extra
   for (;;) {
     const pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid) break;
-    if (!signalled && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(signalAfterMs)) {
+    // The signal goes once the app is up (its first step logged) and the delay has passed: a signal during
+    // start-up, before any game is loaded, ends the process at once, which tells nothing about quitting.
+    if (!signalled && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(signalAfterMs) &&
+        (Slurp(outFile) + Slurp(errFile)).find("Move to step") != std::string::npos) {
       kill(pid, signal);
       signalled = true;
     }
