@@ -241,6 +241,18 @@ void SceneRenderer::DrawText(const Text& text, float alpha) {
   // Letters taller than twice the target cannot be read on it, and rasterising them whole (a frame drawn
   // while a layout catches up with a resize) would take gigabytes.
   if (style.pixelSize > 2 * std::max({_width, _height, 32.0f})) return;
+  // Nor is a picture of the letters that would cover the target many times over (a title wrapped to a
+  // sliver at a huge size) drawn: it is measured at a small size first, where line breaks fall alike.
+  if (style.pixelSize > 64) {
+    constexpr int probe = 32;
+    TextStyle small = style;
+    small.pixelSize = probe;
+    if (style.wrapWidth > 0)
+      small.wrapWidth = std::max(1, static_cast<int>(std::lround(style.wrapWidth * probe / double(style.pixelSize))));
+    const Vec2 at = _texts.Measure(text.GetText(), small);
+    const double grow = double(style.pixelSize) / probe;
+    if (double(at.x) * grow * double(at.y) * grow > 16.0 * std::max(_width, 1.0f) * std::max(_height, 1.0f)) return;
+  }
   const SDL_Color rgb = ToSdl(color);
   const TextCache::Entry* entry =
       _texts.Get(text.GetText(), style, (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b);

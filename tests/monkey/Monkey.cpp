@@ -21,7 +21,9 @@
 #include "game/scoring/ScoreModelBase.h"
 #include "game/scoring/SumScoreModel.h"
 #include "engine/ui/Text.h"
+#include "game/sheet/FenceModel.h"
 #include "game/sheet/GameConfigurationModel.h"
+#include "game/sheet/HousingEstatePartModel.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
@@ -183,12 +185,27 @@ struct Break {
 
 using Records = std::map<std::string, std::string>;
 
-Records RecordsOf(const brelvin::PlayerModel& player) {
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// With `withoutSelectionFlags`, where a number or a fence may go now is left out: every step works it out
+// again when it starts (the free sheet after it has loaded the game), so a sheet loaded alone may see it
+// otherwise (the free sheet lets a fence go inside an estate; the fence's own rule does not).
+Records RecordsOf(const brelvin::PlayerModel& player, bool withoutSelectionFlags = false) {
   Records out;
   for (brelvin::IPersistent* model : player.CollectPersistentModels()) {
     const auto id = model->PersistentId();
     if (!id || id->empty()) continue;
-    out[*id] = brelvin::RecordRegistry::Instance().Write(*model->SaveTo()).dump();
+    brelvin::Json record = brelvin::RecordRegistry::Instance().Write(*model->SaveTo());
+    if (withoutSelectionFlags && record.is_object()) {
+      record.erase("IsAllowed");
+      record.erase("CanSelect");
+    }
+    out[*id] = record.dump();
   }
   return out;
 }
@@ -369,7 +386,7 @@ class Session {
 
   // The save file as it stands loads into a fresh sheet that equals the sheet in memory.
   std::optional<Break> CheckSaveLoads(const std::string& when) {
-    const Records memory = RecordsOf(*_scene->Player);
+    const Records memory = RecordsOf(*_scene->Player, true);
     const std::filesystem::path copy = _folder / "fresh";
     std::error_code ec;
     std::filesystem::remove_all(copy, ec);
@@ -389,7 +406,7 @@ class Session {
         out = Break{"save", when + ": loading the save file fails: " + errors.front()};
       else if (!warnings.empty())
         out = Break{"save", when + ": loading the save file warns: " + warnings.front()};
-      else if (auto diff = FirstDifference(memory, RecordsOf(*game.player)))
+      else if (auto diff = FirstDifference(memory, RecordsOf(*game.player, true)))
         out = Break{"save", when + ": the saved sheet does not load as it is in memory: " + *diff};
     }
     // The fresh sheet's lines reached this app's log too (the log is the process's); they are told above.
@@ -448,12 +465,10 @@ class Session {
 
   // Whatever the monkey did, once its fingers are off and the clock has run the flow answers the back key.
   std::optional<Break> Probe() {
-    for (const auto& [id, at] : std::map<int, engine::Vec2>(_down)) {
-      if (id < 0)
-        _app->Platform().PointerUp(at);
-      else
-        _app->Platform().TouchUp(id, at);
-    }
+    // The fingers are lost rather than lifted: a lift on a button would press it (the quit question's Ok).
+    for (const auto& [id, at] : std::map<int, engine::Vec2>(_down))
+      _app->Platform().QueueInput(engine::InputEvent::Pointer(engine::PointerPhase::Cancel, id,
+                                                              engine::PointerButton::Left, at, id >= 0));
     _down.clear();
     _app->Frame();
     if (_paused) {
@@ -488,10 +503,10 @@ class Session {
   std::optional<Break> Relaunch(const std::string& how) {
     _app->Quit();
     if (auto b = CheckSaveLoads("after the app was " + how)) return b;
-    const Records before = RecordsOf(*_scene->Player);
+    const Records before = RecordsOf(*_scene->Player, true);
     if (auto b = Check()) return b;
     Launch();
-    if (auto diff = FirstDifference(before, RecordsOf(*_scene->Player)))
+    if (auto diff = FirstDifference(before, RecordsOf(*_scene->Player, true)))
       return Break{"save", "the app started again with another sheet than it closed with: " + *diff};
     return std::nullopt;
   }
@@ -758,12 +773,6 @@ class Journal {
   int _fd;
 };
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs events from `next` (until it gives none) in a fresh session in `folder`, journalling each before it
 // runs; the result file gets "ok" or the break.

@@ -188,9 +188,25 @@ TEST(MonkeyReplays, BreaksFoundOnceStayFixed) {
     const char* events;
   } cases[] = {
       {"the quit question asked on a 1x1 screen, then the screen made large", "S 1 1; B; S 2400 1080"},
+      // Where a fence may go is worked out again by each step's start, and is no part of the comparison.
+      {"a whole street made an estate, the app quit from its question, then sent to the background",
+       "S 1080 2400; D -1 0.3500 0.7492; P; D -1 0.4605 0.7492; S 640 360; B; D -1 0.5201 0.5052; "
+       "U -1 0.6130 0.4146; P"},
+      {"the quit question's Ok pressed and held when the fingers are lifted", "B; D 0 0.5227 0.5006; W"},
+      {"a tall thin window, the quit question, then a large portrait screen", "S 3 500; B; S 1080 2400; T 0.446"},
   };
   for (const auto& c : cases) {
     const monkey::Outcome o = monkey::Replay(monkey::ParseEvents(c.events), Options(work));
     EXPECT_FALSE(o.broken) << c.what << ": " << o.kind << ": " << o.message << "\n" << o.childOutput;
   }
+}
+
+// A replay pasted from a report, run on its own: BRELVIN_MONKEY_REPLAY="S 1 1; B; ..." (with
+// BRELVIN_MONKEY_NOFORK=1 to run it in this process, under a debugger).
+TEST(Monkey, ReplayFromTheEnvironment) {
+  const char* replay = std::getenv("BRELVIN_MONKEY_REPLAY");
+  if (!replay || !*replay) GTEST_SKIP() << "BRELVIN_MONKEY_REPLAY is not set";
+  WorkFolder work;
+  const monkey::Outcome o = monkey::Replay(monkey::ParseEvents(replay), Options(work));
+  EXPECT_FALSE(o.broken) << o.kind << ": " << o.message << "\n" << o.childOutput;
 }

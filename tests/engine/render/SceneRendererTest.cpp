@@ -182,6 +182,12 @@ TEST_F(SceneRendering, APictureFarLargerThanTheScreenDrawsThePartOnItAndLettersT
   text.SetText("AAAA");
   text.SetFontSize(100000);
   text.SetColor(Color{0, 1, 0, 1});
+  // A title wrapped to a sliver at a size near the screen's: a letter a line, each hundreds of pixels high.
+  auto& sliver = Place(*canvas, "Sliver", 0, 0, 2, 300).AddComponent<engine::Text>();
+  sliver.SetText("Do you really want to start a new game and lose the one on this sheet?");
+  sliver.SetWrap(true);
+  sliver.SetFontSize(250);
+  sliver.SetColor(Color{0, 1, 0, 1});
   app.Frame();
   const auto frame = app.Render();
   for (int y : {5, 150, 295}) {
