@@ -11,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/scene/Scene.h"
+#include "engine/render/SpriteDiskCache.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "game/GameRecords.h"
 #include "game/sheet/PlayerModel.h"
@@ -18,6 +19,8 @@
 #include <fmt/core.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -46,6 +49,8 @@ int Run(const Options& o) {
   std::unique_ptr<engine::Backend> backend;
   try {
     backend = MakeBackend(o);
+    // Rasterised sprites and the fonts' places outlive the run, so the next start-up makes them no more.
+    backend->SetCacheFolder(engine::render::SpriteDiskCache::DefaultFolder());
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
@@ -91,6 +96,14 @@ int Run(const Options& o) {
     const auto& s = app->Stats();
     fmt::print("frames run: {}\nframes presented: {}\nslowest frame: {:.3f} ms\n", s.framesRun,
                s.framesPresented, s.slowestFrame * 1000.0);
+    // The kernel's high-water mark of this program's own memory (what getrusage reports also counts the
+    // process it was started from).
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) fmt::print("peak memory: {} KiB\n", std::atol(line + 6));
+      std::fclose(status);
+    }
     std::fflush(stdout);
   }
   // The app (its scene first) goes before the backend: components may still reach the platform as they go.

@@ -35,7 +35,8 @@ App::App(Backend& backend)
       _context(std::make_unique<AppContext>()),
       _scene(std::make_unique<Scene>(*_context)),
       _events(std::make_unique<EventSystem>(*_scene)),
-      _renderer(std::make_unique<render::SceneRenderer>(*_context, backend.Renderer())),
+      _renderer(std::make_unique<render::SceneRenderer>(*_context, backend.Renderer(),
+                                                        render::FontLibrary::kFamily, backend.CacheFolder())),
       _rendererGeneration(backend.RendererGeneration()),
       _lastTime(backend.Now()) {
   _context->SetPlatform(&backend);
@@ -98,7 +99,7 @@ void App::RenderIfDue() {
   if (!_scene->IsDirty() || _frameIndex % interval != 0) return;
   // Cleared first: what the drawing itself changes (a text measured late) asks for the next frame.
   _scene->ClearDirty();
-  _renderer->Render(*_scene, _backend.GetScreenSize());
+  _renderer->RenderFrame(*_scene, _backend.GetScreenSize());
   _backend.Present();
   ++_stats.framesPresented;
 }

@@ -4,6 +4,8 @@
 #include "engine/platform/Platform.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 struct SDL_Renderer;
@@ -34,6 +36,14 @@ class Backend : public Platform {
   virtual void EndFrame() {}
   // An input field has the keyboard focus: the backend starts (or stops) delivering typed text.
   virtual void SetTextInputActive(bool /*active*/) {}
+
+  // Where the app keeps what it can always make again (rasterised sprites, where the fonts are), set
+  // before the App is built; none (tests, by default): nothing is kept.
+  const std::optional<std::filesystem::path>& CacheFolder() const { return _cacheFolder; }
+  void SetCacheFolder(std::optional<std::filesystem::path> folder) { _cacheFolder = std::move(folder); }
+
+ private:
+  std::optional<std::filesystem::path> _cacheFolder;
 };
 
 }  // namespace engine
