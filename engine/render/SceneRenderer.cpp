@@ -577,10 +577,12 @@ void SceneRenderer::DrawText(const Text& text, float alpha) {
     TextStyle small = style;
     small.pixelSize = probe;
     if (style.wrapWidth > 0)
-      small.wrapWidth = std::max(1, static_cast<int>(std::lround(style.wrapWidth * probe / double(style.pixelSize))));
+      small.wrapWidth =
+          std::max(1, static_cast<int>(std::lround(style.wrapWidth * probe / double(style.pixelSize))));
     const Vec2 at = _texts.Measure(text.GetText(), small);
     const double grow = double(style.pixelSize) / probe;
-    if (double(at.x) * grow * double(at.y) * grow > 16.0 * std::max(_width, 1.0f) * std::max(_height, 1.0f)) return;
+    if (double(at.x) * grow * double(at.y) * grow > 16.0 * std::max(_width, 1.0f) * std::max(_height, 1.0f))
+      return;
   }
   const SDL_Color rgb = ToSdl(color);
   const TextCache::Entry* entry =

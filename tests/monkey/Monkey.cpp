@@ -16,11 +16,11 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameStateController.h"
 #include "game/scoring/GlobalScoreBoardController.h"
 #include "game/scoring/ScoreModelBase.h"
 #include "game/scoring/SumScoreModel.h"
-#include "engine/ui/Text.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/HousingEstatePartModel.h"
@@ -40,8 +40,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -225,9 +225,9 @@ std::optional<std::string> FirstDifference(const Records& memory, const Records&
 
 // Screens the monkey turns the app to: landscape and portrait phones and tablets, and windows shrunk to
 // almost nothing.
-constexpr engine::ScreenSize kScreens[] = {{1280, 720}, {720, 1280}, {640, 360}, {360, 640}, {2400, 1080},
-                                           {1080, 2400}, {800, 800},  {320, 200}, {120, 90},   {1, 1},
-                                           {3, 500},     {1024, 768}};
+constexpr engine::ScreenSize kScreens[] = {{1280, 720},  {720, 1280},  {640, 360}, {360, 640},
+                                           {2400, 1080}, {1080, 2400}, {800, 800}, {320, 200},
+                                           {120, 90},    {1, 1},       {3, 500},   {1024, 768}};
 
 class Session {
  public:
@@ -455,8 +455,8 @@ class Session {
       } else {
         const std::string expected = std::to_string(total->ComputeSum());
         if (text->GetText() != expected)
-          out = Break{"score", "the open board shows a total of " + text->GetText() + ", a fresh count gives " +
-                                   expected};
+          out = Break{"score", "the open board shows a total of " + text->GetText() +
+                                   ", a fresh count gives " + expected};
       }
     }
     std::filesystem::remove_all(folder, ec);
@@ -602,7 +602,9 @@ class Generator {
             std::clamp(screen.y / static_cast<float>(size.height), 0.0f, 1.0f)};
   }
 
-  engine::Vec2 RandomPoint() { return {static_cast<float>(Uniform(0, 1)), static_cast<float>(Uniform(0, 1))}; }
+  engine::Vec2 RandomPoint() {
+    return {static_cast<float>(Uniform(0, 1)), static_cast<float>(Uniform(0, 1))};
+  }
 
   // A point on something pressable (its middle part), or anywhere when nothing is.
   engine::Vec2 Target(Session& s) {
@@ -627,7 +629,8 @@ class Generator {
       *centre = Fraction(s, o->Rect().WorldRect().center());
       return Pointer(Event::Kind::Down, -1, *centre);
     });
-    PushResolved([centre, found](Session&) { return *found ? Pointer(Event::Kind::Up, -1, *centre) : Wait(0); });
+    PushResolved(
+        [centre, found](Session&) { return *found ? Pointer(Event::Kind::Up, -1, *centre) : Wait(0); });
     Push(Wait(waitAfter));
   }
 
@@ -709,7 +712,8 @@ class Generator {
     } else if (roll < 63.5) {
       Push(Of(Event::Kind::Back));
     } else if (roll < 66.5) {  // the screen turns, or the window is shrunk
-      const auto& size = kScreens[static_cast<std::size_t>(Int(0, static_cast<int>(std::size(kScreens)) - 1))];
+      const auto& size =
+          kScreens[static_cast<std::size_t>(Int(0, static_cast<int>(std::size(kScreens)) - 1))];
       Event e = Of(Event::Kind::Resize);
       e.width = size.width;
       e.height = size.height;
@@ -739,7 +743,10 @@ class Generator {
       Push(Of(Event::Kind::Probe));
     } else {  // the clock: a frame, a moment, an animation's length, or a long wait
       const double kind = Uniform(0, 1);
-      Push(Wait(kind < 0.3 ? 0 : kind < 0.7 ? Uniform(0, 0.5) : kind < 0.95 ? Uniform(0.5, 3) : Uniform(3, 30)));
+      Push(Wait(kind < 0.3    ? 0
+                : kind < 0.7  ? Uniform(0, 0.5)
+                : kind < 0.95 ? Uniform(0.5, 3)
+                              : Uniform(3, 30)));
     }
   }
 
@@ -772,7 +779,6 @@ class Journal {
  private:
   int _fd;
 };
-
 
 // Runs events from `next` (until it gives none) in a fresh session in `folder`, journalling each before it
 // runs; the result file gets "ok" or the break.
@@ -840,7 +846,8 @@ constexpr int kMemoryExit = 86;
 Outcome RunIsolated(const std::function<std::optional<Event>(Session&)>& next, const RunOptions& options) {
   std::filesystem::create_directories(options.workFolder);
   std::string pattern = (options.workFolder / "run-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder in " + options.workFolder.string());
+  if (!::mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot make a folder in " + options.workFolder.string());
   const std::filesystem::path folder = pattern;
   std::string died;
   if (!options.fork) {
@@ -878,8 +885,9 @@ Outcome RunIsolated(const std::function<std::optional<Event>(Session&)>& next, c
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFSIGNALED(status))
-      died = WTERMSIG(status) == SIGALRM ? "hung: no event ended within " + std::to_string(options.watchdogSeconds) + " s"
-                                         : "died of signal " + std::to_string(WTERMSIG(status));
+      died = WTERMSIG(status) == SIGALRM
+                 ? "hung: no event ended within " + std::to_string(options.watchdogSeconds) + " s"
+                 : "died of signal " + std::to_string(WTERMSIG(status));
     else if (WIFEXITED(status) && WEXITSTATUS(status) == kMemoryExit)
       died = "used more than " + std::to_string(options.memoryLimitMb) + " MB of memory";
     else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
@@ -937,8 +945,8 @@ Outcome Shrink(const Outcome& broken, const RunOptions& options, int maxReplays)
     }
     best = again;
   }
-  for (std::size_t chunk = std::max<std::size_t>(1, best.events.size() / 2); chunk >= 1 && replays < maxReplays;
-       chunk /= 2) {
+  for (std::size_t chunk = std::max<std::size_t>(1, best.events.size() / 2);
+       chunk >= 1 && replays < maxReplays; chunk /= 2) {
     for (std::size_t i = 0; i < best.events.size() && replays < maxReplays;) {
       std::vector<Event> candidate;
       candidate.reserve(best.events.size());

@@ -22,17 +22,17 @@ namespace monkey {
 // does exactly what the run did.
 struct Event {
   enum class Kind : char {
-    Down = 'D',     // pointer (id -1 is the mouse, 0.. fingers) down at (x, y)
-    Move = 'M',     // pointer moves to (x, y)
-    Up = 'U',       // pointer up at (x, y)
-    Cancel = 'C',   // pointer lost at (x, y)
-    Back = 'B',     // the back key, pressed and released
-    Resize = 'S',   // the screen becomes w x h
-    Pause = 'P',    // the app goes to the background
-    Resume = 'R',   // and comes back
-    Advance = 'T',  // the clock moves by `seconds` (0: one frame)
-    Probe = 'W',    // fingers off, a long wait, then the back key must be answered
-    Relaunch = 'X', // the player closes the app and starts it again
+    Down = 'D',      // pointer (id -1 is the mouse, 0.. fingers) down at (x, y)
+    Move = 'M',      // pointer moves to (x, y)
+    Up = 'U',        // pointer up at (x, y)
+    Cancel = 'C',    // pointer lost at (x, y)
+    Back = 'B',      // the back key, pressed and released
+    Resize = 'S',    // the screen becomes w x h
+    Pause = 'P',     // the app goes to the background
+    Resume = 'R',    // and comes back
+    Advance = 'T',   // the clock moves by `seconds` (0: one frame)
+    Probe = 'W',     // fingers off, a long wait, then the back key must be answered
+    Relaunch = 'X',  // the player closes the app and starts it again
   };
   Kind kind = Kind::Advance;
   int pointer = -1;

@@ -14,8 +14,8 @@
 #include <stdlib.h>
 
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,8 +111,7 @@ TEST(MonkeyEvents, ABreakIsCaughtToldAndShrunkToTheEventThatMadeIt) {
     const char* kind;
     const char* culprit;
   } cases[] = {
-      {"numbers out of order",
-       noise + "B; " + noise + "B; " + noise,
+      {"numbers out of order", noise + "B; " + noise + "B; " + noise,
        [](brelvin::SheetScene& s, const monkey::Event& e) {
          if (e.kind != monkey::Event::Kind::Back) return;
          auto& street = *s.Player->Locations->Rows[1];
@@ -120,10 +119,10 @@ TEST(MonkeyEvents, ABreakIsCaughtToldAndShrunkToTheEventThatMadeIt) {
          street.Locations[5]->SetStreetNumber(4);
        },
        "order", "B"},
-      {"a number no card writes",
-       noise + "S 640 360; " + noise,
+      {"a number no card writes", noise + "S 640 360; " + noise,
        [](brelvin::SheetScene& s, const monkey::Event& e) {
-         if (e.kind == monkey::Event::Kind::Resize) s.Player->Locations->Rows[0]->Locations[0]->SetStreetNumber(18);
+         if (e.kind == monkey::Event::Kind::Resize)
+           s.Player->Locations->Rows[0]->Locations[0]->SetStreetNumber(18);
        },
        "range", "S 640 360"},
       {"a total on the open board that the sheet does not make",
@@ -137,8 +136,7 @@ TEST(MonkeyEvents, ABreakIsCaughtToldAndShrunkToTheEventThatMadeIt) {
                ->SetText("999");
        },
        "score", nullptr},
-      {"a process that dies",
-       noise + noise + "S 360 640; " + noise,
+      {"a process that dies", noise + noise + "S 360 640; " + noise,
        [](brelvin::SheetScene&, const monkey::Event& e) {
          if (e.kind == monkey::Event::Kind::Resize) std::abort();
        },
@@ -193,7 +191,8 @@ TEST(MonkeyReplays, BreaksFoundOnceStayFixed) {
        "S 1080 2400; D -1 0.3500 0.7492; P; D -1 0.4605 0.7492; S 640 360; B; D -1 0.5201 0.5052; "
        "U -1 0.6130 0.4146; P"},
       {"the quit question's Ok pressed and held when the fingers are lifted", "B; D 0 0.5227 0.5006; W"},
-      {"a tall thin window, the quit question, then a large portrait screen", "S 3 500; B; S 1080 2400; T 0.446"},
+      {"a tall thin window, the quit question, then a large portrait screen",
+       "S 3 500; B; S 1080 2400; T 0.446"},
   };
   for (const auto& c : cases) {
     const monkey::Outcome o = monkey::Replay(monkey::ParseEvents(c.events), Options(work));

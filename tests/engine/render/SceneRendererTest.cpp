@@ -173,7 +173,8 @@ TEST_F(SceneRendering, RectMaskClipsTheSubtree) {
 TEST_F(SceneRendering, APictureFarLargerThanTheScreenDrawsThePartOnItAndLettersTooBigToReadAreLeftOut) {
   Write("Sprites/Halves.svg",
         "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10' viewBox='0 0 20 10'>"
-        "<rect width='10' height='10' fill='#ff0000'/><rect x='10' width='10' height='10' fill='#0000ff'/></svg>");
+        "<rect width='10' height='10' fill='#ff0000'/><rect x='10' width='10' height='10' "
+        "fill='#0000ff'/></svg>");
   // 400000 x 300000 pixels, its middle on the screen's middle.
   Place(*canvas, "Huge", 200 - 200000, 150 - 150000, 400000, 300000)
       .AddComponent<engine::Image>()
