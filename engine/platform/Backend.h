@@ -31,6 +31,10 @@ class Backend : public Platform {
   virtual void Present() = 0;
   // Blocks until the next frame is due under the target frame rate; the headless backend never waits.
   virtual void WaitForNextFrame() = 0;
+  // Nothing needs a frame for `seconds` (nothing: until something happens): blocks until input or a window
+  // event arrives or that time has passed, and returns the seconds it waited. The headless backend, whose
+  // clock only moves when told, never waits.
+  virtual double WaitIdle(std::optional<double> /*seconds*/) { return 0; }
   virtual bool IsHeadless() const = 0;
   // Called once per frame by the loop; lets the backend reap finished helpers and the like.
   virtual void EndFrame() {}
