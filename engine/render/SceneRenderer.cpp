@@ -567,6 +567,23 @@ void SceneRenderer::DrawText(const Text& text, float alpha) {
   if (sx <= 0 || sy <= 0) return;
   const TextStyle style = StyleFor(text, rt, sx, sy);
   if (style.pixelSize < 1) return;
+  // Letters taller than twice the target cannot be read on it, and rasterising them whole (a frame drawn
+  // while a layout catches up with a resize) would take gigabytes.
+  if (style.pixelSize > 2 * std::max({_width, _height, 32.0f})) return;
+  // Nor is a picture of the letters that would cover the target many times over (a title wrapped to a
+  // sliver at a huge size) drawn: it is measured at a small size first, where line breaks fall alike.
+  if (style.pixelSize > 64) {
+    constexpr int probe = 32;
+    TextStyle small = style;
+    small.pixelSize = probe;
+    if (style.wrapWidth > 0)
+      small.wrapWidth =
+          std::max(1, static_cast<int>(std::lround(style.wrapWidth * probe / double(style.pixelSize))));
+    const Vec2 at = _texts.Measure(text.GetText(), small);
+    const double grow = double(style.pixelSize) / probe;
+    if (double(at.x) * grow * double(at.y) * grow > 16.0 * std::max(_width, 1.0f) * std::max(_height, 1.0f))
+      return;
+  }
   const SDL_Color rgb = ToSdl(color);
   const TextCache::Entry* entry =
       _texts.Get(text.GetText(), style, (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b);
@@ -603,6 +620,31 @@ void SceneRenderer::DrawText(const Text& text, float alpha) {
   DrawTexture(entry->texture, entry->width, entry->height, quad, m, Color{1, 1, 1, color.a});
 }
 
+// The software renderer scales a texture through a buffer the size of its destination: a picture blown up
+// far past the screen (a frame drawn while a layout catches up with a resize) would ask for gigabytes. Such
+// a destination is cut to the whole texels that cover the target; a picture that lies wholly within a few
+// screens is drawn as it is, to the pixel.
+bool SceneRenderer::ClipToTarget(SDL_Rect& src, SDL_FRect& dst) const {
+  const float limitW = 4 * std::max(_width, 1.0f), limitH = 4 * std::max(_height, 1.0f);
+  if (dst.w <= limitW && dst.h <= limitH) return true;
+  if (!(dst.w > 0 && dst.h > 0) || !std::isfinite(dst.w) || !std::isfinite(dst.h)) return false;
+  const double perTexelX = static_cast<double>(dst.w) / src.w, perTexelY = static_cast<double>(dst.h) / src.h;
+  // The texels whose pixels land on the target, whole.
+  const double x0 = std::max(0.0, std::floor((0 - dst.x) / perTexelX));
+  const double y0 = std::max(0.0, std::floor((0 - dst.y) / perTexelY));
+  const double x1 = std::min<double>(src.w, std::ceil((_width - dst.x) / perTexelX));
+  const double y1 = std::min<double>(src.h, std::ceil((_height - dst.y) / perTexelY));
+  if (x1 <= x0 || y1 <= y0) return false;
+  const SDL_FRect cut{static_cast<float>(dst.x + x0 * perTexelX), static_cast<float>(dst.y + y0 * perTexelY),
+                      static_cast<float>((x1 - x0) * perTexelX), static_cast<float>((y1 - y0) * perTexelY)};
+  // A single texel wider than a few screens is not worth a buffer of its size either.
+  if (cut.w > 2 * limitW || cut.h > 2 * limitH) return false;
+  src = {src.x + static_cast<int>(x0), src.y + static_cast<int>(y0), static_cast<int>(x1 - x0),
+         static_cast<int>(y1 - y0)};
+  dst = cut;
+  return true;
+}
+
 void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const Quad& quad, const Affine2D& m,
                                 Color color, bool opaque) {
   const SDL_Color c = ToSdl(color);
@@ -617,14 +659,14 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const 
     }
     SetDrawn(Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
     if (Skipped()) return;
+    SDL_Rect src{static_cast<int>(std::lround(quad.uv.x * static_cast<float>(texW))),
+                 static_cast<int>(std::lround((1 - quad.uv.yMax()) * static_cast<float>(texH))),
+                 std::max(1, static_cast<int>(std::lround(quad.uv.width * static_cast<float>(texW)))),
+                 std::max(1, static_cast<int>(std::lround(quad.uv.height * static_cast<float>(texH))))};
+    if (!ClipToTarget(src, dst)) return;
     ClearIfPending();
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-
-    const SDL_Rect src{static_cast<int>(std::lround(quad.uv.x * static_cast<float>(texW))),
-                       static_cast<int>(std::lround((1 - quad.uv.yMax()) * static_cast<float>(texH))),
-                       std::max(1, static_cast<int>(std::lround(quad.uv.width * static_cast<float>(texW)))),
-                       std::max(1, static_cast<int>(std::lround(quad.uv.height * static_cast<float>(texH))))};
     // The software renderer copies several times faster than it blends. Only at the texture's own size:
     // scaled, a copy and a blend sample the texture differently.
     const bool copy = opaque && c.a == 255 && _opaqueTarget && dst.w == static_cast<float>(src.w) &&

@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -121,8 +123,10 @@ class SceneRenderer {
   void MergeRegion();
   void DrawImage(const Image& image, float alpha);
   void DrawText(const Text& text, float alpha);
-  void DrawTexture(SDL_Texture* texture, int texW, int texH, const Quad& quad, const Affine2D& m,
-                   Color color, bool opaque = false);
+  void DrawTexture(SDL_Texture* texture, int texW, int texH, const Quad& quad, const Affine2D& m, Color color,
+                   bool opaque = false);
+  // Cuts a destination far larger than the target down to the texels that reach it; false: nothing to draw.
+  bool ClipToTarget(SDL_Rect& src, SDL_FRect& dst) const;
   void DrawSolid(const Rect& local, const Affine2D& m, Color color);
   Bitmap RenderOffscreen(ScreenSize size, bool clear, const Scene* scene, const Object* root);
   SDL_Texture* OffscreenTarget(ScreenSize size);

@@ -167,6 +167,42 @@ TEST_F(SceneRendering, RectMaskClipsTheSubtree) {
   EXPECT_EQ(Inked(frame, 202, 0, 198, 300), 0);
 }
 
+// A frame drawn while a layout catches up with a resize may blow a picture up a thousand times past the
+// screen: what reaches the screen is drawn where it belongs, and the software renderer is never asked for
+// a buffer of the picture's whole size (here half a terabyte). Letters taller than the screen are left out.
+TEST_F(SceneRendering, APictureFarLargerThanTheScreenDrawsThePartOnItAndLettersTooBigToReadAreLeftOut) {
+  Write("Sprites/Halves.svg",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10' viewBox='0 0 20 10'>"
+        "<rect width='10' height='10' fill='#ff0000'/><rect x='10' width='10' height='10' "
+        "fill='#0000ff'/></svg>");
+  // 400000 x 300000 pixels, its middle on the screen's middle.
+  Place(*canvas, "Huge", 200 - 200000, 150 - 150000, 400000, 300000)
+      .AddComponent<engine::Image>()
+      .SetSprite("Sprites/Halves");
+  auto& text = Place(*canvas, "Shout", 0, 0, 400, 300).AddComponent<engine::Text>();
+  text.SetText("AAAA");
+  text.SetFontSize(100000);
+  text.SetColor(Color{0, 1, 0, 1});
+  // A title wrapped to a sliver at a size near the screen's: a letter a line, each hundreds of pixels high.
+  auto& sliver = Place(*canvas, "Sliver", 0, 0, 2, 300).AddComponent<engine::Text>();
+  sliver.SetText("Do you really want to start a new game and lose the one on this sheet?");
+  sliver.SetWrap(true);
+  sliver.SetFontSize(250);
+  sliver.SetColor(Color{0, 1, 0, 1});
+  app.Frame();
+  const auto frame = app.Render();
+  for (int y : {5, 150, 295}) {
+    EXPECT_EQ(frame.Pixel(5, y), (Rgba{255, 0, 0, 255})) << y;
+    EXPECT_EQ(frame.Pixel(150, y), (Rgba{255, 0, 0, 255})) << y;
+    EXPECT_EQ(frame.Pixel(250, y), (Rgba{0, 0, 255, 255})) << y;
+    EXPECT_EQ(frame.Pixel(395, y), (Rgba{0, 0, 255, 255})) << y;
+  }
+  // The halves meet within a texel (a hundred pixels at this size) of the middle.
+  int redRun = 0;
+  while (redRun < 400 && frame.Pixel(redRun, 150) == Rgba{255, 0, 0, 255}) ++redRun;
+  EXPECT_NEAR(redRun, 200, 100);
+}
+
 TEST_F(SceneRendering, TextIsDrawnInsideItsRectInItsColour) {
   auto& text = Place(*canvas, "Label", 20, 100, 360, 60).AddComponent<engine::Text>();
   text.SetText("Hello, Été ½");
