@@ -394,4 +394,26 @@ TEST(FreeSheetScene, TheVariantMarksOfTheZombieIceCreamAndHalloweenMapsAnswerThe
   EXPECT_TRUE(trick->FirstBonusOK->Enabled());
 }
 
+TEST(FreeSheetScene, AWheelNotchStepsTheOpenRailByOneEntryAndWritesItsNumber) {
+  FreeSheet s;
+  ASSERT_NE(s.Open(1, 4), nullptr);
+  brelvin::RailController& rail = *s.Rail();
+  const int start = rail.SelectedIndex();
+  ASSERT_GE(start, 0);
+  ASSERT_LT(start + 1, static_cast<int>(rail.Items().size()));
+  const engine::Rect strip = s.app.Find(s.StripPath()).Rect().WorldRect();
+  const engine::Vec2 over{strip.x + strip.width / 2, strip.y + strip.height / 2};
+
+  s.app.Platform().Wheel(over, {0, -1});
+  s.app.Advance(0.4);
+  ASSERT_EQ(s.Rail(), &rail) << "the wheel keeps the rail open";
+  EXPECT_EQ(rail.SelectedIndex(), start + 1) << "one notch, one entry";
+  EXPECT_EQ(s.House(1, 4).StreetNumber(), rail.Items()[static_cast<std::size_t>(start + 1)].Number);
+
+  s.app.Platform().Wheel(over, {0, 1});
+  s.app.Advance(0.4);
+  EXPECT_EQ(rail.SelectedIndex(), start) << "a notch the other way steps back";
+  EXPECT_EQ(s.House(1, 4).StreetNumber(), rail.Items()[static_cast<std::size_t>(start)].Number);
+}
+
 }  // namespace
