@@ -4,13 +4,16 @@
 #include "app/SheetScene.h"
 #include "app/Options.h"
 #include "app/SaveNotice.h"
+#include "app/SheetRender.h"
 #include "app/SheetSaver.h"
 #include "core/persistence/RecordRegistry.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/render/SpriteDiskCache.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "game/GameRecords.h"
 #include "game/sheet/PlayerModel.h"
@@ -18,13 +21,29 @@
 #include <fmt/core.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace brelvin {
 namespace {
+
+// A window needs a desktop to show on. Without one (a server, a plain SSH session) say so and what works
+// instead, rather than open a window nobody will ever see. SDL_VIDEODRIVER set by hand (a phone's KMS
+// console, say) is taken at its word.
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
 
 std::unique_ptr<engine::Backend> MakeBackend(const Options& o) {
   if (o.headless) {
@@ -36,16 +55,41 @@ std::unique_ptr<engine::Backend> MakeBackend(const Options& o) {
     return std::make_unique<engine::HeadlessPlatform>(h);
   }
   engine::SdlOptions s;
+  s.appId = BRELVIN_APP_ID;
+  s.icon = std::filesystem::path(engine::Resources::DefaultAssetsRoot()) / "Sprites" / "AppIcon.svg";
   s.window = o.size;
   s.dataDir = o.dataDir;
   s.language = o.language;
   return std::make_unique<engine::SdlPlatform>(s);
 }
 
+// The app's own files (sprites, string tables, the sheet's layout) must be there before anything is built.
+bool FindAssets() {
+  const std::string root = engine::Resources::DefaultAssetsRoot();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::path(root) / "layout", ec) ||
+      !std::filesystem::is_directory(std::filesystem::path(root) / "Localization", ec)) {
+    engine::Log::Error("Cannot find the app's files in {}: reinstall brelvin, or point BRELVIN_ASSETS at them",
+                       root);
+    return false;
+  }
+  engine::Log::Info("Reading the app's files from {}", root);
+  return true;
+}
+
 int Run(const Options& o) {
+  if (!o.headless && !DisplayAvailable()) {
+    engine::Log::Error(
+        "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so brelvin cannot open its window. "
+        "Start it from a desktop, or use --headless to draw without a display, for example: "
+        "brelvin --headless --frames 1 --screenshot sheet.png");
+    return 1;
+  }
   std::unique_ptr<engine::Backend> backend;
   try {
     backend = MakeBackend(o);
+    // Rasterised sprites and the fonts' places outlive the run, so the next start-up makes them no more.
+    backend->SetCacheFolder(engine::render::SpriteDiskCache::DefaultFolder());
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
@@ -89,8 +133,16 @@ int Run(const Options& o) {
   }
   if (o.stats) {
     const auto& s = app->Stats();
-    fmt::print("frames run: {}\nframes presented: {}\nslowest frame: {:.3f} ms\n", s.framesRun,
-               s.framesPresented, s.slowestFrame * 1000.0);
+    fmt::print("frames run: {}\nframes presented: {}\nslowest frame: {:.3f} ms\nidle waits: {} ({:.1f} s)\n",
+               s.framesRun, s.framesPresented, s.slowestFrame * 1000.0, s.idleWaits, s.idleSeconds);
+    // The kernel's high-water mark of this program's own memory (what getrusage reports also counts the
+    // process it was started from).
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) fmt::print("peak memory: {} KiB\n", std::atol(line + 6));
+      std::fclose(status);
+    }
     std::fflush(stdout);
   }
   // The app (its scene first) goes before the backend: components may still reach the platform as they go.
@@ -111,6 +163,12 @@ int RunApp(int argc, char** argv) {
     fmt::print("{}", Usage());
     return 0;
   }
+  if (parsed.options->version) {
+    fmt::print("brelvin {}\n", engine::Platform::Version());
+    return 0;
+  }
+  if (!FindAssets()) return 1;
+  if (parsed.options->render) return RenderSave(*parsed.options);
   return Run(*parsed.options);
 }
 

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <charconv>
 #include <limits>
 
@@ -27,6 +28,14 @@ std::optional<engine::ScreenSize> ParseSize(std::string_view s) {
 
 }  // namespace
 
+std::optional<PictureFormat> PictureFormatOf(const std::filesystem::path& file) {
+  std::string ext = file.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".png") return PictureFormat::Png;
+  if (ext == ".jpg" || ext == ".jpeg") return PictureFormat::Jpeg;
+  return std::nullopt;
+}
+
 std::string Usage() {
   return "Usage: brelvin [options]\n"
          "\n"
@@ -38,6 +47,10 @@ std::string Usage() {
          "                      with --headless, a temporary folder removed at exit)\n"
          "  --lang fr|en        interface language (default: the device's)\n"
          "  --stats             print the frames run, presented and the slowest frame at exit\n"
+         "  --render SAVE.json  draw that saved sheet into the --out file (at --size) and exit, without\n"
+         "                      touching the player's own save\n"
+         "  --out FILE          the picture --render writes: PNG or JPEG, by the extension\n"
+         "  --version           print the version and exit\n"
          "  --help              this text\n";
 }
 
@@ -68,6 +81,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
       error = flag(o.stats);
     } else if (arg == "--help" || arg == "-h") {
       error = flag(o.help);
+    } else if (arg == "--version") {
+      error = flag(o.version);
     } else if (arg == "--size") {
       const auto v = value();
       const auto size = v ? ParseSize(*v) : std::nullopt;
@@ -90,11 +105,25 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
       const auto v = value();
       if (!v || (*v != "fr" && *v != "en")) return fail("--lang needs fr or en");
       o.language = std::string(*v);
+    } else if (arg == "--render") {
+      const auto v = value();
+      if (!v || v->empty()) return fail("--render needs a save file");
+      o.render = std::filesystem::path(*v);
+    } else if (arg == "--out") {
+      const auto v = value();
+      if (!v || v->empty()) return fail("--out needs a file name");
+      o.out = std::filesystem::path(*v);
+      if (!PictureFormatOf(*o.out))
+        return fail("--out needs a picture file name ending in .png, .jpg or .jpeg");
     } else {
       return fail("unknown option " + std::string(arg));
     }
     if (error) return fail(*error);
   }
+  if (o.render && !o.out) return fail("--render needs --out FILE, the picture to write");
+  if (o.out && !o.render) return fail("--out goes with --render SAVE.json");
+  if (o.render && (o.screenshot || o.frames != 0))
+    return fail("--render draws one picture and exits: --screenshot and --frames do not go with it");
   return {o, {}};
 }
 

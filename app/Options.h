@@ -22,7 +22,15 @@ struct Options {
   std::optional<std::string> language;
   bool stats = false;
   bool help = false;
+  bool version = false;
+  // Draw this save file once, off screen, into `out`, and exit; the player's data folder is not touched.
+  std::optional<std::filesystem::path> render;
+  std::optional<std::filesystem::path> out;
 };
+
+// The picture formats --out writes, by the file's extension (any case): .png, .jpg or .jpeg.
+enum class PictureFormat { Png, Jpeg };
+std::optional<PictureFormat> PictureFormatOf(const std::filesystem::path& file);
 
 struct ParsedOptions {
   std::optional<Options> options;

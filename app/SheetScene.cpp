@@ -1,5 +1,6 @@
 #include "app/SheetScene.h"
 
+#include "app/AppShell.h"
 #include "app/GameScene.h"
 #include "app/ScoreViewsWiring.h"
 #include "app/SceneNodeBuilder.h"
@@ -875,8 +876,7 @@ class Builder {
       if (auto* m = menuRef.Get()) m->TryClose();
       if (auto* l = mapList.Get()) l->TryOpen();
     });
-    // Sharing the sheet comes with the snapshot; it is shown but not yet pressable.
-    if (buttons.size() > 2) buttons[2]->SetInteractable(false);
+    // The share item (buttons[2]) is wired by the app shell, with the snapshot.
     item(3, [menuRef, help] {
       if (auto* m = menuRef.Get()) m->TryClose();
       if (auto* h = help.Get()) h->TryOpen();
@@ -1041,6 +1041,7 @@ SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
   Builder(scene, file, layout, out).Build();
   // The score board, the plan cards and the score views on the map.
   AttachScoreViews(out, layoutDir);
+  BuildAppShell(scene, out);
   return out;
 }
 

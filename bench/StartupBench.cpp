@@ -3,7 +3,16 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <string_view>
 
 #include <chrono>
 #include <stdexcept>
@@ -14,21 +23,80 @@ extern char** environ;
 
 namespace {
 
-void RunOnce(const std::vector<std::string>& argv) {
+// The app keeps its cache in the user's folder; the runs here keep theirs in folders of their own, made
+// empty for the cold starts and kept for the warm ones.
+class CacheFolder {
+ public:
+  CacheFolder() {
+    char name[] = "/tmp/brelvin-bench-cache-XXXXXX";
+    if (!mkdtemp(name)) throw std::runtime_error("cannot make a cache folder");
+    _path = name;
+  }
+  ~CacheFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(_path, ec);
+  }
+  CacheFolder(const CacheFolder&) = delete;
+  CacheFolder& operator=(const CacheFolder&) = delete;
+  std::string Variable() const { return "XDG_CACHE_HOME=" + _path.string(); }
+
+ private:
+  std::filesystem::path _path;
+};
+
+CacheFolder& WarmCache() {
+  static CacheFolder folder;
+  return folder;
+}
+
+struct RunResult {
+  double seconds = 0;
+  double peakMiB = 0;
+};
+
+RunResult RunWith(const std::vector<std::string>& argv, const std::string& cacheVariable) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  std::vector<std::string> env{cacheVariable};
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).rfind("XDG_CACHE_HOME=", 0) != 0) env.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  char outName[] = "/tmp/brelvin-bench-out-XXXXXX";
+  const int out = mkstemp(outName);
+  if (out < 0) throw std::runtime_error("cannot make an output file");
+  ::close(out);
+  posix_spawn_file_actions_addopen(&actions, 1, outName, O_WRONLY | O_TRUNC, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  RunResult result;
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // The program's own high-water mark, as it printed it: the rusage of a spawned child also counts the
+  // memory of the benchmark that started it.
+  {
+    std::ifstream in(outName);
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind("peak memory: ", 0) == 0) result.peakMiB = std::atof(line.c_str() + 13) / 1024.0;
+  }
+  std::remove(outName);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
+  return result;
+}
+
+void RunOnce(const std::vector<std::string>& argv) {
+  RunWith(argv, WarmCache().Variable());
 }
 
 void BM_Startup_HeadlessOneFrame(benchmark::State& state) {
@@ -92,6 +160,57 @@ BENCHMARK(BM_Startup_SheetFirstFrame_1920x1080_VsFloor)
     ->Iterations(1)
     ->Repetitions(21)
     ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The same start-up with nothing cached: every sprite rasterised and the fonts looked up, as on a first run.
+void BM_Startup_SheetFirstFrame_1920x1080_ColdVsFloor(benchmark::State& state) {
+  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", "1920x1080"};
+  const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, "1920", "1080"};
+  RunOnce(floor);
+  double appSeconds = 0, floorSeconds = 0;
+  for (auto _ : state) {
+    const double f = RunWith(floor, WarmCache().Variable()).seconds;
+    CacheFolder empty;
+    const double a = RunWith(app, empty.Variable()).seconds;
+    state.SetIterationTime(a);
+    appSeconds += a;
+    floorSeconds += f;
+  }
+  state.counters["floor_ms"] = floorSeconds * 1000.0 / static_cast<double>(state.iterations());
+  state.counters["ratio"] = floorSeconds > 0 ? appSeconds / floorSeconds : 0;
+}
+BENCHMARK(BM_Startup_SheetFirstFrame_1920x1080_ColdVsFloor)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// Peak resident memory of the whole sheet's start-up against the bare-SDL floor at the same size.
+void BM_PeakMemory_VsFloor(benchmark::State& state) {
+  const std::string w = std::to_string(state.range(0)), h = std::to_string(state.range(1));
+  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", w + "x" + h,
+                                     "--stats"};
+  const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, w, h};
+  RunOnce(app);
+  double appMiB = 0, floorMiB = 0;
+  for (auto _ : state) {
+    const RunResult f = RunWith(floor, WarmCache().Variable());
+    const RunResult a = RunWith(app, WarmCache().Variable());
+    state.SetIterationTime(a.seconds);
+    appMiB = std::max(appMiB, a.peakMiB);
+    floorMiB = std::max(floorMiB, f.peakMiB);
+  }
+  if (appMiB <= 0 || floorMiB <= 0) state.SkipWithError("a program did not report its peak memory");
+  state.counters["app_MiB"] = appMiB;
+  state.counters["floor_MiB"] = floorMiB;
+  state.counters["ratio"] = floorMiB > 0 ? appMiB / floorMiB : 0;
+}
+BENCHMARK(BM_PeakMemory_VsFloor)
+    ->Args({1280, 720})
+    ->Args({2400, 1080})
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,4 +13,23 @@ if(BRELVIN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-set(BRELVIN_ASSETS_DIR "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "Where the app reads its assets")
+set(BRELVIN_ASSETS_DIR "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "The assets the build installs")
+
+# The program finds its assets from where it runs, never from the source tree: installed, they are
+# <prefix>/share/brelvin/assets beside <prefix>/bin. The build tree gets the same shape, a link from
+# <build>/share/brelvin/assets to the source's assets, so every program built one folder below the build
+# root (app/, tests/, bench/, fuzz/) finds them the same way without installing.
+set(BRELVIN_INSTALL_ASSETSDIR "${CMAKE_INSTALL_DATADIR}/brelvin/assets")
+file(RELATIVE_PATH BRELVIN_ASSETS_RELATIVE "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_PREFIX}/${BRELVIN_INSTALL_ASSETSDIR}")
+cmake_path(ABSOLUTE_PATH BRELVIN_ASSETS_RELATIVE BASE_DIRECTORY "${CMAKE_BINARY_DIR}/app" NORMALIZE
+           OUTPUT_VARIABLE BRELVIN_BUILD_ASSETS_LINK)
+cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${BRELVIN_BUILD_ASSETS_LINK}" NORMALIZE BRELVIN_LINK_IN_BUILD)
+if(BRELVIN_LINK_IN_BUILD)
+  cmake_path(GET BRELVIN_BUILD_ASSETS_LINK PARENT_PATH BRELVIN_BUILD_ASSETS_PARENT)
+  file(MAKE_DIRECTORY "${BRELVIN_BUILD_ASSETS_PARENT}")
+  file(CREATE_LINK "${BRELVIN_ASSETS_DIR}" "${BRELVIN_BUILD_ASSETS_LINK}" SYMBOLIC)
+else()
+  message(WARNING "The install's assets folder (${BRELVIN_ASSETS_RELATIVE} from its programs) lies outside "
+                  "the build tree: programs run from the build need BRELVIN_ASSETS set.")
+endif()

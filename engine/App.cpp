@@ -35,7 +35,8 @@ App::App(Backend& backend)
       _context(std::make_unique<AppContext>()),
       _scene(std::make_unique<Scene>(*_context)),
       _events(std::make_unique<EventSystem>(*_scene)),
-      _renderer(std::make_unique<render::SceneRenderer>(*_context, backend.Renderer())),
+      _renderer(std::make_unique<render::SceneRenderer>(*_context, backend.Renderer(),
+                                                        render::FontLibrary::kFamily, backend.CacheFolder())),
       _rendererGeneration(backend.RendererGeneration()),
       _lastTime(backend.Now()) {
   _context->SetPlatform(&backend);
@@ -89,29 +90,55 @@ void App::SizeRootCanvases() {
   }
 }
 
-void App::RenderIfDue() {
+bool App::RenderIfDue() {
   if (_backend.RendererGeneration() != _rendererGeneration) {
     _rendererGeneration = _backend.RendererGeneration();
     _renderer->ResetCaches();
   }
   // Drawing for a window nobody sees only costs battery; the scene stays dirty for the first frame back.
-  if (!_backend.ScreenVisible()) return;
+  if (!_backend.ScreenVisible()) return false;
   if (_backend.TakeRedrawRequest()) _scene->MarkDirty();
   const auto interval = static_cast<std::uint64_t>(std::max(1, _backend.RenderInterval()));
-  if (!_scene->IsDirty() || _frameIndex % interval != 0) return;
+  if (!_scene->IsDirty() || _frameIndex % interval != 0) return false;
   // Cleared first: what the drawing itself changes (a text measured late) asks for the next frame.
   _scene->ClearDirty();
-  _renderer->Render(*_scene, _backend.GetScreenSize());
+  _renderer->RenderFrame(*_scene, _backend.GetScreenSize());
   _backend.Present();
   ++_stats.framesPresented;
+  return true;
+}
+
+void App::PlanNextWait(bool active) {
+  _mayWait = false;
+  _waitLimit.reset();
+  _quietFrames = active ? 0 : _quietFrames + 1;
+  if (!_idleAllowed || _quietFrames < kQuietFramesBeforeIdle) return;
+  // A change not drawn yet needs the frames up to the one that draws it, unless nobody can see the screen.
+  if (_scene->IsDirty() && _backend.ScreenVisible()) return;
+  const std::optional<double> next = _context->Scheduler().TimeToNextWork();
+  // Anything due within a frame or two is left to the loop's own pace.
+  const int fps = _backend.TargetFrameRate() > 0 ? _backend.TargetFrameRate() : 60;
+  if (next && *next <= 2.0 / fps) return;
+  _mayWait = true;
+  _waitLimit = next;
 }
 
 bool App::RunFrame() {
   if (_backend.QuitRequested()) return false;
+  double slept = 0;
+  if (_mayWait) {
+    slept = _backend.WaitIdle(_waitLimit);
+    if (slept > 0) {
+      ++_stats.idleWaits;
+      _stats.idleSeconds += slept;
+    }
+  }
   _backend.WaitForNextFrame();
   const auto started = std::chrono::steady_clock::now();
   const double now = _backend.Now();
-  const double dt = std::clamp(now - _lastTime, 0.0, kMaxFrameTime);
+  // A stall is counted as kMaxFrameTime at most; a sleep the loop chose is counted in full, so timers due
+  // after it fire on time.
+  const double dt = std::clamp(now - _lastTime, 0.0, kMaxFrameTime + slept);
   _lastTime = now;
   auto& scheduler = _context->Scheduler();
   // The game clock takes the frame time as a float; the rounding is carried to the next frame, so over many
@@ -133,12 +160,14 @@ bool App::RunFrame() {
   Guarded("Continuations", [&] { scheduler.RunContinuations(); });
   Guarded("LateUpdate", [&] { _scene->LateUpdate(step); });
   Guarded("Layout", [&] { LayoutPass::Run(*_scene); });
-  Guarded("Render", [&] { RenderIfDue(); });
+  bool presented = false;
+  Guarded("Render", [&] { presented = RenderIfDue(); });
   Guarded("Destroy", [&] { _scene->FlushDestroyed(); });
   Guarded("End of frame", [&] { scheduler.RunEndOfFrame(); });
   _backend.SetTextInputActive(_events->WantsTextInput());
   _backend.EndFrame();
 
+  PlanNextWait(presented || !_input.empty());
   ++_frameIndex;
   ++_stats.framesRun;
   const double work = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -147,6 +176,7 @@ bool App::RunFrame() {
 }
 
 void App::Run(std::uint64_t maxFrames) {
+  if (maxFrames > 0) SetIdleWaits(false);
   for (std::uint64_t ran = 0; !_backend.QuitRequested() && (maxFrames == 0 || ran < maxFrames); ++ran)
     RunFrame();
   Quit();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -23,11 +24,19 @@ struct FrameStats {
   std::uint64_t framesPresented = 0;
   // Seconds of work in the slowest frame, waiting for the next frame left out.
   double slowestFrame = 0;
+  // Times the loop slept because nothing needed a frame, and the seconds it slept.
+  std::uint64_t idleWaits = 0;
+  double idleSeconds = 0;
 };
 
 // The frame loop. One frame: wait for it to be due → input → fixed steps (0.02 s each) → Update → timer,
 // delay and stream continuations → LateUpdate → layout pass → render (every N-th frame, only when something
 // visible changed, and never while the screen cannot be seen) → deferred destroys and end-of-frame waits.
+//
+// A frame is run only when one is needed. Once a few frames in a row have drawn nothing, taken no input and
+// left nothing moving (no animation asked to stay awake, no next-frame wait), the loop sleeps in the backend
+// until input arrives or the next timer, delay or wake request is due: an idle sheet costs no CPU. The time
+// slept counts in full on the game clock.
 //
 // The loop ends when the platform is asked to quit (window closed, SIGINT/SIGTERM, RequestQuit, or the frame
 // budget of Run spent); the quit notification then goes out exactly once.
@@ -49,8 +58,16 @@ class App {
 
   // Runs one frame; false once the app has been asked to quit.
   bool RunFrame();
-  // Runs frames until quit is asked for or `maxFrames` have run (0: no limit), then quits.
+  // Runs frames until quit is asked for or `maxFrames` have run (0: no limit), then quits. A frame budget
+  // counts frames, so with one the loop never sleeps idle.
   void Run(std::uint64_t maxFrames = 0);
+  // Frames in a row with nothing to do before the loop may sleep.
+  static constexpr int kQuietFramesBeforeIdle = 2;
+  // Whether the loop may sleep between frames when nothing needs one (the default).
+  void SetIdleWaits(bool allowed) { _idleAllowed = allowed; }
+  // After the last frame: whether the next one may wait, and at most how long (nothing: until an event).
+  bool NextFrameMayWait() const { return _mayWait; }
+  std::optional<double> NextWaitLimit() const { return _waitLimit; }
   // Sends the quit notification (only the first call does anything).
   void Quit();
 
@@ -66,7 +83,9 @@ class App {
  private:
   void DispatchInput();
   void SizeRootCanvases();
-  void RenderIfDue();
+  // Returns whether it presented.
+  bool RenderIfDue();
+  void PlanNextWait(bool active);
 
   Backend& _backend;
   std::unique_ptr<AppContext> _context;
@@ -80,6 +99,10 @@ class App {
   double _timeCarry = 0;
   std::uint64_t _frameIndex = 0;
   FrameStats _stats;
+  bool _idleAllowed = true;
+  int _quietFrames = 0;
+  bool _mayWait = false;
+  std::optional<double> _waitLimit;
   rx::Subscription _pauseSubscription;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
   const int width = argc > 1 ? std::atoi(argv[1]) : 1920;
@@ -18,5 +19,12 @@ int main(int argc, char** argv) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
   SDL_Quit();
+  // As the app's --stats prints it, for the memory benchmark.
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+      if (std::strncmp(line, "VmHWM:", 6) == 0) std::printf("peak memory: %ld KiB\n", std::atol(line + 6));
+    std::fclose(status);
+  }
   return 0;
 }

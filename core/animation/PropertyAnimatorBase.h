@@ -7,6 +7,7 @@
 #include "core/animation/ValueAnimator.h"
 #include "engine/AppContext.h"
 #include "engine/anim/AnimationCurve.h"
+#include "engine/async/Scheduler.h"
 #include "engine/async/Task.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Component.h"
@@ -130,7 +131,8 @@ class PropertyAnimatorBase : public engine::Component, public IPropertyAnimator 
     if (!_initialized) Init();
   }
   void Update(float dt) override {
-    if (_valueAnimator) _valueAnimator->Advance(dt);
+    // A running animation needs the next frame, even through a stretch where its curve stays flat.
+    if (_valueAnimator && _valueAnimator->Advance(dt)) this->Context().Scheduler().KeepAwake();
   }
 
  private:

@@ -1,6 +1,7 @@
 #include "core/layout/DynamicFramerate.h"
 
 #include "engine/AppContext.h"
+#include "engine/async/Scheduler.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/platform/Platform.h"
@@ -61,6 +62,10 @@ void DynamicFramerate::FixedUpdate(float dt) {
   } else {
     _touching = false;
   }
+  // The countdown lives in fixed steps; a loop that sleeps while nothing happens must still wake when it
+  // runs out, so that the idle rate (and its number on screen) comes on time.
+  auto& scheduler = Context().Scheduler();
+  if (_timerCount >= 0.f) scheduler.RequestWakeAt(scheduler.Time() + _timerCount);
 }
 
 }  // namespace brelvin

@@ -29,7 +29,12 @@ engine::render::Bitmap RenderCamera::RenderTargetTexture() const {
     engine::Log::Error("{} cannot draw: no renderer", Name());
     return {};
   }
-  return renderer->RenderToBitmap(canvas->GetObject(), ImageSize());
+  const engine::Color clear = renderer->ClearColor();
+  if (Background) renderer->SetClearColor(*Background);
+  const engine::Object* root = TargetRoot.Get();
+  engine::render::Bitmap image = renderer->RenderToBitmap(root ? *root : canvas->GetObject(), ImageSize());
+  renderer->SetClearColor(clear);
+  return image;
 }
 
 }  // namespace brelvin

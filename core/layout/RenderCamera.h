@@ -3,6 +3,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Bitmap.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
 #include "engine/scene/Ref.h"
 
 #include <optional>
@@ -19,6 +20,11 @@ namespace brelvin {
 class RenderCamera : public engine::Component {
  public:
   engine::Ref<engine::Canvas> TargetCanvas;
+  // Only this part of the canvas is drawn (the sheet without the bars, menus and popups around it), where
+  // the canvas lays it out; the whole canvas when not set.
+  engine::Ref<engine::Object> TargetRoot;
+  // What the image shows where nothing is drawn; the renderer's own clear colour when not set.
+  std::optional<engine::Color> Background;
   // The image's size in pixels; the canvas's screen size when not set.
   std::optional<engine::ScreenSize> TargetSize;
 

@@ -20,6 +20,12 @@ std::optional<std::string> ValueOf(const engine::Ref<LocalizedString>& text) {
   return std::nullopt;
 }
 
+std::string WithPath(std::string text, const std::filesystem::path& path) {
+  const auto at = text.find("{0}");
+  if (at != std::string::npos) text.replace(at, 3, path.string());
+  return text;
+}
+
 }  // namespace
 
 std::filesystem::path SnapshotController::SnapshotPath() const {
@@ -71,6 +77,8 @@ engine::async::Task<void> SnapshotController::Run() {
     co_await engine::async::EndOfFrame(*this);
     if (stopped()) co_return;
     Share(file);
+  } else {
+    Tell(WriteFailed, file.parent_path());
   }
   Finish();
 }
@@ -102,7 +110,8 @@ bool SnapshotController::CaptureToFile(const std::filesystem::path& file) {
   }
 }
 
-void SnapshotController::Share(const std::filesystem::path& file) const {
+void SnapshotController::Share(const std::filesystem::path& file) {
+  _awaitingOutcomeFor = file;
   engine::ShareRequest request;
   request.file = file;
   request.text = ValueOf(Text);
@@ -125,14 +134,71 @@ void SnapshotController::Finish() {
   } else {
     _texture.reset();
   }
+  if (auto message = std::exchange(_pendingMessage, std::nullopt)) ShowMessage(*message);
+}
+
+void SnapshotController::OnEnable() {
+  // The outcome of a share may come frames after the request; only the one for this controller's last
+  // request is answered, so another part of the app sharing a file is none of its business.
+  if (!Context().HasPlatform()) return;
+  engine::Ref<SnapshotController> self(this);
+  _outcomeSubscription =
+      Context().Platform().ShareOutcomes().Subscribe([self](const engine::ShareOutcome& o) {
+        if (SnapshotController* me = self.Get()) me->OnShareOutcome(o);
+      });
+}
+
+void SnapshotController::OnShareOutcome(const engine::ShareOutcome& outcome) {
+  if (!_awaitingOutcomeFor || *_awaitingOutcomeFor != outcome.file) return;
+  _awaitingOutcomeFor.reset();
+  switch (outcome.kind) {
+    case engine::ShareOutcome::Kind::Sent:
+      break;
+    case engine::ShareOutcome::Kind::FolderOpened:
+      Tell(FolderOpened, outcome.file);
+      break;
+    case engine::ShareOutcome::Kind::Failed:
+      engine::Log::Warning("The snapshot {} could not be shared: {}", outcome.file.string(), outcome.detail);
+      Tell(ShareFailed, outcome.file);
+      break;
+  }
+}
+
+void SnapshotController::Tell(const engine::Ref<LocalizedString>& text, const std::filesystem::path& path) {
+  const std::optional<std::string> value = ValueOf(text);
+  if (!value || value->empty()) return;
+  const std::string message = WithPath(*value, path);
+  // Never over the busy box: it is answered first, and the message follows it.
+  if (_inProgress) {
+    _pendingMessage = message;
+    return;
+  }
+  ShowMessage(message);
+}
+
+void SnapshotController::ShowMessage(const std::string& message) {
+  _lastMessage = message;
+  engine::Log::Info("Told the player: {}", message);
+  brelvin::PopupController* popup = PopupController.Get();
+  // A popup the player is answering (a confirmation) is not taken over; the log keeps the message.
+  if (!popup || popup->IsOpen()) return;
+  auto model = std::make_shared<PopupModel>();
+  model->SetTitle(message);
+  model->SetShowActionButtons(true);
+  model->SetHasBackground(true);
+  model->SetIsLoading(false);
+  popup->Open(model);
 }
 
 void SnapshotController::OnDisable() {
   // Deactivated mid-way: the routine stops, but the busy popup and the off-screen canvas must not stay.
   if (_inProgress) {
     engine::Log::Warning("Snapshot abandoned: {} was deactivated", Name());
+    _pendingMessage.reset();
     Finish();
   }
+  _outcomeSubscription.Dispose();
+  _awaitingOutcomeFor.reset();
 }
 
 }  // namespace brelvin

@@ -2,6 +2,7 @@
 
 #include "engine/AppContext.h"
 #include "engine/anim/PropertyRegistry.h"
+#include "engine/async/Scheduler.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Object.h"
 
@@ -214,6 +215,8 @@ void Animator::Update(float dt) {
   if (!_finishedNotified) {
     _time += dt * state.speed * _speed;
     Sample();
+    // A state that is still playing needs the next frame, even through a stretch where nothing moves.
+    Context().Scheduler().KeepAwake();
   }
   if (TryExitTimeTransitions()) return;
   if (!state.loop && !_finishedNotified && _time >= state.Length()) {

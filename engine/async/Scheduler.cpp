@@ -68,6 +68,9 @@ void Scheduler::BeginFrame(float dt) {
   _deltaTime = dt;
   _time += dt;
   ++_frame;
+  // A request is kept until its time has come: a countdown that asked once is not forgotten by a frame
+  // that ran no fixed step. (One made obsolete wakes the loop once for nothing, which is harmless.)
+  if (_wakeAt <= _time) _wakeAt = std::numeric_limits<double>::infinity();
   // Only what waited before this frame began is due in it: a routine that waits for the next frame from
   // this frame's Update must see this frame's layout and drawing happen first.
   _nextFrameDue.insert(_nextFrameDue.end(), std::make_move_iterator(_nextFrame.begin()),
@@ -154,12 +157,22 @@ void Scheduler::WaitEndOfFrame(ResumeToken token) {
   _endOfFrame.push_back(std::move(token));
 }
 
+std::optional<double> Scheduler::TimeToNextWork() const {
+  if (!_nextFrame.empty() || !_nextFrameDue.empty() || !_endOfFrame.empty()) return 0.0;
+  double next = _wakeAt;
+  for (const Timer* t : _armed) next = std::min(next, t->_due);
+  for (const Wait& w : _waits) next = std::min(next, w.due);
+  if (next == std::numeric_limits<double>::infinity()) return std::nullopt;
+  return std::max(0.0, next - _time);
+}
+
 bool Scheduler::HasPendingWork() const {
   return !_armed.empty() || !_waits.empty() || !_nextFrame.empty() || !_nextFrameDue.empty() ||
          !_endOfFrame.empty();
 }
 
 void Scheduler::Reset() {
+  _wakeAt = std::numeric_limits<double>::infinity();
   for (Timer* t : _armed) t->_index = -1;
   _armed.clear();
   // The routines waiting here never resume: their frames go, and what only they could complete is abandoned

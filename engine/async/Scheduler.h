@@ -5,7 +5,9 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -95,6 +97,19 @@ class Scheduler {
   void WaitEndOfFrame(ResumeToken token);
 
   bool HasPendingWork() const;
+
+  // --- what the frame loop may sleep through
+  // Something on screen moves (an animation, a glide): the next frame is needed as well. Asked again on
+  // every frame that needs the one after it.
+  void KeepAwake() { RequestWakeAt(_time); }
+  // Something must run by game time `time` though no timer says so (a countdown kept in fixed steps). A
+  // request holds until the first frame that begins at or after that time.
+  void RequestWakeAt(double time) {
+    if (time < _wakeAt) _wakeAt = time;
+  }
+  // Game seconds from now until the next timer, delay, next-frame or end-of-frame wait, or wake request: 0
+  // when the next frame is needed at once, nothing when nothing at all is waiting.
+  std::optional<double> TimeToNextWork() const;
   std::size_t ArmedTimerCount() const { return _armed.size(); }
   // Drops every wait and timer and sets the clock back to 0; tests call it between cases.
   void Reset();
@@ -114,6 +129,7 @@ class Scheduler {
   void RunWaits();
 
   double _time = 0;
+  double _wakeAt = std::numeric_limits<double>::infinity();
   float _deltaTime = 0;
   std::uint64_t _frame = 0;
   std::vector<Timer*> _armed;

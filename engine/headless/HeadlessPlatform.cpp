@@ -174,6 +174,13 @@ void HeadlessPlatform::OpenURL(std::string_view url) {
 
 void HeadlessPlatform::Share(const ShareRequest& request) {
   _shares.push_back(request);
+  if (!_shareKind) return;
+  ShareOutcome outcome;
+  outcome.kind = *_shareKind;
+  outcome.file = request.file;
+  outcome.folder = request.file.parent_path();
+  outcome.detail = _shareDetail;
+  NotifyShareOutcome(outcome);
 }
 
 void HeadlessPlatform::RequestQuit() {

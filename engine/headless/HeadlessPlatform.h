@@ -64,6 +64,13 @@ class HeadlessPlatform final : public Backend {
   void Share(const ShareRequest& request) override;
   const std::vector<std::string>& OpenedUrls() const { return _urls; }
   const std::vector<ShareRequest>& SharedRequests() const { return _shares; }
+  // How the next share requests end, announced at once: Sent unless a test says otherwise. Nothing: no
+  // announcement, as a desktop whose helpers are still running; AnnounceShareOutcome gives it later.
+  void SetShareOutcome(std::optional<ShareOutcome::Kind> kind, std::string detail = {}) {
+    _shareKind = kind;
+    _shareDetail = std::move(detail);
+  }
+  void AnnounceShareOutcome(const ShareOutcome& outcome) { NotifyShareOutcome(outcome); }
   void RequestQuit() override;
   int QuitRequestCount() const { return _quitRequests; }
   void ClearRequests();
@@ -89,6 +96,17 @@ class HeadlessPlatform final : public Backend {
   void SetScreenVisible(bool visible) { _visible = visible; }
   void Present() override { ++_presents; }
   void WaitForNextFrame() override { _now += _frameStep; }
+  // Each wait the loop asked for, with its limit (nothing: until input). Unless SetSleepsPass(true), no
+  // time passes in them, so tests that step the clock by hand see the frames they ask for.
+  double WaitIdle(std::optional<double> seconds) override {
+    _idleRequests.push_back(seconds);
+    if (!_sleepsPass || !seconds) return 0;
+    _now += *seconds;
+    return *seconds;
+  }
+  const std::vector<std::optional<double>>& IdleRequests() const { return _idleRequests; }
+  // A wait with a limit moves the virtual clock to its end, as sleeping through it would.
+  void SetSleepsPass(bool pass) { _sleepsPass = pass; }
   bool IsHeadless() const override { return true; }
   void SetTextInputActive(bool active) override { _textInput = active; }
   bool TextInputActive() const { return _textInput; }
@@ -99,6 +117,8 @@ class HeadlessPlatform final : public Backend {
   ScreenSize _screen;
   std::optional<Rect> _safeArea;
   double _now = 0;
+  std::vector<std::optional<double>> _idleRequests;
+  bool _sleepsPass = false;
   double _frameStep;
   bool _watchSignals;
   bool _ownsDataDir = false;
@@ -113,6 +133,8 @@ class HeadlessPlatform final : public Backend {
   std::vector<InputEvent> _queued;
   std::vector<std::string> _urls;
   std::vector<ShareRequest> _shares;
+  std::optional<ShareOutcome::Kind> _shareKind = ShareOutcome::Kind::Sent;
+  std::string _shareDetail;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/platform/Platform.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 struct SDL_Renderer;
@@ -29,11 +31,23 @@ class Backend : public Platform {
   virtual void Present() = 0;
   // Blocks until the next frame is due under the target frame rate; the headless backend never waits.
   virtual void WaitForNextFrame() = 0;
+  // Nothing needs a frame for `seconds` (nothing: until something happens): blocks until input or a window
+  // event arrives or that time has passed, and returns the seconds it waited. The headless backend, whose
+  // clock only moves when told, never waits.
+  virtual double WaitIdle(std::optional<double> /*seconds*/) { return 0; }
   virtual bool IsHeadless() const = 0;
   // Called once per frame by the loop; lets the backend reap finished helpers and the like.
   virtual void EndFrame() {}
   // An input field has the keyboard focus: the backend starts (or stops) delivering typed text.
   virtual void SetTextInputActive(bool /*active*/) {}
+
+  // Where the app keeps what it can always make again (rasterised sprites, where the fonts are), set
+  // before the App is built; none (tests, by default): nothing is kept.
+  const std::optional<std::filesystem::path>& CacheFolder() const { return _cacheFolder; }
+  void SetCacheFolder(std::optional<std::filesystem::path> folder) { _cacheFolder = std::move(folder); }
+
+ private:
+  std::optional<std::filesystem::path> _cacheFolder;
 };
 
 }  // namespace engine

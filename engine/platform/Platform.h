@@ -23,6 +23,20 @@ struct ShareRequest {
   friend bool operator==(const ShareRequest&, const ShareRequest&) = default;
 };
 
+// How a share request ended, once the device has done what it could with it.
+struct ShareOutcome {
+  enum class Kind {
+    Sent,          // handed to something that shares it (a mail with the file attached)
+    FolderOpened,  // nothing to share it with: the folder holding the file was opened instead
+    Failed,        // nothing could be opened; `detail` says why
+  };
+  Kind kind = Kind::Sent;
+  std::filesystem::path file;
+  std::filesystem::path folder;
+  std::string detail;
+  friend bool operator==(const ShareOutcome&, const ShareOutcome&) = default;
+};
+
 struct ScreenSize {
   int width = 0;
   int height = 0;
@@ -73,8 +87,10 @@ class Platform {
   // --- outside world
   // Hands a link to the browser or the app that handles it. Only absolute links with a scheme are passed on.
   virtual void OpenURL(std::string_view url) = 0;
-  // Hands a file to whatever shares files on this device.
+  // Hands a file to whatever shares files on this device. How it ended is announced on ShareOutcomes, once
+  // per request, possibly frames later.
   virtual void Share(const ShareRequest& request) = 0;
+  rx::Observable<ShareOutcome> ShareOutcomes() const { return _shareOutcomes.AsObservable(); }
 
   // --- screen and frame pacing
   virtual ScreenSize GetScreenSize() const = 0;
@@ -103,6 +119,7 @@ class Platform {
                        const std::optional<std::string>& overrideLanguage);
   void SetLanguage(std::string language, std::string locale);
   virtual void OnVSyncChanged(bool /*on*/) {}
+  void NotifyShareOutcome(const ShareOutcome& outcome) { _shareOutcomes.OnNext(outcome); }
 
  private:
   std::filesystem::path _dataPath;
@@ -110,6 +127,7 @@ class Platform {
   std::string _locale = "en";
   rx::Subject<bool> _pause;
   rx::Subject<rx::Unit> _quit;
+  rx::Subject<ShareOutcome> _shareOutcomes;
   bool _paused = false;
   bool _quitRequested = false;
   bool _quitNotified = false;

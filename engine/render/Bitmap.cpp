@@ -7,7 +7,10 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace engine::render {
@@ -86,6 +89,23 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
 
 Bitmap::~Bitmap() {
   if (_surface) SDL_FreeSurface(_surface);
+}
+
+std::optional<Bitmap> Bitmap::LoadSvg(const std::filesystem::path& path, int width, int height) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // SDL_image leaks what it parsed from a file that holds no drawing; such a file is refused before it.
+  if (bytes.find("<svg") == std::string::npos) return std::nullopt;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return std::nullopt;
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+  SDL_RWclose(rw);
+  if (!s) return std::nullopt;
+  Bitmap b(s);
+  if (b.Empty()) return std::nullopt;
+  return b;
 }
 
 std::optional<Bitmap> Bitmap::Load(const std::filesystem::path& path) {

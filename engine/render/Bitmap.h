@@ -30,6 +30,8 @@ class Bitmap {
 
   // Decodes a PNG or JPEG file; nothing when it cannot be read.
   static std::optional<Bitmap> Load(const std::filesystem::path& path);
+  // Draws an SVG file at `width`×`height` pixels; nothing when it cannot be read or holds no drawing.
+  static std::optional<Bitmap> LoadSvg(const std::filesystem::path& path, int width, int height);
 
   bool Empty() const { return _surface == nullptr; }
   int Width() const;

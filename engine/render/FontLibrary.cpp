@@ -1,18 +1,28 @@
 #include "engine/render/FontLibrary.h"
 
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
+#include <random>
+#include <sstream>
 
 namespace engine::render {
 namespace {
 
-// Libraries alive; fontconfig's caches are released when the last one goes.
+// Libraries alive that asked fontconfig; its caches are released when the last one goes.
 int g_libraries = 0;
+// A font file larger than this is not one (a remembered path pointing at something else).
+constexpr std::uintmax_t kMaxFontFile = 64u << 20;
+constexpr const char* kRememberedHeader = "brelvin fonts 1";
 
 // The file of `family` in `style`, or nothing when fontconfig would only offer a stand-in of another family.
 std::optional<std::filesystem::path> Match(const std::string& family, bool bold) {
@@ -46,18 +56,24 @@ std::optional<std::filesystem::path> Match(const std::string& family, bool bold)
 
 }  // namespace
 
-FontLibrary::FontLibrary(std::string family) : _family(std::move(family)) {
+FontLibrary::FontLibrary(std::string family, std::optional<std::filesystem::path> cacheFolder)
+    : _family(std::move(family)) {
+  // SDL_ttf counts its users; this library holds one reference until it is destroyed.
+  if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  if (cacheFolder && UseRemembered(*cacheFolder)) return;
+  _askedFontconfig = true;
+  ++g_libraries;
   auto regular = Match(_family, false);
   if (!regular) {
+    TTF_Quit();
+    if (--g_libraries == 0) FcFini();
     throw FontMissingError("The font '" + _family + "' is not installed; install the Debian package " +
                            kPackage + " (apt-get install " + kPackage + ")");
   }
   _regular = *regular;
   // Without a bold face of its own, bold text is drawn by emboldening the regular one.
   _bold = Match(_family, true).value_or(_regular);
-  // SDL_ttf counts its users; this library holds one reference until it is destroyed.
-  if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-  ++g_libraries;
+  if (cacheFolder) Remember(*cacheFolder);
 }
 
 FontLibrary::~FontLibrary() {
@@ -65,7 +81,85 @@ FontLibrary::~FontLibrary() {
     if (font) TTF_CloseFont(font);
   TTF_Quit();
   // Nothing else in the app uses fontconfig; handing its caches back keeps leak checkers quiet.
-  if (--g_libraries == 0) FcFini();
+  if (_askedFontconfig && --g_libraries == 0) FcFini();
+}
+
+const std::string* FontLibrary::Bytes(const std::filesystem::path& file) {
+  if (auto it = _files.find(file); it != _files.end()) return it->second.get();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  std::optional<std::string> bytes;
+  if (!ec && size > 0 && size <= kMaxFontFile) bytes = Platform::ReadAllBytes(file);
+  if (bytes && (bytes->empty() || bytes->size() > kMaxFontFile)) bytes.reset();
+  if (bytes) ++_filesRead;
+  auto& slot = _files[file];
+  if (bytes) slot = std::make_unique<std::string>(std::move(*bytes));
+  return slot.get();
+}
+
+TTF_Font* FontLibrary::Open(const std::filesystem::path& file, int pixelSize) {
+  const std::string* bytes = Bytes(file);
+  if (!bytes) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+}
+
+bool FontLibrary::UseRemembered(const std::filesystem::path& folder) {
+  const auto text = Platform::ReadAllBytes(folder / kRememberedFile);
+  if (!text || text->size() > 16384) return false;
+  std::istringstream in(*text);
+  std::string header, family, regular, bold;
+  if (!std::getline(in, header) || header != kRememberedHeader || !std::getline(in, family) ||
+      family != _family || !std::getline(in, regular) || !std::getline(in, bold) || regular.empty() ||
+      bold.empty())
+    return false;
+  // The files must still be faces of the family: a package upgrade may have moved or replaced them.
+  auto check = [&](const std::filesystem::path& file, bool wantBold) {
+    if (!file.is_absolute()) return false;
+    TTF_Font* font = Open(file, 12);
+    if (!font) return false;
+    const char* name = TTF_FontFaceFamilyName(font);
+    const char* style = TTF_FontFaceStyleName(font);
+    const std::string face = style ? style : "";
+    const bool slanted = face.find("Italic") != std::string::npos || face.find("Oblique") != std::string::npos;
+    const bool heavy = face.find("Bold") != std::string::npos;
+    // A bold that is the regular file is drawn emboldened, as when the family has no bold face.
+    const bool weightOk = wantBold ? (heavy || file == regular) : !heavy;
+    const bool ok = name && strcasecmp(name, _family.c_str()) == 0 && !slanted && weightOk;
+    TTF_CloseFont(font);
+    return ok;
+  };
+  if (!check(regular, false) || !check(bold, true)) {
+    _files.clear();
+    _filesRead = 0;
+    return false;
+  }
+  _regular = regular;
+  _bold = bold;
+  return true;
+}
+
+void FontLibrary::Remember(const std::filesystem::path& folder) const {
+  // What any run can find again: written quietly, through a temporary of our own, never over anything but
+  // a regular file.
+  const std::string text = std::string(kRememberedHeader) + "\n" + _family + "\n" + _regular.string() + "\n" +
+                           _bold.string() + "\n";
+  std::filesystem::path partial;
+  for (const auto& part : folder) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return;
+  }
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  const auto path = folder / kRememberedFile;
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
+  static std::mt19937_64 random{std::random_device{}()};
+  const auto temp = path.string() + ".tmp-" + std::to_string(random());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
 }
 
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
@@ -73,7 +167,7 @@ TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
   const auto key = std::make_pair(pixelSize, bold);
   if (auto it = _open.find(key); it != _open.end()) return it->second;
   const auto& file = bold ? _bold : _regular;
-  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  TTF_Font* font = Open(file, pixelSize);
   if (!font) {
     Log::Error("Cannot open the font {} at {} px: {}", file.string(), pixelSize, TTF_GetError());
   } else {

@@ -14,11 +14,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 namespace engine::render {
 namespace {
+
+using Box = SceneRenderer::Box;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
@@ -44,6 +47,40 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
+bool Overlaps(const Box& a, const Box& b) {
+  return !a.Empty() && !b.Empty() && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+Box Union(const Box& a, const Box& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+Box IntersectBox(const Box& a, const Box& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+// The clip a rect mask sets, as SDL gets it.
+Box MaskBox(const Rect& area, float height) {
+  const int x = static_cast<int>(std::floor(area.x)), y = static_cast<int>(std::floor(height - area.yMax()));
+  return {x, y, x + static_cast<int>(std::ceil(area.width)), y + static_cast<int>(std::ceil(area.height))};
+}
+// Every pixel a draw into the top-left float rect [x0, x1) x [y0, y1) may touch, with a pixel to spare for
+// the renderer's rounding and filtering.
+Box Around(float x0, float y0, float x1, float y1) {
+  return {static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+          static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+}
+
+Box VertexBounds(const SDL_Vertex (&v)[4]) {
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (const SDL_Vertex& p : v) {
+    x0 = std::min(x0, p.position.x);
+    x1 = std::max(x1, p.position.x);
+    y0 = std::min(y0, p.position.y);
+    y1 = std::max(y1, p.position.y);
+  }
+  return Around(x0, y0, x1, y1);
+}
+
 // The pixel size the text is rasterised at, and the wrapping width, from the object's world scale.
 TextStyle StyleFor(const Text& text, const RectTransform& rt, float scaleX, float scaleY) {
   TextStyle style;
@@ -55,18 +92,28 @@ TextStyle StyleFor(const Text& text, const RectTransform& rt, float scaleX, floa
   return style;
 }
 
+// Rects partly outside the frame or overlapping by less than this many pixels are merged anyway when
+// their union costs little more: each rect is a walk of the scene.
+constexpr std::size_t kMaxRegionRects = 8;
+// Past this many changed rects, they are folded into strips before being merged pair by pair.
+constexpr std::size_t kStripFolding = 32;
+// Past this share of the screen, one full frame is cheaper than clipped walks.
+constexpr double kFullFrameShare = 0.5;
+
 }  // namespace
 
 SceneRenderer* SceneRenderer::Current(const AppContext& context) {
   return context.CurrentRenderer();
 }
 
-SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily)
+SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily,
+                             std::optional<std::filesystem::path> cacheFolder)
     : _context(&context),
       _renderer(renderer),
-      _fonts(std::move(fontFamily)),
+      _fonts(std::move(fontFamily), cacheFolder),
       _sprites(renderer),
       _texts(renderer, _fonts) {
+  if (cacheFolder) _sprites.UseDiskCache(*cacheFolder);
   // Layout measures texts at one pixel per canvas unit; drawing uses the same line breaking at the real size.
   context.SetTextMeasurer([this](std::string_view text, float fontSize, bool bold, float wrapWidth) {
     TextStyle style;
@@ -82,6 +129,7 @@ SceneRenderer::~SceneRenderer() {
   _context->RemoveRenderer(*this);
   _context->SetTextMeasurer(nullptr);
   if (_offscreen) SDL_DestroyTexture(_offscreen);
+  if (_frame) SDL_DestroyTexture(_frame);
 }
 
 void SceneRenderer::ResetCaches() {
@@ -90,6 +138,16 @@ void SceneRenderer::ResetCaches() {
   if (_offscreen) SDL_DestroyTexture(_offscreen);
   _offscreen = nullptr;
   _offscreenSize = {};
+  if (_frame) SDL_DestroyTexture(_frame);
+  _frame = nullptr;
+  _frameSize = {};
+  _forceFull = true;
+}
+
+void SceneRenderer::SetClearColor(Color color) {
+  if (_clear == color) return;
+  _clear = color;
+  _forceFull = true;
 }
 
 void SceneRenderer::Begin(ScreenSize size) {
@@ -117,6 +175,7 @@ void SceneRenderer::ClearIfPending() {
 
 void SceneRenderer::Render(const Scene& scene, ScreenSize size) {
   Begin(size);
+  _opaqueTarget = _clear.a >= 1;
   // Cleared lazily: when the first thing drawn is an opaque fill of the whole target (a sheet's paper), the
   // clear would only be painted over, and on the software renderer it costs as much as that fill.
   _clearPending = true;
@@ -129,6 +188,7 @@ void SceneRenderer::Render(const Scene& scene, ScreenSize size) {
   }
   ClearIfPending();
   End();
+  _opaqueTarget = false;
 }
 
 void SceneRenderer::RenderSubtree(const Object& root, ScreenSize size) {
@@ -140,45 +200,300 @@ void SceneRenderer::RenderSubtree(const Object& root, ScreenSize size) {
   End();
 }
 
-void SceneRenderer::DrawTree(const Object& object, float alpha) {
+SceneRenderer::Box SceneRenderer::DrawTree(const Object& object, float alpha) {
+  const int id = object.GetInstanceID();
+  if (_mode == Mode::Measure) {
+    Record& rec = _records[id];
+    if (rec.stamp == _measureStamp) return rec.tree;  // reached already from another changed object
+    _region.push_back(rec.own);                        // what it covered
+    rec = {Box{}, Box{}, _measureStamp};
+  } else if (_partial) {
+    // Nothing below this object reaches the rect being drawn again.
+    auto it = _records.find(id);
+    if (it == _records.end() || !Overlaps(it->second.tree, _damage)) return {};
+  }
   const RectTransform& rt = object.Rect();
   if (const CanvasGroup* group = rt.GetCanvasGroup(); group && group->IsActiveAndEnabled())
     alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
   // A fully transparent group hides its whole subtree; nothing below it is worth visiting.
-  if (alpha <= 0) return;
-
-  const Clip saved = _clip;
-  if (const RectMask* mask = rt.GetRectMask(); mask && mask->IsActiveAndEnabled()) {
-    const Rect area = _clip.active ? Intersect(_clip.world, rt.WorldRect()) : rt.WorldRect();
-    if (area.width <= 0 || area.height <= 0) return;
-    _clip = {true, area};
-    const SDL_Rect r{static_cast<int>(std::floor(area.x)),
-                     static_cast<int>(std::floor(_height - area.yMax())),
-                     static_cast<int>(std::ceil(area.width)), static_cast<int>(std::ceil(area.height))};
-    SDL_RenderSetClipRect(_renderer, &r);
+  if (alpha <= 0) {
+    if (_mode == Mode::Measure)
+      for (const auto& child : object.Children()) Forget(*child);
+    return {};
   }
 
+  const Clip saved = _clip;
+  const Box savedBox = _maskBox;
+  if (const RectMask* mask = rt.GetRectMask(); mask && mask->IsActiveAndEnabled()) {
+    const Rect area = _clip.active ? Intersect(_clip.world, rt.WorldRect()) : rt.WorldRect();
+    const Box box = MaskBox(area, _height);
+    if (area.width <= 0 || area.height <= 0 || (_partial && !Overlaps(box, _damage))) {
+      if (_mode == Mode::Measure)
+        for (const auto& child : object.Children()) Forget(*child);
+      return {};
+    }
+    _clip = {true, area};
+    _maskBox = box;
+    ApplyClip();
+  }
+
+  Box own{};
   if (const Graphic* g = rt.GetGraphic(); g && g->IsActiveAndEnabled()) {
+    _drawn = {};
     if (const auto* image = dynamic_cast<const Image*>(g))
       DrawImage(*image, alpha);
     else if (const auto* text = dynamic_cast<const Text*>(g))
       DrawText(*text, alpha);
+    own = _drawn;
   }
-  for (const auto& child : object.Children())
-    if (child->ActiveSelf() && !child->IsDestroying()) DrawTree(*child, alpha);
+  Box tree = own;
+  for (const auto& child : object.Children()) {
+    if (child->ActiveSelf() && !child->IsDestroying())
+      tree = Union(tree, DrawTree(*child, alpha));
+    else if (_mode == Mode::Measure)
+      Forget(*child);
+  }
 
   if (saved.active != _clip.active || !(saved.world == _clip.world)) {
     _clip = saved;
-    if (_clip.active) {
-      const Rect& area = _clip.world;
-      const SDL_Rect r{static_cast<int>(std::floor(area.x)),
-                       static_cast<int>(std::floor(_height - area.yMax())),
-                       static_cast<int>(std::ceil(area.width)), static_cast<int>(std::ceil(area.height))};
-      SDL_RenderSetClipRect(_renderer, &r);
-    } else {
-      SDL_RenderSetClipRect(_renderer, nullptr);
+    _maskBox = savedBox;
+    ApplyClip();
+  }
+  if (_mode == Mode::Measure) {
+    Record& rec = _records[id];  // references into the map outlive its rehashes
+    rec.own = own;
+    rec.tree = tree;
+    _region.push_back(own);  // what it covers now
+  } else if (_recordAll) {
+    _records[id] = {own, tree, 0};
+  }
+  return tree;
+}
+
+void SceneRenderer::Forget(const Object& object) {
+  auto it = _records.find(object.GetInstanceID());
+  // Never drawn nor measured: neither is anything below it.
+  if (it == _records.end() || it->second.stamp == _measureStamp) return;
+  _region.push_back(it->second.own);
+  it->second = {Box{}, Box{}, _measureStamp};
+  for (const auto& child : object.Children()) Forget(*child);
+}
+
+void SceneRenderer::MeasureChanged(const Object& object) {
+  // Where the object stands: whether it is drawn at all, and the opacity and clip it inherits.
+  _chain.clear();
+  for (const Object* o = object.Parent(); o; o = o->Parent()) _chain.push_back(o);
+  std::reverse(_chain.begin(), _chain.end());
+  const Object& root = _chain.empty() ? object : *_chain.front();
+  const Canvas* canvas = root.Rect().GetCanvas();
+  bool drawn = canvas && canvas->IsActiveAndEnabled() && object.ActiveSelf() && !object.IsDestroying();
+  float alpha = 1;
+  _clip = {};
+  for (const Object* o : _chain) {
+    if (!drawn) break;
+    if (!o->ActiveSelf() || o->IsDestroying()) drawn = false;
+    const RectTransform& rt = o->Rect();
+    if (const CanvasGroup* group = rt.GetCanvasGroup(); group && group->IsActiveAndEnabled())
+      alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
+    if (alpha <= 0) drawn = false;
+    if (const RectMask* mask = rt.GetRectMask(); mask && mask->IsActiveAndEnabled()) {
+      const Rect area = _clip.active ? Intersect(_clip.world, rt.WorldRect()) : rt.WorldRect();
+      if (area.width <= 0 || area.height <= 0) drawn = false;
+      _clip = {true, area};
+      _maskBox = MaskBox(area, _height);
     }
   }
+  if (!drawn) {
+    Forget(object);
+    _clip = {};
+    return;
+  }
+  const Box tree = DrawTree(object, alpha);
+  _clip = {};
+  // The objects above now reach wherever this one does.
+  for (const Object* o : _chain) {
+    Record& rec = _records[o->GetInstanceID()];
+    rec.tree = Union(rec.tree, tree);
+  }
+}
+
+void SceneRenderer::ApplyClip() {
+  if (_mode == Mode::Measure) return;
+  if (!_partial && !_clip.active) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    return;
+  }
+  Box box = _partial ? _damage : Box{0, 0, static_cast<int>(_width), static_cast<int>(_height)};
+  if (_clip.active) box = _partial ? IntersectBox(box, _maskBox) : _maskBox;
+  const SDL_Rect r{box.x0, box.y0, std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0)};
+  SDL_RenderSetClipRect(_renderer, &r);
+}
+
+void SceneRenderer::SetDrawn(Box box) {
+  box = IntersectBox(box, {0, 0, static_cast<int>(std::ceil(_width)), static_cast<int>(std::ceil(_height))});
+  if (_clip.active) box = IntersectBox(box, _maskBox);
+  _drawn = box;
+}
+
+bool SceneRenderer::Skipped() const {
+  return _mode == Mode::Measure || _drawn.Empty() || (_partial && !Overlaps(_drawn, _damage));
+}
+
+void SceneRenderer::MergeRegion() {
+  const Box screen{0, 0, static_cast<int>(_width), static_cast<int>(_height)};
+  std::erase_if(_region, [&](Box& b) {
+    b = IntersectBox(b, screen);
+    return b.Empty();
+  });
+  // Many changes (a row of houses, a column of boxes): neighbours along a line are folded into strips
+  // first, in one pass, so the pairwise merging below starts from a handful of rects.
+  if (_region.size() > kStripFolding) {
+    std::sort(_region.begin(), _region.end(),
+              [](const Box& a, const Box& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0; });
+    std::vector<Box> strips;
+    for (const Box& b : _region) {
+      bool folded = false;
+      for (Box& strip : strips) {
+        const Box joined = Union(strip, b);
+        // Cheap enough when the union adds no more than the rects themselves cover.
+        if (joined.Area() <= 2 * (strip.Area() + b.Area())) {
+          strip = joined;
+          folded = true;
+          break;
+        }
+      }
+      if (!folded) strips.push_back(b);
+      if (strips.size() > kStripFolding) {
+        Box all = strips.front();
+        for (const Box& x : strips) all = Union(all, x);
+        strips.assign(1, all);
+      }
+    }
+    _region.swap(strips);
+  }
+  // Overlapping rects become one, so no pixel is drawn twice.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < _region.size() && !merged; ++i)
+      for (std::size_t j = i + 1; j < _region.size(); ++j)
+        if (Overlaps(_region[i], _region[j])) {
+          _region[i] = Union(_region[i], _region[j]);
+          _region.erase(_region.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+          break;
+        }
+  }
+  // Too many: merge the pairs whose union adds the fewest pixels.
+  while (_region.size() > kMaxRegionRects) {
+    std::size_t bi = 0, bj = 1;
+    std::int64_t best = -1;
+    for (std::size_t i = 0; i < _region.size(); ++i)
+      for (std::size_t j = i + 1; j < _region.size(); ++j) {
+        const std::int64_t cost = Union(_region[i], _region[j]).Area() - _region[i].Area() - _region[j].Area();
+        if (best < 0 || cost < best) {
+          best = cost;
+          bi = i;
+          bj = j;
+        }
+      }
+    _region[bi] = Union(_region[bi], _region[bj]);
+    _region.erase(_region.begin() + static_cast<std::ptrdiff_t>(bj));
+    // A merge may make rects overlap: fold those in too.
+    for (std::size_t j = 0; j < _region.size(); ++j)
+      if (j != bi && Overlaps(_region[bi], _region[j])) {
+        _region[bi] = Union(_region[bi], _region[j]);
+        _region.erase(_region.begin() + static_cast<std::ptrdiff_t>(j));
+        if (j < bi) --bi;
+        j = static_cast<std::size_t>(-1);
+      }
+  }
+}
+
+void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
+  scene.TakeChanges(_changes);
+  if (size.width <= 0 || size.height <= 0) return;
+  bool full = _changes.all || _forceFull || _frameScene != &scene || !(_frameSize == size) || !_frame;
+  if (!_frame || !(_frameSize == size)) {
+    if (_frame) SDL_DestroyTexture(_frame);
+    _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.width,
+                               size.height);
+    _frameSize = _frame ? size : ScreenSize{};
+    if (_frame) SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+  if (!_frame || SDL_SetRenderTarget(_renderer, _frame) != 0) {
+    // No frame to keep: draw everything straight into the target, as every frame then must.
+    _frameScene = nullptr;
+    _records.clear();
+    Render(scene, size);
+    return;
+  }
+  if (!full) {
+    Begin(size);
+    _region.clear();
+    ++_measureStamp;
+    _mode = Mode::Measure;
+    for (const auto& [ref, id] : _changes.objects) {
+      if (const Object* object = ref.Get()) {
+        MeasureChanged(*object);
+      } else if (auto it = _records.find(id); it != _records.end()) {
+        _region.push_back(it->second.own);
+        _records.erase(it);
+      }
+    }
+    _mode = Mode::Draw;
+    MergeRegion();
+    std::int64_t pixels = 0;
+    for (const Box& b : _region) pixels += b.Area();
+    full = static_cast<double>(pixels) > kFullFrameShare * static_cast<double>(size.width) * size.height;
+    if (!full) {
+      const SDL_Color c = ToSdl(_clear);
+      _opaqueTarget = _clear.a >= 1;
+      for (const Box& box : _region) {
+        _partial = true;
+        _damage = box;
+        _clip = {};
+        ApplyClip();
+        const SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(_renderer, &r);
+        for (const auto& root : scene.Roots()) {
+          if (!root->ActiveSelf()) continue;
+          const Canvas* canvas = root->Rect().GetCanvas();
+          if (!canvas || !canvas->IsActiveAndEnabled()) continue;
+          DrawTree(*root, 1.f);
+        }
+      }
+      _partial = false;
+      _opaqueTarget = false;
+      const FrameStats stats{_stats.images, _stats.texts, false, pixels};
+      End();
+      _stats = stats;
+    }
+  }
+  if (full) {
+    _records.clear();
+    _recordAll = true;
+    Render(scene, size);
+    _recordAll = false;
+    _stats.full = true;
+    _stats.pixels = std::int64_t{size.width} * size.height;
+  }
+  _forceFull = false;
+  _frameScene = &scene;
+  SDL_SetRenderTarget(_renderer, previous);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
+}
+
+Bitmap SceneRenderer::ReadFrame() {
+  if (!_frame) return {};
+  SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+  if (SDL_SetRenderTarget(_renderer, _frame) != 0) return {};
+  Bitmap result = ReadPixels(_frameSize);
+  SDL_SetRenderTarget(_renderer, previous);
+  return result;
 }
 
 void SceneRenderer::DrawImage(const Image& image, float alpha) {
@@ -193,6 +508,20 @@ void SceneRenderer::DrawImage(const Image& image, float alpha) {
 
   const Sprite& sprite = image.GetSprite();
   const SpriteCache::Entry* entry = nullptr;
+  if (_mode == Mode::Measure) {
+    // The sprite keeps inside the rect whatever its aspect and fill: what the rect covers is enough, and the
+    // cache is asked only when the image is drawn.
+    const std::array<Vec2, 4>& c = rt.WorldCorners();
+    float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+    for (const Vec2& p : c) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    SetDrawn(Around(x0, _height - y1, x1, _height - y0));
+    return;
+  }
   if (sprite.IsValid()) {
     const int pw = static_cast<int>(std::lround(quad.local.width * sx));
     const int ph = static_cast<int>(std::lround(quad.local.height * sy));
@@ -223,7 +552,7 @@ void SceneRenderer::DrawImage(const Image& image, float alpha) {
   }
   ++_stats.images;
   if (entry)
-    DrawTexture(entry->texture, entry->width, entry->height, quad, m, color);
+    DrawTexture(entry->texture, entry->width, entry->height, quad, m, color, entry->opaque);
   else
     DrawSolid(quad.local, m, color);
 }
@@ -269,18 +598,15 @@ void SceneRenderer::DrawText(const Text& text, float alpha) {
       quad.local.y = r.y;
       break;
   }
-  ++_stats.texts;
+  if (_mode == Mode::Draw) ++_stats.texts;
   // The glyphs already have their colour; only the opacity is left to apply.
   DrawTexture(entry->texture, entry->width, entry->height, quad, m, Color{1, 1, 1, color.a});
 }
 
 void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const Quad& quad, const Affine2D& m,
-                                Color color) {
-  ClearIfPending();
+                                Color color, bool opaque) {
   const SDL_Color c = ToSdl(color);
   if (AxisAligned(m)) {
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
     const Vec2 p0 = m.Apply({quad.local.x, quad.local.y});
     const Vec2 p1 = m.Apply({quad.local.xMax(), quad.local.yMax()});
     SDL_FRect dst{p0.x, _height - p1.y, p1.x - p0.x, p1.y - p0.y};
@@ -289,16 +615,26 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const 
         std::abs(dst.h - static_cast<float>(texH) * quad.uv.height) < 0.5f) {
       dst = {std::round(dst.x), std::round(dst.y), std::round(dst.w), std::round(dst.h)};
     }
+    SetDrawn(Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
+    if (Skipped()) return;
+    ClearIfPending();
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+
     const SDL_Rect src{static_cast<int>(std::lround(quad.uv.x * static_cast<float>(texW))),
                        static_cast<int>(std::lround((1 - quad.uv.yMax()) * static_cast<float>(texH))),
                        std::max(1, static_cast<int>(std::lround(quad.uv.width * static_cast<float>(texW)))),
                        std::max(1, static_cast<int>(std::lround(quad.uv.height * static_cast<float>(texH))))};
+    // The software renderer copies several times faster than it blends. Only at the texture's own size:
+    // scaled, a copy and a blend sample the texture differently.
+    const bool copy = opaque && c.a == 255 && _opaqueTarget && dst.w == static_cast<float>(src.w) &&
+                      dst.h == static_cast<float>(src.h) && dst.x == std::round(dst.x) &&
+                      dst.y == std::round(dst.y);
+    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(_renderer, texture, &src, &dst);
     return;
   }
   // Rotated, skewed or mirrored: two textured triangles.
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
   const Rect& l = quad.local;
   const Rect& uv = quad.uv;
   const Vec2 corners[4] = {{l.x, l.y}, {l.x, l.yMax()}, {l.xMax(), l.yMax()}, {l.xMax(), l.y}};
@@ -311,6 +647,12 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const 
     v[i].color = c;
     v[i].tex_coord = tex[i];
   }
+  SetDrawn(VertexBounds(v));
+  if (Skipped()) return;
+  ClearIfPending();
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(_renderer, texture, v, 4, kIndices, 6);
 }
@@ -321,6 +663,8 @@ void SceneRenderer::DrawSolid(const Rect& l, const Affine2D& m, Color color) {
     const Vec2 p0 = m.Apply({l.x, l.y});
     const Vec2 p1 = m.Apply({l.xMax(), l.yMax()});
     const SDL_FRect dst{p0.x, _height - p1.y, p1.x - p0.x, p1.y - p0.y};
+    SetDrawn(Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
+    if (Skipped()) return;
     const bool coversTarget = c.a == 255 && !_clip.active && dst.x <= 0 && dst.y <= 0 &&
                               dst.x + dst.w >= _width && dst.y + dst.h >= _height;
     if (coversTarget)
@@ -333,7 +677,6 @@ void SceneRenderer::DrawSolid(const Rect& l, const Affine2D& m, Color color) {
     SDL_RenderFillRectF(_renderer, &dst);
     return;
   }
-  ClearIfPending();
   const Vec2 corners[4] = {{l.x, l.y}, {l.x, l.yMax()}, {l.xMax(), l.yMax()}, {l.xMax(), l.y}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
@@ -342,6 +685,9 @@ void SceneRenderer::DrawSolid(const Rect& l, const Affine2D& m, Color color) {
     v[i].color = c;
     v[i].tex_coord = {0, 0};
   }
+  SetDrawn(VertexBounds(v));
+  if (Skipped()) return;
+  ClearIfPending();
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(_renderer, nullptr, v, 4, kIndices, 6);
 }

@@ -8,8 +8,15 @@
 #include "engine/scene/Math.h"
 #include "engine/ui/Affine2D.h"
 
+#include "engine/scene/Scene.h"
+
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -34,7 +41,9 @@ namespace engine::render {
 class SceneRenderer {
  public:
   // Becomes the current renderer of `context` (and its text measurer) while it lives.
-  SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily = FontLibrary::kFamily);
+  // With a cache folder, rasterised sprites and the fonts' files are kept there for the next start.
+  SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily = FontLibrary::kFamily,
+                std::optional<std::filesystem::path> cacheFolder = std::nullopt);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -44,10 +53,17 @@ class SceneRenderer {
   static SceneRenderer* Current(const AppContext& context);
 
   Color ClearColor() const { return _clear; }
-  void SetClearColor(Color color) { _clear = color; }
+  void SetClearColor(Color color);
 
   // Clears the renderer's current target (`size` pixels) and draws the scene into it.
   void Render(const Scene& scene, ScreenSize size);
+  // The frame for the screen: draws into a kept copy of the last frame only the rectangles that what
+  // changed since then (Scene::TakeChanges) covered and covers now, clipped to them, then copies that frame
+  // to the current target. Everything is drawn again when most of the screen changed, when the size, the
+  // scene or the clear colour changed, and when the scene says anything may have changed.
+  void RenderFrame(Scene& scene, ScreenSize size);
+  // The kept frame as RenderFrame last left it (empty before the first one).
+  Bitmap ReadFrame();
   // Draws `root` and what is below it, whether or not it is a canvas, over what the target holds.
   void RenderSubtree(const Object& root, ScreenSize size);
 
@@ -64,9 +80,19 @@ class SceneRenderer {
   TextCache& Texts() { return _texts; }
   FontLibrary& Fonts() { return _fonts; }
 
+  // Pixels [x0, x1) x [y0, y1), top-left origin.
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    std::int64_t Area() const { return Empty() ? 0 : std::int64_t{x1 - x0} * (y1 - y0); }
+  };
+
   struct FrameStats {
     int images = 0;
     int texts = 0;
+    // Of RenderFrame: whether everything was drawn, and how many pixels were drawn again.
+    bool full = true;
+    std::int64_t pixels = 0;
   };
   const FrameStats& LastFrame() const { return _stats; }
 
@@ -75,14 +101,28 @@ class SceneRenderer {
     Rect local;           // in the object's own space
     Rect uv{0, 0, 1, 1};  // part of the texture
   };
+  // What an object covered when last drawn: its own graphic, and it with everything below it.
+  struct Record {
+    Box own;
+    Box tree;
+    std::uint64_t stamp = 0;
+  };
+  enum class Mode { Draw, Measure };
+
   void Begin(ScreenSize size);
   void ClearIfPending();
   void End();
-  void DrawTree(const Object& object, float alpha);
+  Box DrawTree(const Object& object, float alpha);
+  void MeasureChanged(const Object& object);
+  void Forget(const Object& object);
+  void ApplyClip();
+  void SetDrawn(Box box);
+  bool Skipped() const;
+  void MergeRegion();
   void DrawImage(const Image& image, float alpha);
   void DrawText(const Text& text, float alpha);
   void DrawTexture(SDL_Texture* texture, int texW, int texH, const Quad& quad, const Affine2D& m,
-                   Color color);
+                   Color color, bool opaque = false);
   void DrawSolid(const Rect& local, const Affine2D& m, Color color);
   Bitmap RenderOffscreen(ScreenSize size, bool clear, const Scene* scene, const Object* root);
   SDL_Texture* OffscreenTarget(ScreenSize size);
@@ -96,6 +136,9 @@ class SceneRenderer {
   float _height = 0;  // of the target being drawn, to turn the world's bottom-left origin into SDL's top-left
   float _width = 0;
   bool _clearPending = false;
+  // Everything drawn lands on an opaque frame (a scene over an opaque clear colour): an opaque texture
+  // drawn at full opacity then gives the same pixels copied as blended.
+  bool _opaqueTarget = false;
   struct Clip {
     bool active = false;
     Rect world{};
@@ -104,6 +147,23 @@ class SceneRenderer {
   FrameStats _stats;
   SDL_Texture* _offscreen = nullptr;
   ScreenSize _offscreenSize{};
+
+  // --- the kept frame and what each object covers in it
+  SDL_Texture* _frame = nullptr;
+  ScreenSize _frameSize{};
+  const Scene* _frameScene = nullptr;
+  bool _forceFull = true;
+  Mode _mode = Mode::Draw;
+  bool _recordAll = false;  // a full frame: remember what every object covers
+  bool _partial = false;    // drawing only inside _damage
+  Box _damage;
+  Box _maskBox;  // the rect masks' clip, in pixels, when _clip is active
+  Box _drawn;    // what the last graphic drawn (or measured) covers
+  std::uint64_t _measureStamp = 0;
+  std::unordered_map<int, Record> _records;
+  std::vector<Box> _region;
+  std::vector<const Object*> _chain;
+  Scene::Changes _changes;
 };
 
 }  // namespace engine::render

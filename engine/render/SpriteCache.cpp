@@ -1,5 +1,6 @@
 #include "engine/render/SpriteCache.h"
 
+#include "engine/render/SpriteDiskCache.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Sprite.h"
@@ -20,6 +21,25 @@ bool IsSvg(const std::string& file) {
   return ext == ".svg";
 }
 
+// Whether every pixel of `surface` is fully opaque (a surface without an alpha channel always is).
+bool Opaque(SDL_Surface* surface) {
+  if (!surface->format->Amask) return true;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  bool opaque = surface->format->BytesPerPixel == 4;
+  const Uint32 amask = surface->format->Amask;
+  for (int y = 0; opaque && y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & amask) != amask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return opaque;
+}
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budget) : _renderer(renderer), _budget(budget) {
@@ -30,17 +50,29 @@ SpriteCache::~SpriteCache() {
   Clear();
 }
 
+void SpriteCache::UseDiskCache(const std::filesystem::path& folder) {
+  _disk = std::make_unique<SpriteDiskCache>(folder);
+}
+
 void SpriteCache::Clear() {
   for (auto& [key, entry] : _entries)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   _entries.clear();
 }
 
+SpriteCache::Kind& SpriteCache::KindOf(const Sprite& sprite) {
+  Kind& kind = _kinds[sprite.Id()];
+  if (!kind.known) kind = {true, IsSvg(sprite.File()), false};
+  return kind;
+}
+
 const SpriteCache::Entry* SpriteCache::Get(const Sprite& sprite, int width, int height) {
   if (!sprite.IsValid() || width <= 0 || height <= 0) return nullptr;
+  ++_lookups;
   const int id = sprite.Id();
-  if (_failed.count(id)) return nullptr;
-  const bool svg = IsSvg(sprite.File());
+  const Kind& kind = KindOf(sprite);
+  if (kind.failed) return nullptr;
+  const bool svg = kind.svg;
   // A PNG has one texture whatever the size; an SVG one per size, within reason.
   const Key key = svg ? Key{id, std::min(width, kMaxSide), std::min(height, kMaxSide)} : Key{id, 0, 0};
   if (auto it = _entries.find(key); it != _entries.end()) {
@@ -59,39 +91,51 @@ SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int heigh
       auto bytes = Platform::ReadAllBytes(sprite.File());
       if (!bytes) {
         Log::Warning("Cannot read the sprite {} ({})", sprite.Path(), sprite.File());
-        _failed.insert(id);
+        KindOf(sprite).failed = true;
         return nullptr;
       }
-      source = _svgSources.emplace(id, std::move(*bytes)).first;
+      const std::uint64_t hash = SpriteDiskCache::ContentHash(*bytes);
+      source = _svgSources.emplace(id, Source{std::move(*bytes), hash}).first;
     }
+    const std::string& svgBytes = source->second.bytes;
     // SDL_image leaks what it parsed from a file that holds no drawing; such a file is refused before it.
-    if (source->second.find("<svg") == std::string::npos) {
+    if (svgBytes.find("<svg") == std::string::npos) {
       Log::Warning("Cannot draw the sprite {} ({}): not an SVG drawing", sprite.Path(), sprite.File());
-      _failed.insert(id);
+      KindOf(sprite).failed = true;
       return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(source->second.data(), static_cast<int>(source->second.size()));
-    surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    if (_disk) surface = _disk->Load(source->second.hash, svgBytes.size(), width, height);
+    if (surface) {
+      ++_diskLoads;
+    } else {
+      SDL_RWops* rw = SDL_RWFromConstMem(svgBytes.data(), static_cast<int>(svgBytes.size()));
+      surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+      if (rw) SDL_RWclose(rw);
+      if (surface) {
+        ++_rasterisations;
+        if (_disk) _disk->Store(source->second.hash, svgBytes.size(), width, height, surface);
+      }
+    }
   } else {
     surface = IMG_Load(sprite.File().c_str());
+    if (surface) ++_rasterisations;
   }
   if (!surface) {
     Log::Warning("Cannot draw the sprite {} ({}): {}", sprite.Path(), sprite.File(), IMG_GetError());
-    _failed.insert(id);
+    KindOf(sprite).failed = true;
     return nullptr;
   }
-  ++_rasterisations;
+  const bool opaque = Opaque(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
   const int w = surface->w, h = surface->h;
   SDL_FreeSurface(surface);
   if (!texture) {
     Log::Warning("Cannot make a texture of the sprite {}: {}", sprite.Path(), SDL_GetError());
-    _failed.insert(id);
+    KindOf(sprite).failed = true;
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  auto [it, inserted] = _entries.emplace(Key{id, width, height}, Entry{texture, w, h, _frame});
+  auto [it, inserted] = _entries.emplace(Key{id, width, height}, Entry{texture, w, h, _frame, opaque});
   (void)inserted;
   return &it->second;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 struct SDL_Renderer;
@@ -15,6 +16,8 @@ class Sprite;
 
 namespace engine::render {
 
+class SpriteDiskCache;
+
 // Textures of sprites rasterised at the pixel size they are drawn at: an SVG is rasterised again for each
 // size (so it stays sharp at any scale), a PNG is loaded once and scaled by the renderer. Entries not used
 // for a while are dropped once the cache grows past its budget.
@@ -25,6 +28,8 @@ class SpriteCache {
     int width = 0;  // of the texture, which for an SVG keeps the drawing's aspect inside the size asked
     int height = 0;
     std::uint64_t lastUsed = 0;
+    // Every pixel fully opaque: drawn over an opaque frame, it needs no blending.
+    bool opaque = false;
   };
 
   explicit SpriteCache(SDL_Renderer* renderer, std::size_t budget = 512);
@@ -40,6 +45,13 @@ class SpriteCache {
   void Clear();
   std::size_t Size() const { return _entries.size(); }
   std::uint64_t Rasterisations() const { return _rasterisations; }
+  // Keeps rasterised SVGs in `folder` and looks there before rasterising (see SpriteDiskCache).
+  void UseDiskCache(const std::filesystem::path& folder);
+  const SpriteDiskCache* DiskCache() const { return _disk.get(); }
+  // SVG pictures taken from the disk cache instead of rasterised.
+  std::uint64_t DiskLoads() const { return _diskLoads; }
+  // Lookups of Get, for checking that a draw asks once.
+  std::uint64_t Lookups() const { return _lookups; }
 
   static constexpr int kMaxSide = 4096;
 
@@ -64,9 +76,24 @@ class SpriteCache {
   std::size_t _budget;
   std::uint64_t _frame = 1;
   std::uint64_t _rasterisations = 0;
+  std::uint64_t _lookups = 0;
+  // Per sprite id: whether its file is an SVG, and whether it failed (one lookup instead of a file-name
+  // test and a second table on every draw).
+  struct Kind {
+    bool known = false;
+    bool svg = false;
+    bool failed = false;
+  };
+  Kind& KindOf(const Sprite& sprite);
+  std::unordered_map<int, Kind> _kinds;
   std::unordered_map<Key, Entry, KeyHash> _entries;
-  std::unordered_map<int, std::string> _svgSources;  // file contents, read once per sprite
-  std::unordered_set<int> _failed;
+  struct Source {
+    std::string bytes;  // the file, read once per sprite
+    std::uint64_t hash = 0;
+  };
+  std::unordered_map<int, Source> _svgSources;
+  std::unique_ptr<SpriteDiskCache> _disk;
+  std::uint64_t _diskLoads = 0;
   std::vector<std::pair<std::uint64_t, Key>> _scratch;
 };
 

@@ -60,11 +60,25 @@ void Resources::SetAssetsRoot(std::string path) {
 
 std::string Resources::DefaultAssetsRoot() {
   if (const char* env = std::getenv("BRELVIN_ASSETS"); env && *env) return env;
-#ifdef BRELVIN_ASSETS_DIR
-  return BRELVIN_ASSETS_DIR;
+  const fs::path program = RunningProgram();
+  if (program.empty()) return "assets";
+  return AssetsBesideProgram(program).string();
+}
+
+fs::path Resources::AssetsBesideProgram(const fs::path& program) {
+#ifdef BRELVIN_ASSETS_RELATIVE
+  const fs::path relative = BRELVIN_ASSETS_RELATIVE;
 #else
-  return "assets";
+  const fs::path relative = "../share/brelvin/assets";
 #endif
+  return (program.parent_path() / relative).lexically_normal();
+}
+
+fs::path Resources::RunningProgram() {
+  std::error_code ec;
+  fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return program;
 }
 
 Sprite Resources::LoadSprite(std::string_view path) {

@@ -2,6 +2,7 @@
 
 #include "engine/resources/Sprite.h"
 
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -45,8 +46,14 @@ class Resources {
 
   void SetAssetsRoot(std::string path);
   const std::string& AssetsRoot() const { return _root; }
-  // BRELVIN_ASSETS from the environment when set, else the folder the build was configured with.
+  // BRELVIN_ASSETS from the environment when set, else the assets beside the running program
+  // (AssetsBesideProgram). The build tree lays its binaries out like an installed prefix, so a build works
+  // without installing and an installed app never reads the source tree.
   static std::string DefaultAssetsRoot();
+  // <folder of `program`>/<the install's path from its programs to its assets>, as the build configured it.
+  static std::filesystem::path AssetsBesideProgram(const std::filesystem::path& program);
+  // The running program, read from /proc/self/exe; empty when the system does not say.
+  static std::filesystem::path RunningProgram();
 
   Sprite LoadSprite(std::string_view path);
   // The whole file, or nothing (with a warning) when it does not exist or cannot be read.

@@ -143,6 +143,7 @@ class Object : public Trackable {
   std::vector<std::unique_ptr<Component>> _components;
   std::vector<std::unique_ptr<Object>> _children;
   int _walkDepth = 0;  // > 0 while a pass iterates this object's children
+  std::uint64_t _changeEpoch = 0;  // the scene's change list this object is already in
 };
 
 template <typename T>

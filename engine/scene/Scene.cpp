@@ -53,7 +53,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
-  _object->GetScene().MarkDirty();
+  _object->GetScene().MarkChanged(*_object);
   if (!_object->ActiveInHierarchy()) return;
   if (enabled && !_destroying) {
     RunAwakeAndEnable();
@@ -114,7 +114,7 @@ void Object::SetActive(bool active) {
   if (active && _destroying) return;
   const bool parentActive = !_parent || _parent->ActiveInHierarchy();
   _activeSelf = active;
-  _scene->MarkDirty();
+  _scene->MarkChanged(*this);
   if (parentActive) PropagateActivation(active);
 }
 
@@ -142,7 +142,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
   c._object = this;
   c._instanceId = _scene->Context().NextInstanceId();
   _components.push_back(std::move(component));
-  _scene->MarkDirty();
+  _scene->MarkChanged(*this);
   if (ActiveInHierarchy()) c.RunAwakeAndEnable();
 }
 
@@ -178,7 +178,7 @@ void Object::SetParent(Object* parent) {
   auto self = DetachFromParent();
   _parent = parent;
   (parent ? parent->_children : _scene->_roots).push_back(std::move(self));
-  _scene->MarkDirty();
+  _scene->MarkChanged(*this);
   _rect->OnHierarchyChanged(oldParent);
   const bool isActive = ActiveInHierarchy();
   if (wasActive != isActive) PropagateActivation(isActive);
@@ -200,7 +200,7 @@ void Object::SetSiblingIndex(int index) {
   auto self = std::move(list[current]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(self));
-  _scene->MarkDirty();
+  _scene->MarkChanged(*this);
   _rect->OnSiblingOrderChanged();
 }
 
@@ -261,7 +261,7 @@ Object& Scene::CreateObject(std::string name, Object* parent) {
   auto object = std::make_unique<Object>(*this, std::move(name), parent);
   Object& ref = *object;
   (parent ? parent->_children : _roots).push_back(std::move(object));
-  MarkDirty();
+  MarkChanged(ref);
   return ref;
 }
 
@@ -286,7 +286,7 @@ void Scene::Destroy(Object& object) {
   object.SetActive(false);
   object._destroying = true;
   _pendingObjects.emplace_back(&object);
-  MarkDirty();
+  MarkChanged(object);
 }
 
 void Scene::Destroy(Component& component) {
@@ -296,10 +296,35 @@ void Scene::Destroy(Component& component) {
   component.RunDisable();
   component._destroying = true;
   _pendingComponents.emplace_back(&component);
-  MarkDirty();
+  MarkChanged(*component._object);
+}
+
+void Scene::MarkChanged(const Object& object) {
+  _dirty = true;
+  if (_changes.all || object._changeEpoch == _changeEpoch) return;
+  if (_changes.objects.size() >= kMaxTrackedChanges) {
+    _changes.all = true;
+    _changes.objects.clear();
+    return;
+  }
+  const_cast<Object&>(object)._changeEpoch = _changeEpoch;
+  _changes.objects.emplace_back(const_cast<Object*>(&object), object.GetInstanceID());
+}
+
+void Scene::TakeChanges(Changes& out) {
+  out.all = _changes.all;
+  out.objects.clear();
+  out.objects.swap(_changes.objects);
+  _changes.all = false;
+  ++_changeEpoch;
 }
 
 void Scene::DestroyTree(Object& object) {
+  // What a freed object covered must be drawn again; its id is all that will be left of it.
+  if (!_changes.all && _changes.objects.size() < kMaxTrackedChanges)
+    _changes.objects.emplace_back(nullptr, object.GetInstanceID());
+  else
+    _changes.all = true;
   // By index, and the child list is marked as walked: OnDestroy may add components or children, and
   // moving one of the dying children elsewhere would make the walk skip its sibling.
   for (std::size_t i = 0; i < object._components.size(); ++i) {

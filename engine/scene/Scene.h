@@ -43,9 +43,26 @@ class Scene {
   void FlushDestroyed();
 
   // Any write to something visible marks the scene dirty; the frame loop presents only dirty frames.
-  void MarkDirty() { _dirty = true; }
+  // MarkDirty says "anything may have changed" (the whole screen is drawn again); MarkChanged names the
+  // object whose look, place or presence changed, so that only what it covered and covers now is drawn.
+  void MarkDirty() {
+    _dirty = true;
+    _changes.all = true;
+  }
+  void MarkChanged(const Object& object);
   bool IsDirty() const { return _dirty; }
   void ClearDirty() { _dirty = false; }
+
+  // What changed since the renderer last took it: objects named by handle and instance id (a freed
+  // object's handle reads as absent; its id still finds what it covered), or everything.
+  struct Changes {
+    bool all = true;
+    std::vector<std::pair<Ref<Object>, int>> objects;
+  };
+  // Moves the changes into `out` (whose storage is reused) and starts a new list.
+  void TakeChanges(Changes& out);
+  // Past this many changed objects in one frame, drawing everything is cheaper than sorting them out.
+  static constexpr std::size_t kMaxTrackedChanges = 4096;
 
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
@@ -68,6 +85,8 @@ class Scene {
   std::vector<Ref<Component>> _pendingComponents;
   int _rootWalkDepth = 0;
   bool _dirty = true;
+  Changes _changes;
+  std::uint64_t _changeEpoch = 1;
 };
 
 }  // namespace engine

@@ -15,6 +15,9 @@ class ExternalCommands {
  public:
   // Called with the helper's exit status (0 success), or -1 when it died of a signal.
   using OnExit = std::function<void(int status)>;
+  // The same, with what the helper printed on its standard output (at most kMaxOutput bytes kept).
+  using OnOutput = std::function<void(int status, const std::string& output)>;
+  static constexpr std::size_t kMaxOutput = 64 * 1024;
 
   ExternalCommands() = default;
   ExternalCommands(const ExternalCommands&) = delete;
@@ -23,6 +26,8 @@ class ExternalCommands {
 
   // Starts argv[0], looked up on PATH. False when it could not be started.
   bool Start(const std::vector<std::string>& argv, OnExit onExit);
+  // Starts argv[0] with its standard output read back (without blocking) for `onOutput`.
+  bool StartCapturing(const std::vector<std::string>& argv, OnOutput onOutput);
   // Collects the helpers that have ended and runs their callbacks.
   void Poll();
   std::size_t Running() const { return _running.size(); }
@@ -31,9 +36,14 @@ class ExternalCommands {
 
  private:
   struct Child {
-    int pid;
+    int pid = 0;
     OnExit onExit;
+    OnOutput onOutput;
+    int outputFd = -1;
+    std::string output;
   };
+  bool Spawn(const std::vector<std::string>& argv, Child child, bool capture);
+  static void Drain(Child& child);
   std::vector<Child> _running;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/Bitmap.h"
 #include "engine/sdl/PreferredLocales.h"
 
 #include <SDL.h>
@@ -9,10 +10,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -68,6 +72,10 @@ Key KeyOf(SDL_Keycode sym) {
   }
 }
 
+bool IsDrawnOnScreen(std::string_view videoDriver) {
+  return videoDriver != "offscreen" && videoDriver != "dummy";
+}
+
 }  // namespace
 
 int SdlPlatform::FingerIndex(std::int64_t id, bool allocate) {
@@ -84,9 +92,23 @@ int SdlPlatform::FingerIndex(std::int64_t id, bool allocate) {
 }
 
 SdlPlatform::SdlPlatform(SdlOptions options) {
+  // SDL reads these when the video layer starts; a class the user set in the environment stays.
+  if (!options.appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     throw std::runtime_error(std::string("no display to open a window on (") + SDL_GetError() +
                              "); run with --headless");
+  // When no display answers, SDL falls back to its off-screen driver: the app would then run for ever in a
+  // window nobody can see. Only a caller that asked for that driver by name gets it.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && !IsDrawnOnScreen(driver)) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || std::string_view(asked).find(driver) == std::string_view::npos) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+      throw std::runtime_error("no display answered, so no window can be seen; --headless draws without one");
+    }
+  }
   if (options.dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(*options.dataDir, ec);
@@ -115,6 +137,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
   }
+  if (options.icon) SetIcon(*options.icon);
   const Uint32 vsync = VSync() ? SDL_RENDERER_PRESENTVSYNC : 0;
   _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
   if (!_renderer) {
@@ -137,6 +160,17 @@ SdlPlatform::SdlPlatform(SdlOptions options) {
   SDL_FlushEvent(SDL_WINDOWEVENT);
   SDL_ShowWindow(_window);
   _nextFrameDue = SDL_GetPerformanceCounter();
+}
+
+void SdlPlatform::SetIcon(const std::filesystem::path& svg) {
+  // 128 px: what window lists and task bars show, sharp enough for a high-density screen.
+  constexpr int kIconSide = 128;
+  const auto image = render::Bitmap::LoadSvg(svg, kIconSide, kIconSide);
+  if (!image) {
+    Log::Warning("Cannot draw the window's icon from {}", svg.string());
+    return;
+  }
+  SDL_SetWindowIcon(_window, image->Surface());
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -319,6 +353,26 @@ void SdlPlatform::WaitForNextFrame() {
   }
 }
 
+double SdlPlatform::WaitIdle(std::optional<double> seconds) {
+  if (_commands.Running() > 0) seconds = std::min(seconds.value_or(kHelperPollSeconds), kHelperPollSeconds);
+  const std::uint64_t before = SDL_GetPerformanceCounter();
+  // Blocks in the display connection (no polling): input, a window event, a signal's quit, or the timeout
+  // ends it. The event stays queued for PollInput.
+  if (!seconds) {
+    SDL_WaitEvent(nullptr);
+  } else {
+    const double ms = std::ceil(*seconds * 1000.0);
+    if (ms < 1) return 0;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 3600.0 * 1000.0)));
+  }
+  const std::uint64_t after = SDL_GetPerformanceCounter();
+  // The frame after a sleep starts at once (input waits for nothing), and the pace goes on from there.
+  const int fps = TargetFrameRate() > 0 ? TargetFrameRate() : 60;
+  const auto period = _frequency / static_cast<std::uint64_t>(fps);
+  _nextFrameDue = after - std::min(after, period);
+  return static_cast<double>(after - before) / static_cast<double>(_frequency);
+}
+
 void SdlPlatform::SetTextInputActive(bool active) {
   if (active == (SDL_IsTextInputActive() == SDL_TRUE)) return;
   if (active)
@@ -353,33 +407,70 @@ void SdlPlatform::Share(const ShareRequest& request) {
   const std::filesystem::path file = std::filesystem::absolute(request.file, ec);
   if (ec || !FileExists(file)) {
     Log::Warning("Cannot share {}: the file does not exist", request.file.string());
+    ShareEnded(
+        {ShareOutcome::Kind::Failed, request.file, request.file.parent_path(), "the file does not exist"});
     return;
   }
-  // Linux desktops have no share sheet. A mail with the file attached is the nearest thing; without a mail
-  // client, the file is opened so the user can take it from there. A mail has no place for a title.
-  if (ExternalCommands::FindOnPath("xdg-email")) {
-    std::vector<std::string> argv{"xdg-email", "--utf8"};
-    if (request.subject) argv.insert(argv.end(), {"--subject", *request.subject});
-    if (request.text) argv.insert(argv.end(), {"--body", *request.text});
-    argv.insert(argv.end(), {"--attach", file.string()});
-    const bool started = _commands.Start(argv, [this, file](int status) {
-      if (status != 0) OpenWithDesktop(file);
-    });
-    if (started) return;
+  // Linux desktops have no share sheet. A mail with the file attached is the nearest thing, where a mail
+  // app is set up; xdg-email would otherwise hand a mailto: link to a browser and the picture would be lost
+  // on the way. Without one, the folder holding the file is opened so the player can take it from there.
+  if (!ExternalCommands::FindOnPath("xdg-email") || !ExternalCommands::FindOnPath("xdg-mime")) {
+    OpenFolderToShare(file, "xdg-email is not installed");
+    return;
   }
-  OpenWithDesktop(file);
+  const bool asked = _commands.StartCapturing(
+      {"xdg-mime", "query", "default", "x-scheme-handler/mailto"},
+      [this, request, file](int status, const std::string& handler) {
+        const bool mailApp = status == 0 && handler.find_first_not_of(" \t\r\n") != std::string::npos;
+        if (!mailApp) {
+          OpenFolderToShare(file, "no mail app is set up");
+          return;
+        }
+        MailToShare(request, file);
+      });
+  if (!asked) OpenFolderToShare(file, "xdg-mime could not be started");
 }
 
-void SdlPlatform::OpenWithDesktop(const std::filesystem::path& file) {
+void SdlPlatform::MailToShare(const ShareRequest& request, const std::filesystem::path& file) {
+  // A mail has no place for a title.
+  std::vector<std::string> argv{"xdg-email", "--utf8"};
+  if (request.subject) argv.insert(argv.end(), {"--subject", *request.subject});
+  if (request.text) argv.insert(argv.end(), {"--body", *request.text});
+  argv.insert(argv.end(), {"--attach", file.string()});
+  const bool started = _commands.Start(argv, [this, file](int status) {
+    if (status == 0) {
+      ShareEnded({ShareOutcome::Kind::Sent, file, file.parent_path(), {}});
+      return;
+    }
+    Log::Warning("The mail app did not take {} (xdg-email ended with status {})", file.string(), status);
+    OpenFolderToShare(file, "the mail app could not be opened");
+  });
+  if (!started) OpenFolderToShare(file, "xdg-email could not be started");
+}
+
+void SdlPlatform::OpenFolderToShare(const std::filesystem::path& file, const std::string& why) {
+  const std::filesystem::path folder = file.parent_path();
+  Log::Info("Opening the folder holding {} instead of a mail: {}", file.string(), why);
   if (!ExternalCommands::FindOnPath("xdg-open")) {
     Log::Warning("Cannot share {}: xdg-open is not installed (Debian package xdg-utils)", file.string());
+    ShareEnded({ShareOutcome::Kind::Failed, file, folder, "xdg-open is not installed"});
     return;
   }
-  const std::string name = file.string();
-  _commands.Start({"xdg-open", name}, [name](int status) {
-    if (status != 0)
-      Log::Warning("Could not open {} to share it (xdg-open ended with status {})", name, status);
+  const bool started = _commands.Start({"xdg-open", folder.string()}, [this, file, folder](int status) {
+    if (status == 0) {
+      ShareEnded({ShareOutcome::Kind::FolderOpened, file, folder, {}});
+      return;
+    }
+    Log::Warning("Could not open {} to share {} (xdg-open ended with status {})", folder.string(),
+                 file.string(), status);
+    ShareEnded(
+        {ShareOutcome::Kind::Failed, file, folder, "xdg-open ended with status " + std::to_string(status)});
   });
+  if (!started) ShareEnded({ShareOutcome::Kind::Failed, file, folder, "xdg-open could not be started"});
+}
+
+void SdlPlatform::ShareEnded(const ShareOutcome& outcome) {
+  NotifyShareOutcome(outcome);
 }
 
 }  // namespace engine

@@ -15,6 +15,11 @@ namespace engine {
 
 struct SdlOptions {
   std::string title = "Brelvin";
+  // The window's class on X11 and its app id on Wayland, which desktops match against the desktop entry of
+  // the same name to show the right icon and name (empty: SDL's default, the program's name).
+  std::string appId;
+  // An SVG drawn as the window's icon; the desktop's generic icon when absent or unreadable.
+  std::optional<std::filesystem::path> icon;
   ScreenSize window{450, 800};
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::string> language;
@@ -44,6 +49,9 @@ class SdlPlatform final : public Backend {
   bool ScreenVisible() const override { return !_minimized && !_hidden; }
   void Present() override;
   void WaitForNextFrame() override;
+  double WaitIdle(std::optional<double> seconds) override;
+  // How often a sleeping loop still looks whether a desktop helper has ended (their end is no SDL event).
+  static constexpr double kHelperPollSeconds = 0.1;
   bool IsHeadless() const override { return false; }
   void EndFrame() override { _commands.Poll(); }
   void SetTextInputActive(bool active) override;
@@ -60,7 +68,10 @@ class SdlPlatform final : public Backend {
   void HandleWindowEvent(int event);
   void UpdateBackground();
   Vec2 ToWorld(float windowX, float windowY) const;
-  void OpenWithDesktop(const std::filesystem::path& file);
+  void MailToShare(const ShareRequest& request, const std::filesystem::path& file);
+  void OpenFolderToShare(const std::filesystem::path& file, const std::string& why);
+  void ShareEnded(const ShareOutcome& outcome);
+  void SetIcon(const std::filesystem::path& svg);
   // Touch fingers get small stable ids for as long as they are down.
   int FingerIndex(std::int64_t fingerId, bool allocate);
 

@@ -17,13 +17,13 @@ const CanvasGroup* GroupOf(const Object& o) {
 void CanvasGroup::SetAlpha(float alpha) {
   if (_alpha == alpha) return;
   _alpha = alpha;
-  GetScene().MarkDirty();
+  GetScene().MarkChanged(GetObject());
 }
 
 void CanvasGroup::SetInteractable(bool value) {
   if (_interactable == value) return;
   _interactable = value;
-  GetScene().MarkDirty();  // buttons below may change their tint
+  GetScene().MarkChanged(GetObject());  // buttons below may change their tint
 }
 
 void CanvasGroup::SetBlocksRaycasts(bool value) {
@@ -33,7 +33,7 @@ void CanvasGroup::SetBlocksRaycasts(bool value) {
 void CanvasGroup::SetIgnoreParentGroups(bool value) {
   if (_ignoreParentGroups == value) return;
   _ignoreParentGroups = value;
-  GetScene().MarkDirty();
+  GetScene().MarkChanged(GetObject());
 }
 
 float CanvasGroup::EffectiveAlpha(const Object& object) {
@@ -71,10 +71,10 @@ void CanvasGroup::Awake() {
   Rect().RegisterCanvasGroup(this);
 }
 void CanvasGroup::OnEnable() {
-  GetScene().MarkDirty();
+  GetScene().MarkChanged(GetObject());
 }
 void CanvasGroup::OnDisable() {
-  GetScene().MarkDirty();
+  GetScene().MarkChanged(GetObject());
 }
 void CanvasGroup::OnDestroy() {
   if (Rect().GetCanvasGroup() == this) Rect().RegisterCanvasGroup(nullptr);

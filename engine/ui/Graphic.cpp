@@ -8,7 +8,7 @@
 namespace engine {
 
 void Graphic::MarkDirty() {
-  GetScene().MarkDirty();
+  GetScene().MarkChanged(GetObject());
 }
 
 void Graphic::SetColor(Color color) {

@@ -72,7 +72,7 @@ void InputField::SetPlaceholder(Graphic* placeholder) {
 void InputField::UpdateView() {
   if (Text* t = _textComponent.Get()) t->SetText(_text);
   if (Graphic* p = _placeholder.Get()) p->SetEnabled(_text.empty());
-  GetScene().MarkDirty();
+  GetScene().MarkChanged(GetObject());
 }
 
 void InputField::ActivateInputField() {
@@ -101,13 +101,13 @@ void InputField::OnPointerClick(PointerEventData& eventData) {
 void InputField::OnSelect() {
   if (_focused || !_interactable) return;
   _focused = true;
-  GetScene().MarkDirty();
+  GetScene().MarkChanged(GetObject());
 }
 
 void InputField::OnDeselect() {
   if (!_focused) return;
   _focused = false;
-  GetScene().MarkDirty();
+  GetScene().MarkChanged(GetObject());
   _endEdit.OnNext(_text);
 }
 

@@ -9,10 +9,10 @@ void RectMask::Awake() {
   Rect().RegisterRectMask(this);
 }
 void RectMask::OnEnable() {
-  GetScene().MarkDirty();
+  GetScene().MarkChanged(GetObject());
 }
 void RectMask::OnDisable() {
-  GetScene().MarkDirty();
+  GetScene().MarkChanged(GetObject());
 }
 void RectMask::OnDestroy() {
   if (Rect().GetRectMask() == this) Rect().RegisterRectMask(nullptr);

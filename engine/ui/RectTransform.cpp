@@ -24,7 +24,7 @@ RectTransform* RectTransform::ParentRect() const {
 
 void RectTransform::Changed(bool sizeChanged) {
   InvalidateTree(sizeChanged);
-  GetObject().GetScene().MarkDirty();
+  GetObject().GetScene().MarkChanged(GetObject());
   if (sizeChanged) MarkLayoutAround();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/ScrollSnap.h"
 
+#include "engine/AppContext.h"
+#include "engine/async/Scheduler.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
@@ -145,6 +147,7 @@ void ScrollSnap::Update(float dt) {
     return;
   }
   _animElapsed += dt;
+  Context().Scheduler().KeepAwake();
   const float t = std::min(_animElapsed / _snapDuration, 1.0f);
   const float ratio = _curve.Empty() ? t : _curve.Evaluate(t);
   content->SetAnchoredPositionX(t >= 1 ? _animTo : _animFrom + (_animTo - _animFrom) * ratio);

@@ -21,6 +21,12 @@ engine::async::Task<void> Forget(engine::async::Task<void> task) {
   }
 }
 
+std::vector<engine::Vec2> Shifted(const std::array<engine::Vec2, 3>& positions, engine::Vec2 offset) {
+  std::vector<engine::Vec2> shifted;
+  for (const engine::Vec2& p : positions) shifted.push_back(p + offset);
+  return shifted;
+}
+
 }  // namespace
 
 void PlansCardController::Init() {
@@ -56,11 +62,11 @@ engine::async::Task<void> PlansCardController::Open() {
 }
 
 engine::async::Task<void> PlansCardController::Close() {
-  return Run(PlansViewState::Closed, {ClosedPositions.begin(), ClosedPositions.end()}, SmallScale, false);
+  return Run(PlansViewState::Closed, Shifted(ClosedPositions, StackOffset), SmallScale, false);
 }
 
 engine::async::Task<void> PlansCardController::Leave() {
-  return Run(PlansViewState::Out, {OutPositions.begin(), OutPositions.end()}, SmallScale, false);
+  return Run(PlansViewState::Out, Shifted(OutPositions, StackOffset), SmallScale, false);
 }
 
 engine::async::Task<void> PlansCardController::Enter() {

@@ -27,6 +27,11 @@ class PlansCardController : public engine::Component, public engine::IPointerDow
 
   // Layout data: the initial state.
   PlansViewState ViewState = PlansViewState::Closed;
+  // Layout data: where the small stack sits, added to the closed and out positions, so the sheet can give the
+  // stack a place of its own that covers nothing the player writes in.
+  engine::Vec2 StackOffset{0, 0};
+
+  engine::Vec2 ClosedPosition(std::size_t i) const { return ClosedPositions[i] + StackOffset; }
 
   // Every plan card view below the stack, in sheet order; set by Init.
   std::vector<engine::Ref<PlanCardController>> PlanCardControllers;

@@ -103,6 +103,7 @@ ScoreSheetLayout LoadScoreSheetLayout(const std::filesystem::path& dir) {
   const Json& plans = r.Member(root, "plans", "");
   l.PlansObject = r.Text(plans, "object", "plans");
   l.CardSize = point(plans, "cardSize", "plans");
+  l.StackOffset = point(plans, "stackOffset", "plans");
   l.CardSprite = r.Text(plans, "cardSprite", "plans");
   l.MoveSeconds = number(plans, "moveSeconds", "plans");
   if (!(l.MoveSeconds > 0)) r.Fail("plans.moveSeconds", "is not a positive duration");
@@ -134,6 +135,9 @@ PlansCardController& BuildPlanStack(engine::Object& map, PlansModel& plans, cons
   ScoreViewPrefabs::Register(map.Context().Resources());
   engine::Object& stackObject = map.AddChild(layout.PlansObject);
   stackObject.Rect().StretchToParent();
+  auto& stack = stackObject.AddComponent<PlansCardController>();
+  stack.ViewState = PlansViewState::Closed;
+  stack.StackOffset = layout.StackOffset;
   for (std::size_t i = 0; i < plans.Cards.Count(); ++i) {
     PlanCardModel* model = plans.Cards[i];
     if (!model) continue;
@@ -141,7 +145,7 @@ PlansCardController& BuildPlanStack(engine::Object& map, PlansModel& plans, cons
     card.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
     card.Rect().SetSizeDelta(layout.CardSize);
     const std::size_t slot = std::min<std::size_t>(i, PlansCardController::ClosedPositions.size() - 1);
-    card.Rect().SetAnchoredPosition(PlansCardController::ClosedPositions[slot]);
+    card.Rect().SetAnchoredPosition(stack.ClosedPosition(slot));
     card.Rect().SetLocalScale(PlansCardController::SmallScale);
     auto& background = card.AddComponent<engine::Image>();
     background.SetSprite(layout.CardSprite);
@@ -188,8 +192,6 @@ PlansCardController& BuildPlanStack(engine::Object& map, PlansModel& plans, cons
     view.ScaleAnimator = &scale;
     view.SetModel(model);
   }
-  auto& stack = stackObject.AddComponent<PlansCardController>();
-  stack.ViewState = PlansViewState::Closed;
   stack.Init();
   return stack;
 }

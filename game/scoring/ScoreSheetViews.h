@@ -27,6 +27,8 @@ class PlayerModel;
 struct ScoreSheetLayout {
   std::string PlansObject;
   engine::Vec2 CardSize{200, 260};
+  // Where the small stack sits, from the map's left edge at mid height.
+  engine::Vec2 StackOffset{0, 0};
   std::string CardSprite;
   float MoveSeconds = 0.3f;
   float PointsY = -92;

@@ -60,6 +60,10 @@ Outcome RunProgram(std::vector<std::string> argv, std::vector<std::string> extra
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The app keeps a cache in the user's folder; runs of the tests keep theirs next to their output instead.
+  bool cacheGiven = false;
+  for (const auto& x : extraEnv) cacheGiven = cacheGiven || x.starts_with("XDG_CACHE_HOME=");
+  if (!cacheGiven) extraEnv.push_back("XDG_CACHE_HOME=" + (dir / "cache").string());
   // The extra variables replace those of the same name.
   std::vector<std::string> env = extraEnv;
   for (char** e = environ; *e; ++e) {
@@ -285,8 +289,10 @@ TEST_F(Binary, AMissingFontStopsStartUpNamingThePackageToInstall) {
   const auto conf = dataDir / "fonts.conf";
   std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << (dataDir / "cache").string()
                       << "</cachedir></fontconfig>\n";
-  const Outcome o =
-      RunProgram({BRELVIN_BINARY, "--headless", "--frames", "1"}, {"FONTCONFIG_FILE=" + conf.string()});
+  // Nor has such a machine a font remembered from an earlier run: its cache starts empty.
+  const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--frames", "1"},
+                               {"FONTCONFIG_FILE=" + conf.string(),
+                                "XDG_CACHE_HOME=" + (dataDir / "empty-cache").string()});
   EXPECT_EQ(o.status, 1) << Describe(o);
   EXPECT_THAT(o.out + o.err, testing::HasSubstr("fonts-dejavu-core"));
 }

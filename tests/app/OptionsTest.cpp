@@ -64,10 +64,44 @@ TEST(Options, BadCommandLinesAreRefusedWithTheReason) {
   }
 }
 
+TEST(Options, RenderTakesASaveAndAPictureNamedByItsFormat) {
+  const auto parsed = ParseOptions({"--render", "done.json", "--size=1200x800", "--out", "sheet.JPEG"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->render, std::filesystem::path("done.json"));
+  EXPECT_EQ(parsed.options->out, std::filesystem::path("sheet.JPEG"));
+  EXPECT_EQ(parsed.options->size, (engine::ScreenSize{1200, 800}));
+  EXPECT_EQ(brelvin::PictureFormatOf("a/b.png"), brelvin::PictureFormat::Png);
+  EXPECT_EQ(brelvin::PictureFormatOf("b.Jpg"), brelvin::PictureFormat::Jpeg);
+  EXPECT_EQ(brelvin::PictureFormatOf("b.gif"), std::nullopt);
+  EXPECT_EQ(brelvin::PictureFormatOf(".png"), std::nullopt) << "a hidden file's name, no extension";
+
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--render", "s.json"}, "--render needs --out FILE"},
+      {{"--render"}, "--render needs a save file"},
+      {{"--out", "x.png"}, "--out goes with --render"},
+      {{"--render", "s.json", "--out", "x.gif"}, "ending in .png, .jpg or .jpeg"},
+      {{"--render", "s.json", "--out", "png"}, "ending in .png, .jpg or .jpeg"},
+      {{"--render", "s.json", "--out", "x.png", "--screenshot", "y.png"}, "do not go with it"},
+      {{"--render", "s.json", "--out", "x.png", "--frames", "3"}, "do not go with it"},
+      {{"--version=1"}, "takes no value"},
+  };
+  for (const auto& c : cases) {
+    const auto bad = ParseOptions(c.args);
+    EXPECT_FALSE(bad.options.has_value()) << c.reason;
+    EXPECT_THAT(bad.error, testing::HasSubstr(c.reason));
+  }
+  EXPECT_TRUE(ParseOptions({"--version"}).options->version);
+}
+
 TEST(Options, UsageListsEveryOption) {
   const std::string usage = brelvin::Usage();
   for (const char* option : {"--headless", "--size WxH", "--frames N", "--screenshot FILE", "--data-dir DIR",
-                             "--lang fr|en", "--stats", "--help"})
+                             "--lang fr|en", "--stats", "--render SAVE.json", "--out FILE", "--version",
+                             "--help"})
     EXPECT_THAT(usage, testing::HasSubstr(option));
 }
 

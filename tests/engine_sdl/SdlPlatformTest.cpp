@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -57,11 +58,13 @@ class SdlBackend : public testing::Test {
     std::filesystem::remove_all(root);
   }
 
-  // A helper that records its arguments, one a line, into <root>/<name>.args and exits with `status`.
-  void FakeHelper(const std::string& name, int status) {
+  // A helper that records its arguments, one a line, into <root>/<name>.args, prints `output` and exits
+  // with `status`.
+  void FakeHelper(const std::string& name, int status, const std::string& output = {}) {
     const auto file = root / "bin" / name;
     std::ofstream(file) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
-                        << (root / name).string() << ".args'\nexit " << status << "\n";
+                        << (root / name).string() << ".args'\nprintf '" << output << "'\nexit " << status
+                        << "\n";
     std::filesystem::permissions(file, std::filesystem::perms::owner_all);
   }
   std::vector<std::string> ArgsOf(const std::string& name) {
@@ -210,7 +213,7 @@ TEST_F(SdlBackend, AFailingOpenerIsAWarning) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "xdg-open ended with status 4"));
 }
 
-TEST_F(SdlBackend, SharingMailsTheFileAndFallsBackToOpeningIt) {
+TEST_F(SdlBackend, SharingMailsTheFileWhereAMailAppIsSetUpElseOpensItsFolder) {
   const auto file = root / "data" / "snapshot.jpg";
   std::ofstream(file) << "jpeg";
   engine::ShareRequest r;
@@ -218,20 +221,85 @@ TEST_F(SdlBackend, SharingMailsTheFileAndFallsBackToOpeningIt) {
   r.text = "My town: 123 points";
   r.title = "Share";
   r.subject = "Brelvin";
+  std::vector<engine::ShareOutcome> outcomes;
+  auto sub =
+      platform->ShareOutcomes().Subscribe([&](const engine::ShareOutcome& o) { outcomes.push_back(o); });
+  using Kind = engine::ShareOutcome::Kind;
 
+  struct Case {
+    const char* name;
+    const char* mailHandler;  // what xdg-mime answers for mailto:
+    int mailStatus;
+    int openStatus;
+    bool mailed;
+    bool folderOpened;
+    Kind outcome;
+  };
+  const Case cases[] = {
+      {"a mail app", "thunderbird.desktop\n", 0, 0, true, false, Kind::Sent},
+      {"no mail app", "", 0, 0, false, true, Kind::FolderOpened},
+      {"a mail app that fails", "evolution.desktop\n", 4, 0, true, true, Kind::FolderOpened},
+      {"nothing opens the folder", "", 0, 4, false, true, Kind::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(root / "xdg-email.args");
+    std::filesystem::remove(root / "xdg-open.args");
+    outcomes.clear();
+    FakeHelper("xdg-mime", 0, c.mailHandler);
+    FakeHelper("xdg-email", c.mailStatus);
+    FakeHelper("xdg-open", c.openStatus);
+    platform->Share(r);
+    Settle();
+    if (c.mailed)
+      EXPECT_THAT(ArgsOf("xdg-email"), ElementsAre("--utf8", "--subject", "Brelvin", "--body",
+                                                   "My town: 123 points", "--attach", file.string()));
+    else
+      EXPECT_TRUE(ArgsOf("xdg-email").empty()) << "no mail app: no mailto: link for a browser to lose";
+    if (c.folderOpened)
+      EXPECT_THAT(ArgsOf("xdg-open"), ElementsAre((root / "data").string())) << "the folder, not the file";
+    else
+      EXPECT_TRUE(ArgsOf("xdg-open").empty());
+    ASSERT_EQ(outcomes.size(), 1u) << "one outcome per request";
+    EXPECT_EQ(outcomes[0].kind, c.outcome);
+    EXPECT_EQ(outcomes[0].file, file);
+    EXPECT_EQ(outcomes[0].folder, root / "data");
+  }
+}
+
+TEST_F(SdlBackend, WithoutTheDesktopHelpersSharingTellsWhyAndLinksAreAWarning) {
+  testing_support::LogCapture log;
+  const auto file = root / "data" / "snapshot.jpg";
+  std::ofstream(file) << "jpeg";
+  // Only our own folder on PATH, and nothing in it: no xdg-utils at all.
+  setenv("PATH", (root / "bin").c_str(), 1);
+  std::vector<engine::ShareOutcome> outcomes;
+  auto sub =
+      platform->ShareOutcomes().Subscribe([&](const engine::ShareOutcome& o) { outcomes.push_back(o); });
+  engine::ShareRequest r;
+  r.file = file;
+  platform->Share(r);
+  Settle();
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].kind, engine::ShareOutcome::Kind::Failed);
+  EXPECT_EQ(outcomes[0].detail, "xdg-open is not installed");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "xdg-utils"));
+
+  // xdg-email alone (a broken install): still no mail without asking which app takes mailto:, and the folder
+  // opens through xdg-open once that is there.
   FakeHelper("xdg-email", 0);
   FakeHelper("xdg-open", 0);
+  outcomes.clear();
   platform->Share(r);
   Settle();
-  EXPECT_THAT(ArgsOf("xdg-email"), ElementsAre("--utf8", "--subject", "Brelvin", "--body",
-                                               "My town: 123 points", "--attach", file.string()));
-  EXPECT_TRUE(ArgsOf("xdg-open").empty());
+  EXPECT_TRUE(ArgsOf("xdg-email").empty());
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].kind, engine::ShareOutcome::Kind::FolderOpened);
 
-  // No mail client: the mail helper fails and the file is opened instead.
-  FakeHelper("xdg-email", 3);
-  platform->Share(r);
+  std::filesystem::remove(root / "bin" / "xdg-open");
+  platform->OpenURL("https://example.org");
   Settle();
-  EXPECT_THAT(ArgsOf("xdg-open"), ElementsAre(file.string()));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "xdg-open is not installed"));
 }
 
 TEST_F(SdlBackend, SharingAFileThatIsNotThereIsAWarning) {
@@ -243,6 +311,34 @@ TEST_F(SdlBackend, SharingAFileThatIsNotThereIsAWarning) {
   Settle();
   EXPECT_TRUE(ArgsOf("xdg-email").empty());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "missing.jpg"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExternalCommandsTest, WhatAHelperPrintsIsReadBackWithoutEverBlockingEvenPastThePipesSize) {
+  engine::ExternalCommands commands;
+  std::optional<int> status;
+  std::string output;
+  // 200 000 bytes: three times what a pipe holds, so a loop that only read at the end would never see it end.
+  ASSERT_TRUE(commands.StartCapturing({"sh", "-c", "head -c 200000 /dev/zero | tr '\\0' x; exit 3"},
+                                      [&](int s, const std::string& out) {
+                                        status = s;
+                                        output = out;
+                                      }));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!status && std::chrono::steady_clock::now() < deadline) {
+    commands.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(status.has_value()) << "the helper never ended";
+  EXPECT_EQ(*status, 3);
+  EXPECT_EQ(output.size(), engine::ExternalCommands::kMaxOutput) << "kept up to the limit";
+  EXPECT_EQ(output.find_first_not_of('x'), std::string::npos);
+
+  EXPECT_FALSE(commands.StartCapturing({"/no/such/helper"}, [](int, const std::string&) {}));
+  EXPECT_EQ(commands.Running(), 0u);
 }
 
 }  // namespace

@@ -152,6 +152,25 @@ TEST_F(DynamicFramerateFlow, TheCountdownRunsOutOnOneStepAndSwitchesOnTheNext) {
   ExpectIdle();
 }
 
+TEST_F(DynamicFramerateFlow, ALoopThatSleepsWhileNothingHappensStillWakesForTheIdleRate) {
+  app.Platform().SetSleepsPass(true);
+  app.Platform().TouchDown(0, {100, 100});
+  app.Frame();
+  app.Platform().TouchUp(0, {100, 100});
+  app.Frame();
+  const double released = app.Time();
+  int frames = 0;
+  while (!policy->IsIdling() && frames < 50) {
+    app.Frame();
+    ++frames;
+  }
+  ExpectIdle();
+  EXPECT_LT(frames, 10) << "slept through the countdown instead of counting it down frame by frame";
+  EXPECT_GE(app.App().Stats().idleWaits, 1u);
+  EXPECT_NEAR(app.Time() - released, DynamicFramerate::kIdleDelay, 0.05)
+      << "idle on time, 3 s after the touch";
+}
+
 struct InputCase {
   std::string name;
   std::function<void(engine::HeadlessPlatform&)> press;
@@ -268,6 +287,39 @@ TEST(OpenUrlBehaviourTest, HandsItsLinkToThePlatform) {
   link.SetUrl("https://example.org/rules");
   link.OpenUrl();
   EXPECT_EQ(app.OpenedUrls(), (std::vector<std::string>{"https://example.org/rules"}));
+}
+
+TEST(OpenUrlBehaviourTest, OnlyWebPagesOverHttpsAndMailAddressesAreOpened) {
+  HeadlessApp app;
+  auto& link = app.Scene().CreateObject("Link").AddComponent<OpenUrlBehaviour>();
+  struct Case {
+    const char* url;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"https://example.org/rules", true},
+      {"HTTPS://example.org", true},
+      {"mailto:someone@example.org?subject=Sheet", true},
+      {"http://example.org", false},  // in the clear
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"steam://run/1", false},  // another app's scheme
+      {"https:/example.org", false},
+      {"https:///etc/passwd", false},
+      {"mailto:", false},
+      {"--help", false},
+      {"", false},
+      {"Localized text not found", false},  // a missing key must not reach the opener
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    app.Platform().ClearRequests();
+    link.SetUrl(c.url);
+    link.OpenUrl();
+    EXPECT_EQ(app.OpenedUrls().size(), c.opened ? 1u : 0u);
+    EXPECT_EQ(OpenUrlBehaviour::IsAllowedUrl(c.url), c.opened);
+  }
+  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Warning, "only https: and mailto: links are opened"));
 }
 
 // ---------------------------------------------------------------- preloader
@@ -553,6 +605,132 @@ TEST_F(SnapshotTest, DeactivatedMidWayItStopsAndLeavesNothingBehind) {
   controller->TakeSnapshot();
   app.Advance(1);
   EXPECT_EQ(app.SharedRequests().size(), 1u) << "a later snapshot is not blocked by the abandoned one";
+}
+
+// The player is told what became of the picture once the busy box is gone.
+class SnapshotMessages : public SnapshotTest {
+ protected:
+  void SetUp() override {
+    SnapshotTest::SetUp();
+    auto& shell = controller->GetObject();
+    writeFailed = &shell.AddChild("WriteFailed").AddComponent<LocalizedString>();
+    writeFailed->SetValue("Could not save the picture in {0}");
+    folderOpened = &shell.AddChild("FolderOpened").AddComponent<LocalizedString>();
+    folderOpened->SetValue("No mail app: the picture is {0}");
+    shareFailed = &shell.AddChild("ShareFailed").AddComponent<LocalizedString>();
+    shareFailed->SetValue("Nothing could share {0}");
+    controller->WriteFailed = writeFailed;
+    controller->FolderOpened = folderOpened;
+    controller->ShareFailed = shareFailed;
+  }
+  // The popup shows `message` as a plain box the player answers.
+  void ExpectTold(const std::string& message) {
+    EXPECT_EQ(controller->LastMessage(), message);
+    ASSERT_TRUE(popup->IsOpen()) << "the message stays until the player answers it";
+    PopupModel* model = popup->Model();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->Title(), std::optional<std::string>(message));
+    EXPECT_TRUE(model->ShowActionButtons());
+    EXPECT_FALSE(model->IsLoading()) << "no busy indicator on a message";
+    EXPECT_EQ(popup->TitleText->GetText(), message);
+    EXPECT_FALSE(CanvasActive());
+    popup->SetOk();
+    app.Advance(0.5);
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_FALSE(popup->Popup->ActiveSelf());
+  }
+
+  LocalizedString* writeFailed = nullptr;
+  LocalizedString* folderOpened = nullptr;
+  LocalizedString* shareFailed = nullptr;
+};
+
+TEST_F(SnapshotMessages, AMailNeedsNoWordButAnOpenedFolderOrAFailureIsSaid) {
+  struct Case {
+    engine::ShareOutcome::Kind kind;
+    std::string told;  // empty: nothing to say
+  };
+  const Case cases[] = {
+      {engine::ShareOutcome::Kind::Sent, ""},
+      {engine::ShareOutcome::Kind::FolderOpened, "No mail app: the picture is " + File().string()},
+      {engine::ShareOutcome::Kind::Failed, "Nothing could share " + File().string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    app.Platform().SetShareOutcome(c.kind, "reason");
+    const std::string before = controller->LastMessage();
+    controller->TakeSnapshot();
+    app.Advance(1);
+    ASSERT_EQ(app.SharedRequests().size(), static_cast<std::size_t>(&c - cases + 1));
+    if (c.told.empty()) {
+      EXPECT_EQ(controller->LastMessage(), before);
+      EXPECT_FALSE(popup->IsOpen());
+    } else {
+      ExpectTold(c.told);
+    }
+  }
+}
+
+TEST_F(SnapshotMessages, AnOutcomeThatComesFramesLaterIsSaidThenAndOnlyOnce) {
+  // A desktop answers once its helpers have run: the outcome comes after the busy box has gone.
+  app.Platform().SetShareOutcome(std::nullopt);
+  controller->TakeSnapshot();
+  app.Advance(1);
+  ASSERT_EQ(app.SharedRequests().size(), 1u);
+  EXPECT_FALSE(popup->IsOpen());
+  using Kind = engine::ShareOutcome::Kind;
+  // Another file's outcome is none of the controller's business.
+  app.Platform().AnnounceShareOutcome({Kind::Failed, app.DataPath() / "other.jpg", app.DataPath(), "x"});
+  app.Frame();
+  EXPECT_TRUE(controller->LastMessage().empty());
+  EXPECT_FALSE(popup->IsOpen());
+
+  app.Platform().AnnounceShareOutcome({Kind::FolderOpened, File(), app.DataPath(), {}});
+  app.Frame();
+  ExpectTold("No mail app: the picture is " + File().string());
+
+  // The same request does not end twice.
+  app.Platform().AnnounceShareOutcome({Kind::Failed, File(), app.DataPath(), "late"});
+  app.Frame();
+  EXPECT_EQ(controller->LastMessage(), "No mail app: the picture is " + File().string());
+  EXPECT_FALSE(popup->IsOpen());
+}
+
+TEST_F(SnapshotMessages, APictureThatCannotBeWrittenIsSaidAfterTheBusyBox) {
+  FailingRename failing;
+  controller->SetFileOps(&failing);
+  controller->TakeSnapshot();
+  app.Advance(1);
+  EXPECT_TRUE(app.SharedRequests().empty());
+  ExpectTold("Could not save the picture in " + app.DataPath().string());
+}
+
+TEST_F(SnapshotMessages, ADataFolderThatFillsUpWhileThePictureIsWrittenIsSaidAndLeavesNoPartialFile) {
+  // A disk that fills up part-way: the first bytes go, then there is no room left.
+  class FillingUp : public FileOps {
+   public:
+    long Write(int fd, const void* data, std::size_t size) override {
+      if (_written >= 1024) {
+        errno = ENOSPC;
+        return -1;
+      }
+      const long n = FileOps::Write(fd, data, std::min<std::size_t>(size, 1024 - _written));
+      if (n > 0) _written += static_cast<std::size_t>(n);
+      return n;
+    }
+
+   private:
+    std::size_t _written = 0;
+  } full;
+  ASSERT_TRUE(engine::Platform::WriteAllBytes(File(), "an older picture"));
+  controller->SetFileOps(&full);
+  controller->TakeSnapshot();
+  app.Advance(1);
+  EXPECT_TRUE(app.SharedRequests().empty()) << "a partial picture is never handed on";
+  EXPECT_EQ(engine::Platform::ReadAllBytes(File()), std::optional<std::string>("an older picture"));
+  EXPECT_FALSE(std::filesystem::exists(app.DataPath() / "snapshot.jpg.tmp"));
+  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error, "snapshot.jpg"));
+  ExpectTold("Could not save the picture in " + app.DataPath().string());
 }
 
 }  // namespace

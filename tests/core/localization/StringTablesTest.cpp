@@ -1,3 +1,4 @@
+#include "core/layout/OpenUrlBehaviour.h"
 #include "core/localization/LocalizationData.h"
 #include "core/localization/LocalizationManager.h"
 #include "engine/platform/Platform.h"
@@ -39,7 +40,8 @@ TEST(StringTablesTest, BothTablesAreCleanAndHoldTheSameKeys) {
   EXPECT_EQ(fr, en);
   for (const char* key :
        {"confirm_exit", "confirm_reset", "popup_ok", "popup_cancel", "snapshot_loading", "snapshot_title",
-        "snapshot_subject", "snapshot_text", "help_text", "help_rules_url"}) {
+        "snapshot_subject", "snapshot_text", "snapshot_write_failed", "snapshot_folder_opened",
+        "snapshot_share_failed", "help_text"}) {
     EXPECT_TRUE(en.contains(key)) << key;
   }
   for (const char* key : {"confirm_exit", "confirm_reset", "help_text"})
@@ -48,7 +50,17 @@ TEST(StringTablesTest, BothTablesAreCleanAndHoldTheSameKeys) {
     for (const auto& [key, value] : tables[language])
       if (key.ends_with("_url")) {
         EXPECT_TRUE(engine::Platform::IsOpenableUrl(value)) << key;
+        EXPECT_TRUE(OpenUrlBehaviour::IsAllowedUrl(value)) << key << ": only https: and mailto: links open";
       }
+  // A placeholder address would send the player nowhere, or to a stranger's site.
+  for (const std::string language : {"fr", "en"})
+    for (const auto& [key, value] : tables[language])
+      for (const char* placeholder : {"example.com", "example.org", "example.net"})
+        EXPECT_EQ(value.find(placeholder), std::string::npos) << language << " " << key;
+  // The share messages name the picture or its folder where "{0}" stands.
+  for (const std::string language : {"fr", "en"})
+    for (const char* key : {"snapshot_write_failed", "snapshot_folder_opened", "snapshot_share_failed"})
+      EXPECT_NE(tables[language][key].find("{0}"), std::string::npos) << language << " " << key;
 }
 
 TEST(StringTablesTest, TheShippedTablesLoadInBothLanguagesWithoutAWord) {

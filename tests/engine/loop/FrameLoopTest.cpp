@@ -1,5 +1,7 @@
 #include "engine/App.h"
 #include "engine/AppContext.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/async/Scheduler.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Object.h"
@@ -15,6 +17,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -284,6 +289,154 @@ TEST_F(FrameLoop, PauseIsNotifiedOnChangesAndCancelsPressesInProgress) {
 
   app.Click("Canvas/Target");
   EXPECT_EQ(clicks, 1);
+}
+
+// ---------------------------------------------------------------- sleeping while nothing happens
+
+// Asks for the next frame on every frame it runs, as something moving would.
+class Mover : public engine::Component {
+ protected:
+  void Update(float) override { Context().Scheduler().KeepAwake(); }
+};
+
+TEST_F(FrameLoop, AQuietSceneLetsTheLoopSleepUntilInputWhenNothingIsDue) {
+  app.Frames(3);
+  EXPECT_TRUE(app.App().NextFrameMayWait());
+  EXPECT_EQ(app.App().NextWaitLimit(), std::nullopt) << "no timer: until input comes";
+  const auto asked = app.Platform().IdleRequests().size();
+  app.Frames(3);
+  EXPECT_EQ(app.Platform().IdleRequests().size(), asked + 3) << "every quiet frame is preceded by a sleep";
+
+  // Input wakes it, and the frames right after it stay awake.
+  app.PressAt(app.CenterOf("Canvas/Target"));
+  EXPECT_FALSE(app.App().NextFrameMayWait());
+  app.ReleaseAt(app.CenterOf("Canvas/Target"));
+  EXPECT_FALSE(app.App().NextFrameMayWait());
+  app.Frames(engine::App::kQuietFramesBeforeIdle);
+  EXPECT_TRUE(app.App().NextFrameMayWait());
+}
+
+TEST_F(FrameLoop, TheLoopSleepsUntilTheNextTimerAndTheSleepCountsInFullOnTheClock) {
+  app.Platform().SetSleepsPass(true);
+  auto& scheduler = app.App().Context().Scheduler();
+  const double armedAt = scheduler.Time();
+  bool fired = false;
+  double firedAt = 0;
+  engine::async::Timer timer(scheduler, [&] {
+    fired = true;
+    firedAt = scheduler.Time();
+  });
+  timer.ArmAfter(2.0);
+  const auto framesBefore = app.App().Stats().framesRun;
+  for (int i = 0; i < 100 && !fired; ++i) app.Frame();
+  ASSERT_TRUE(fired);
+  // A couple of quiet frames, one sleep to the timer, and the frame that fires it: not 120 paced frames,
+  // and not eight sleeps cut to a quarter second each.
+  EXPECT_LE(app.App().Stats().framesRun - framesBefore, 5u);
+  EXPECT_EQ(app.App().Stats().idleWaits, 1u);
+  EXPECT_GE(firedAt - armedAt, 2.0);
+  EXPECT_LT(firedAt - armedAt, 2.0 + 2 * engine::App::kFixedStep) << "on time";
+  ASSERT_FALSE(app.Platform().IdleRequests().empty());
+  // Limited to what was left before the timer once the quiet frames had run.
+  const double limit = app.Platform().IdleRequests().back().value_or(-1);
+  EXPECT_LE(limit, 2.0);
+  EXPECT_GT(limit, 2.0 - 4 * engine::App::kFixedStep);
+}
+
+TEST_F(FrameLoop, ChangesAnimationsAndNextFrameWaitsKeepTheLoopAwake) {
+  struct Case {
+    const char* name;
+    std::function<void()> start;
+    std::function<void()> stop;
+  };
+  engine::Component* blinker = nullptr;
+  engine::Component* mover = nullptr;
+  bool waiting = false;
+  auto waitFrames = [&]() -> engine::async::Task<void> {
+    while (waiting) co_await engine::async::NextFrame(app.App().Context().Scheduler());
+  };
+  std::optional<engine::async::Task<void>> waiter;
+  const Case cases[] = {
+      {"a change every frame", [&] { blinker = &target->AddComponent<Blinker>(); },
+       [&] { blinker->SetEnabled(false); }},
+      {"something moving", [&] { mover = &target->AddComponent<Mover>(); },
+       [&] { mover->SetEnabled(false); }},
+      {"a routine waiting frame after frame",
+       [&] {
+         waiting = true;
+         waiter = waitFrames();
+       },
+       [&] { waiting = false; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.start();
+    app.Frames(10);
+    EXPECT_FALSE(app.App().NextFrameMayWait());
+    c.stop();
+    app.Frames(4);
+    EXPECT_TRUE(app.App().NextFrameMayWait()) << "quiet again once it stops";
+  }
+}
+
+TEST_F(FrameLoop, APlayingAnimationStaysAwakeThroughAStretchWhereNothingMoves) {
+  auto controller = std::make_shared<engine::AnimatorController>();
+  engine::AnimatorState& state = controller->AddState("HoldThenSlide");
+  state.length = 2;
+  engine::AnimationTrack track;
+  track.component = "RectTransform";
+  track.property = "AnchoredPosition.x";
+  // Still for a second and a half, then a slide: the still part changes nothing on screen.
+  track.curve = engine::AnimationCurve({{0, 0, 0, 0}, {1.5f, 0, 0, 0}, {2, 100, 0, 0}});
+  state.tracks.push_back(std::move(track));
+  controller->SetDefaultState("HoldThenSlide");
+  target->AddComponent<engine::Animator>().SetController(controller);
+  for (int i = 0; i < 60; ++i) {
+    app.Frame();
+    ASSERT_FALSE(app.App().NextFrameMayWait()) << "frame " << i << " of the still stretch";
+  }
+  app.Advance(1.0);
+  EXPECT_FLOAT_EQ(target->Rect().AnchoredPosition().x, 100.f);
+  app.Frames(4);
+  EXPECT_TRUE(app.App().NextFrameMayWait()) << "the state has ended";
+}
+
+TEST_F(FrameLoop, AWindowNobodyCanSeeLetsTheLoopSleepWithAChangePending) {
+  app.Platform().SetScreenVisible(false);
+  target->GetComponent<engine::Image>()->SetColor(engine::Color{1, 0, 0, 1});
+  app.Frames(3);
+  EXPECT_TRUE(app.App().NextFrameMayWait()) << "the change waits for the window to come back";
+  app.Platform().SetScreenVisible(true);
+}
+
+TEST_F(FrameLoop, AFrameBudgetNeverSleeps) {
+  app.Platform().SetSleepsPass(true);
+  const auto asked = app.Platform().IdleRequests().size();
+  app.App().Run(20);
+  EXPECT_EQ(app.Platform().IdleRequests().size(), asked) << "--frames N counts frames, not sleeps";
+}
+
+TEST(SchedulerWork, TheNextWorkIsTheEarliestTimerDelayOrWakeRequestAndAFrameWaitIsNow) {
+  engine::async::Scheduler scheduler;
+  EXPECT_EQ(scheduler.TimeToNextWork(), std::nullopt);
+  engine::async::Timer late(scheduler, [] {});
+  engine::async::Timer soon(scheduler, [] {});
+  late.ArmAfter(5);
+  soon.ArmAfter(1.5);
+  EXPECT_EQ(scheduler.TimeToNextWork(), std::optional<double>(1.5));
+  scheduler.RequestWakeAt(0.75);
+  EXPECT_EQ(scheduler.TimeToNextWork(), std::optional<double>(0.75));
+  scheduler.BeginFrame(0.5f);
+  EXPECT_EQ(scheduler.TimeToNextWork(), std::optional<double>(0.25)) << "a request holds until its time";
+  scheduler.BeginFrame(0.5f);
+  EXPECT_EQ(scheduler.TimeToNextWork(), std::optional<double>(0.5)) << "and goes once it has come";
+  scheduler.KeepAwake();
+  EXPECT_EQ(scheduler.TimeToNextWork(), std::optional<double>(0.0));
+  scheduler.BeginFrame(0.1f);
+  EXPECT_NEAR(scheduler.TimeToNextWork().value_or(-1), 0.4, 1e-6) << "keeping awake lasts one frame";
+  soon.Cancel();
+  late.Cancel();
+  EXPECT_EQ(scheduler.TimeToNextWork(), std::nullopt);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -120,6 +121,35 @@ TEST_F(ResourcesTest, PrefabsAreFactoriesRegisteredByPath) {
   }
   resources.ClearPrefabs();
   EXPECT_FALSE(resources.HasPrefab("Prefabs/Card"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssetsRoot, TheAssetsAreFoundBesideTheProgramAsInstalledOrBuilt) {
+  // Installed: <prefix>/bin/brelvin reads <prefix>/share/brelvin/assets, wherever the prefix is.
+  EXPECT_EQ(engine::Resources::AssetsBesideProgram("/opt/games/bin/brelvin"),
+            fs::path("/opt/games/share/brelvin/assets"));
+  EXPECT_EQ(engine::Resources::AssetsBesideProgram("/home/p/.local/bin/brelvin"),
+            fs::path("/home/p/.local/share/brelvin/assets"));
+  // This test program runs from the build tree, which is laid out the same way.
+  const fs::path program = engine::Resources::RunningProgram();
+  ASSERT_FALSE(program.empty());
+  const fs::path beside = engine::Resources::AssetsBesideProgram(program);
+  EXPECT_TRUE(fs::is_regular_file(beside / "layout" / "sheet.json")) << beside;
+  EXPECT_TRUE(fs::is_regular_file(beside / "Localization" / "strings.en.json")) << beside;
+}
+
+TEST(AssetsRoot, TheEnvironmentOverridesTheProgramsFolder) {
+  const char* saved = std::getenv("BRELVIN_ASSETS");
+  const std::string previous = saved ? saved : "";
+  setenv("BRELVIN_ASSETS", "/somewhere/assets", 1);
+  EXPECT_EQ(engine::Resources::DefaultAssetsRoot(), "/somewhere/assets");
+  unsetenv("BRELVIN_ASSETS");
+  EXPECT_EQ(fs::path(engine::Resources::DefaultAssetsRoot()),
+            engine::Resources::AssetsBesideProgram(engine::Resources::RunningProgram()));
+  if (saved) setenv("BRELVIN_ASSETS", previous.c_str(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace engine::render {
+
+// Rasterised sprites kept on disk between runs, so that a start-up does not rasterise its SVGs again. An
+// entry is named by the drawing's content hash and the pixel size asked for, and carries them again inside
+// with the rasteriser's version, the picture's size and a checksum of its pixels: an entry that does not
+// match in every point (truncated, damaged, stale, another drawing's) is ignored and written again.
+//
+// Nothing in the folder is trusted: an entry is read only if it is a regular file (never through a link,
+// never blocking on a FIFO), and written through a temporary of our own (O_CREAT|O_EXCL|O_NOFOLLOW) renamed
+// over it; an entry that is not a regular file is left alone. Not being able to write is told once, and
+// sprites are then drawn without the cache.
+class SpriteDiskCache {
+ public:
+  explicit SpriteDiskCache(std::filesystem::path folder);
+
+  // $XDG_CACHE_HOME/brelvin, else ~/.cache/brelvin; nothing when neither names an absolute folder other
+  // than the filesystem's root.
+  static std::optional<std::filesystem::path> DefaultFolder();
+
+  const std::filesystem::path& Folder() const { return _folder; }
+  // Of a drawing's bytes; stable from one run to the next.
+  static std::uint64_t ContentHash(std::string_view bytes);
+  // The entry's file for a drawing of `hash` asked at `width`x`height`.
+  std::filesystem::path EntryPath(std::uint64_t hash, int width, int height) const;
+
+  // The picture kept for the drawing asked at that size (an ARGB8888 surface the caller frees), or nullptr.
+  SDL_Surface* Load(std::uint64_t hash, std::uint64_t size, int width, int height) const;
+  // Keeps `surface`; false when it could not be written.
+  bool Store(std::uint64_t hash, std::uint64_t size, int width, int height, SDL_Surface* surface);
+
+ private:
+  bool EnsureFolder();
+
+  std::filesystem::path _folder;
+  bool _folderReady = false;
+  bool _warned = false;
+};
+
+}  // namespace engine::render
