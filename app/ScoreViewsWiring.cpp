@@ -3,6 +3,26 @@
 #include "app/ScreenLayoutController.h"
 #include "app/SheetScene.h"
 #include "core/interaction/ISelectionHandler.h"
+#include "core/interaction/SelectableItem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/BulletSelectionBehaviour.h"
+#include "game/flow/CreamConeBonusSelectionBehaviour.h"
+#include "game/flow/LandscaperSelectionBehaviour.h"
+#include "game/flow/PlanSelectionBehaviour.h"
+#include "game/flow/RealEstateSelectionBehaviour.h"
+#include "game/flow/TreatsBonusSelectionBehaviour.h"
+#include "game/flow/TricksBonusSelectionBehaviour.h"
+#include "game/scoring/BulletController.h"
+#include "game/scoring/CreamConeBonusCheckController.h"
+#include "game/scoring/LandscaperController.h"
+#include "game/scoring/PlanCardController.h"
+#include "game/scoring/PlanCardModel.h"
+#include "game/scoring/RealEstateTypeContoller.h"
+#include "game/scoring/SingleScoreModel.h"
+#include "game/scoring/TreatsBonusCheckController.h"
+#include "game/scoring/TricksBonusController.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -63,6 +83,78 @@ void AttachTrucks(SheetScene& scene) {
   }
 }
 
+// A press on `element` reaches the current step through the controller: the element gets a selectable item
+// (and, when nothing on it takes presses yet, a clear picture that does) and the behaviour `B`.
+template <typename B>
+B& Selectable(engine::Object& element, GameStateController& flow) {
+  // Only the object's first picture or text is hit-tested: where that one lets presses through, a clear
+  // area over the element catches them and hands them up to it.
+  const engine::Graphic* graphic = element.Rect().GetGraphic();
+  if (!graphic) {
+    element.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
+  } else if (!graphic->RaycastTarget()) {
+    engine::Object& area = element.AddChild("Press Area");
+    area.Rect().StretchToParent();
+    area.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
+  }
+  if (!element.GetComponent<SelectableItem>()) element.AddComponent<SelectableItem>();
+  auto& behaviour = element.AddComponent<B>();
+  behaviour.GameStateController = &flow;
+  return behaviour;
+}
+
+engine::Sprite SpriteOf(const engine::Ref<engine::Image>& image) {
+  const engine::Image* i = image.Get();
+  return i ? i->GetSprite() : engine::Sprite{};
+}
+
+// Every score element the player ticks on paper answers a press on the screen, on whatever map shows it.
+void AttachSelectionBehaviours(SheetScene& scene) {
+  if (!scene.Flow) return;
+  GameStateController& flow = *scene.Flow;
+  engine::Object& map = *scene.Map;
+  const engine::Sprite empty = map.Context().Resources().LoadSprite("Sprites/SelectionBoxEmpty");
+
+  for (LandscaperController* view : map.GetComponentsInChildren<LandscaperController>(true))
+    Selectable<LandscaperSelectionBehaviour>(view->GetObject(), flow).Model = view->Model();
+  for (RealEstateTypeContoller* view : map.GetComponentsInChildren<RealEstateTypeContoller>(true))
+    Selectable<RealEstateSelectionBehaviour>(view->GetObject(), flow).Model = view->Model();
+  for (BulletController* view : map.GetComponentsInChildren<BulletController>(true)) {
+    auto& behaviour = Selectable<BulletSelectionBehaviour>(view->GetObject(), flow);
+    behaviour.Model = view->Model();
+    behaviour.Empty = SpriteOf(view->AvailableImage);
+    behaviour.UsedBullet = SpriteOf(view->UsedImage);
+  }
+  // Nothing, struck, kept: the order of the models' indices.
+  for (CreamConeBonusCheckController* view : map.GetComponentsInChildren<CreamConeBonusCheckController>(true)) {
+    auto& behaviour = Selectable<CreamConeBonusSelectionBehaviour>(view->GetObject(), flow);
+    behaviour.Model = view->Model();
+    behaviour.Options = {empty, SpriteOf(view->StrokeImage), SpriteOf(view->SelectionImage)};
+  }
+  for (TreatsBonusCheckController* view : map.GetComponentsInChildren<TreatsBonusCheckController>(true)) {
+    auto& behaviour = Selectable<TreatsBonusSelectionBehaviour>(view->GetObject(), flow);
+    behaviour.Model = view->Model();
+    behaviour.TargetIndex = view->TargetIndex;
+    behaviour.Options = {empty, SpriteOf(view->StrokeImage), SpriteOf(view->SelectionImage)};
+  }
+  for (TricksBonusController* view : map.GetComponentsInChildren<TricksBonusController>(true))
+    Selectable<TricksBonusSelectionBehaviour>(view->GetObject(), flow).Model = view->Model();
+  // A plan's points, on its card: the rest of the card still opens and closes the stack.
+  for (PlanCardController* view : map.GetComponentsInChildren<PlanCardController>(true)) {
+    PlanCardModel* plan = view->Model();
+    engine::Text* max = view->MaxPoints.Get();
+    engine::Object* card = max ? max->GetObject().Parent() : nullptr;
+    if (!plan || !plan->Score || !card) continue;
+    // The whole width of the card's points line.
+    const engine::RectTransform& line = max->Rect();
+    engine::Object& element = card->AddChild("Points");
+    element.Rect().SetAnchors(line.AnchorMin(), line.AnchorMax());
+    element.Rect().SetSizeDelta({card->Rect().Width(), line.Height()});
+    element.Rect().SetAnchoredPosition({0, line.AnchoredPosition().y});
+    Selectable<PlanSelectionBehaviour>(element, flow).Score = plan->Score;
+  }
+}
+
 }  // namespace
 
 void AttachScoreViews(SheetScene& scene, const std::filesystem::path& layoutDir) {
@@ -106,6 +198,8 @@ void AttachScoreViews(SheetScene& scene, const std::filesystem::path& layoutDir)
   if (auto* title = map.GetComponentInChildren<CityTitleController>(true))
     if (engine::Object* name = player.GetObject().Find(CityTitleModel::ObjectName))
       title->CityTitleModel = name->GetComponent<CityTitleModel>();
+
+  AttachSelectionBehaviours(scene);
 }
 
 }  // namespace brelvin

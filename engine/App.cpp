@@ -70,6 +70,9 @@ void App::DispatchInput() {
         case InputEvent::Kind::Key:
           _events->ProcessKey(e.key, e.down);
           break;
+        case InputEvent::Kind::Scroll:
+          _events->ProcessScroll(e.pointer.position, e.scroll);
+          break;
         case InputEvent::Kind::Text:
           _events->ProcessTextInput(e.text.data());
           break;

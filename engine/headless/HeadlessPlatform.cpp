@@ -125,6 +125,10 @@ void HeadlessPlatform::TouchMove(int finger, Vec2 position) {
   QueueInput(InputEvent::Pointer(PointerPhase::Move, finger, PointerButton::Left, position, true));
 }
 
+void HeadlessPlatform::Wheel(Vec2 position, Vec2 notches) {
+  QueueInput(InputEvent::Scroll(position, notches));
+}
+
 void HeadlessPlatform::KeyDown(Key key) {
   QueueInput(InputEvent::KeyEvent(key, true));
 }

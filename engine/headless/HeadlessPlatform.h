@@ -51,6 +51,8 @@ class HeadlessPlatform final : public Backend {
   void TouchDown(int finger, Vec2 position);
   void TouchUp(int finger, Vec2 position);
   void TouchMove(int finger, Vec2 position);
+  // Wheel notches at `position` (world coordinates), delivered at the next frame.
+  void Wheel(Vec2 position, Vec2 notches);
   void KeyDown(Key key);
   void KeyUp(Key key);
   void TypeText(std::string_view utf8);

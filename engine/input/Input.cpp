@@ -21,6 +21,7 @@ void Input::BeginFrame() {
   _up.fill(false);
   _keyDown.fill(false);
   _keyUp.fill(false);
+  _scroll = {};
 }
 
 void Input::Reset() {

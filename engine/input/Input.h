@@ -41,6 +41,10 @@ class Input {
 
   void RecordPointer(const PointerEvent& event);
   void RecordKey(Key key, bool down);
+  // The wheel notches of this frame that no object under the pointer took: what the focused control
+  // (an open rail, like its arrow keys) may use.
+  Vec2 ScrollDelta() const { return _scroll; }
+  void RecordScroll(Vec2 notches) { _scroll = _scroll + notches; }
 
  private:
   static constexpr int kKeys = static_cast<int>(Key::Count);
@@ -54,6 +58,7 @@ class Input {
 
   std::array<bool, kButtons> _held{}, _down{}, _up{};
   std::array<bool, kKeys> _keyHeld{}, _keyDown{}, _keyUp{};
+  Vec2 _scroll{};
   Vec2 _mouse{};
   std::vector<int> _touches;
   int _primaryTouch = -1;  // the finger that drives mouse button 0

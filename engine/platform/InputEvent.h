@@ -11,13 +11,16 @@ namespace engine {
 // One piece of input as a backend saw it, pointer positions already in world coordinates (screen pixels,
 // origin at the bottom left). The frame loop hands these to the event system at the start of a frame.
 struct InputEvent {
-  enum class Kind : std::uint8_t { Pointer, Key, Text };
+  enum class Kind : std::uint8_t { Pointer, Key, Text, Scroll };
 
   Kind kind = Kind::Pointer;
   PointerEvent pointer{};
   Key key = Key::Unknown;
   bool down = false;
   std::array<char, 32> text{};  // UTF-8, NUL-terminated, for text events
+  // Wheel notches for scroll events (y positive away from the player, x positive to the right), at
+  // pointer.position.
+  Vec2 scroll{};
 
   static InputEvent Pointer(PointerPhase phase, int pointerId, PointerButton button, Vec2 position,
                             bool isTouch) {
@@ -28,6 +31,13 @@ struct InputEvent {
     e.pointer.button = button;
     e.pointer.position = position;
     e.pointer.isTouch = isTouch;
+    return e;
+  }
+  static InputEvent Scroll(Vec2 position, Vec2 notches) {
+    InputEvent e;
+    e.kind = Kind::Scroll;
+    e.pointer.position = position;
+    e.scroll = notches;
     return e;
   }
   static InputEvent KeyEvent(Key key, bool down) {

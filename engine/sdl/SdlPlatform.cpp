@@ -228,6 +228,16 @@ void SdlPlatform::PollInput(std::vector<InputEvent>& out) {
             ToWorld(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)), false));
         break;
       }
+      case SDL_MOUSEWHEEL: {
+        if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        out.push_back(InputEvent::Scroll(ToWorld(static_cast<float>(x), static_cast<float>(y)),
+                                         {flip * static_cast<float>(ev.wheel.x),
+                                          flip * static_cast<float>(ev.wheel.y)}));
+        break;
+      }
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
         out.push_back(InputEvent::Pointer(

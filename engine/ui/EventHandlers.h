@@ -81,6 +81,13 @@ class IDeselectHandler {
   virtual void OnDeselect() = 0;
 };
 
+// Wheel notches go to the object under the pointer or its nearest ancestor with a receiver.
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& eventData) = 0;
+};
+
 // Keys and typed text go to the selected object.
 class IKeyHandler {
  public:

@@ -285,6 +285,16 @@ void EventSystem::ProcessKey(Key key, bool down) {
   Execute<IKeyHandler>(_selected.Get(), [key](IKeyHandler& h) { h.OnKeyDown(key); });
 }
 
+void EventSystem::ProcessScroll(Vec2 position, Vec2 notches) {
+  PointerEventData data;
+  data.position = position;
+  data.scrollDelta = notches;
+  bool taken = false;
+  if (Object* hit = Raycast(position))
+    taken = ExecuteHierarchy<IScrollHandler>(hit, [&data](IScrollHandler& h) { h.OnScroll(data); }) != nullptr;
+  if (!taken) _context->Input().RecordScroll(notches);
+}
+
 void EventSystem::ProcessTextInput(std::string_view utf8) {
   Execute<ITextInputHandler>(_selected.Get(), [utf8](ITextInputHandler& h) { h.OnTextInput(utf8); });
 }

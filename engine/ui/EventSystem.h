@@ -53,6 +53,9 @@ class EventSystem {
 
   void ProcessPointer(const PointerEvent& event);
   void ProcessKey(Key key, bool down);
+  // Wheel notches at `position`: to the scroll receiver under it (or its nearest ancestor with one); what
+  // none takes goes to the frame's Input for the focused control.
+  void ProcessScroll(Vec2 position, Vec2 notches);
   void ProcessTextInput(std::string_view utf8);
 
   // The topmost raycast target at `screen`, or nullptr.

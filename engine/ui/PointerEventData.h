@@ -17,6 +17,8 @@ struct PointerEventData {
   // Screen pixels, origin bottom left.
   Vec2 position{};
   Vec2 delta{};
+  // Wheel notches of a scroll event.
+  Vec2 scrollDelta{};
   Vec2 pressPosition{};
   // Presses in a row on the same object, each within 0.3 s of game time of the previous one.
   int clickCount = 0;

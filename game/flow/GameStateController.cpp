@@ -319,7 +319,18 @@ void GameStateController::RegisterSelectionHandler(std::int32_t id, ISelectionBe
   std::unique_ptr<ISelectionHandler> built = selectionHandler.BuildSelectionHandler();
   auto& slot = _selectionHandlerDictionary[id];
   std::unique_ptr<ISelectionHandler> replaced = std::exchange(slot, std::move(built));
-  if (replaced) replaced->Dispose();
+  Retire(std::move(replaced));
+}
+
+void GameStateController::Retire(std::unique_ptr<ISelectionHandler> handler) {
+  if (!handler) return;
+  // A handler that goes while it is the step's selection (its element hidden by a map change, say) takes its
+  // panel with it, and the step must not reach it any more.
+  if (CurrentSelection() == handler.get()) {
+    SetCurrentSelection(nullptr);
+    handler->Reset();
+  }
+  handler->Dispose();
 }
 
 void GameStateController::UnregisterSelectionHandler(std::int32_t id) {
@@ -327,7 +338,7 @@ void GameStateController::UnregisterSelectionHandler(std::int32_t id) {
   if (it == _selectionHandlerDictionary.end()) return;
   std::unique_ptr<ISelectionHandler> handler = std::move(it->second);
   _selectionHandlerDictionary.erase(it);
-  if (handler) handler->Dispose();
+  Retire(std::move(handler));
 }
 
 // --- the sheet

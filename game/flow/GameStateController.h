@@ -215,6 +215,7 @@ class GameStateController : public GameStateControllerBase {
   void OnDestroy() override;
 
  private:
+  void Retire(std::unique_ptr<ISelectionHandler> handler);
   void CollectLocations();
   engine::async::Task<void> DelayedStart();
   void OnBackKey();

@@ -19,6 +19,7 @@
 #include "game/sheet/TruckModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace brelvin {
@@ -234,6 +235,10 @@ void RailController::Update(float /*dt*/) {
   const engine::Input& input = Context().Input();
   if (input.GetKeyDown(engine::Key::Left)) Step(-1);
   if (input.GetKeyDown(engine::Key::Right)) Step(1);
+  // A notch towards the player (or to the right) is the next entry, as on a list scrolled down.
+  const engine::Vec2 wheel = input.ScrollDelta();
+  const int notches = static_cast<int>(std::lround(wheel.x - wheel.y));
+  if (notches != 0) Step(notches);
 }
 
 void RailController::Refresh(bool setup) {

@@ -10,9 +10,32 @@
 #include "game/flow/FreeScoreSheetGameStep.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/HouseNumber.h"
+#include "core/interaction/ListSelectorController.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/Text.h"
 #include "game/flow/RailController.h"
 #include "game/flow/TurnCardController.h"
 #include "game/flow/TurnCardGroup.h"
+#include "game/scoring/BulletController.h"
+#include "game/scoring/BulletModel.h"
+#include "game/scoring/CreamConeBonusCheckController.h"
+#include "game/scoring/CreamConeBonusModel.h"
+#include "game/scoring/GlobalScoreBoardController.h"
+#include "game/scoring/LandscaperController.h"
+#include "game/scoring/LandscaperModel.h"
+#include "game/scoring/PlanCardController.h"
+#include "game/scoring/PlanCardModel.h"
+#include "game/scoring/RealEstateTypeContoller.h"
+#include "game/scoring/RealEstateTypeModel.h"
+#include "game/scoring/ScoreController.h"
+#include "game/scoring/SingleScoreModel.h"
+#include "game/scoring/TreatsBonusCheckController.h"
+#include "game/scoring/TreatsBonusesModel.h"
+#include "game/scoring/TricksBonusController.h"
+#include "game/scoring/TricksBonusModel.h"
+#include "game/sheet/GameConfigurationModel.h"
+#include "game/sheet/MapConfigurationModel.h"
 #include "game/scoring/RefusalBoardController.h"
 #include "game/scoring/RefusalModel.h"
 #include "game/scoring/TempAgencyBoardController.h"
@@ -236,6 +259,170 @@ TEST(FreeSheetScene, TheTempAgencyAndRefusalBoxesOnTheScreenAnswerTheirPresses) 
   ASSERT_NE(scores, nullptr);
   s.app.Click(scores->Options[2]->GetObject().Path());
   EXPECT_EQ(temps.ScoreChecks->SelectedIndex(), 2);
+}
+
+// Shows the map of `type`, as the map menu does.
+void ShowMap(FreeSheet& s, brelvin::MapType type) {
+  auto& maps = s.scene.Configuration->MapConfigurations;
+  for (std::size_t i = 0; i < maps.size(); ++i)
+    if (maps[i] && maps[i]->Type() == type) s.scene.Configuration->SetSelectedIndex(static_cast<int>(i));
+  ASSERT_EQ(s.scene.Configuration->SelectedMap()->Type(), type);
+  s.app.Advance(0.3);
+}
+
+template <typename V>
+V* FirstShown(FreeSheet& s) {
+  auto views = s.scene.Map->GetComponentsInChildren<V>(false);
+  return views.empty() ? nullptr : views.front();
+}
+
+int Ticked(const brelvin::CheckableValueArray& values) {
+  int n = 0;
+  for (const auto& v : values) n += v.IsChecked ? 1 : 0;
+  return n;
+}
+
+TEST(FreeSheetScene, AParkTrackAndAnEstateSizeAnswerTheirPressesWithPlusAndMinus) {
+  FreeSheet s;
+  auto* park = FirstShown<brelvin::LandscaperController>(s);
+  ASSERT_NE(park, nullptr);
+  brelvin::LandscaperModel& parks = *park->Model();
+  s.app.Click(park->GetObject().Path());
+  s.app.Advance(0.4);
+  auto* plusMinus = PanelOf<brelvin::AddOrRemoveEditionPanelController>(s.scene);
+  ASSERT_NE(plusMinus, nullptr) << "a press on the park track opens plus and minus";
+  s.app.Click(plusMinus->GetObject().Path() + "/Add");
+  s.app.Click(plusMinus->GetObject().Path() + "/Add");
+  s.app.Frame();
+  EXPECT_EQ(Ticked(parks.Values()), 2);
+  EXPECT_EQ(park->Checks->ChildCount(), 2u) << "the track draws its two ticks";
+  s.app.Click(plusMinus->GetObject().Path() + "/Remove");
+  s.app.Frame();
+  EXPECT_EQ(Ticked(parks.Values()), 1);
+  EXPECT_EQ(park->Checks->ChildCount(), 1u);
+
+  s.app.PressAt({2, 2});
+  s.app.Advance(0.4);
+  auto* estate = FirstShown<brelvin::RealEstateTypeContoller>(s);
+  ASSERT_NE(estate, nullptr);
+  brelvin::RealEstateTypeModel& type = *estate->Model();
+  const int before = type.CurrentValue();
+  s.app.Click(estate->GetObject().Path());
+  s.app.Advance(0.4);
+  plusMinus = PanelOf<brelvin::AddOrRemoveEditionPanelController>(s.scene);
+  ASSERT_NE(plusMinus, nullptr) << "a press on the estate size opens plus and minus";
+  s.app.Click(plusMinus->GetObject().Path() + "/Add");
+  s.app.Frame();
+  EXPECT_GT(type.CurrentValue(), before) << "the agent's tick raises the estates' value";
+}
+
+TEST(FreeSheetScene, APlansPointsOpenItsListOfPointsButNotWhileTheScoreBoardIsOpening) {
+  FreeSheet s;
+  auto cards = s.scene.Map->GetComponentsInChildren<brelvin::PlanCardController>(false);
+  ASSERT_GE(cards.size(), 2u);
+  // The stack opens side by side first: closed, the top card covers the others.
+  s.app.Click(cards.back()->GetObject().Path());
+  s.app.Advance(1.5);
+  brelvin::PlanCardController* card = cards.front();
+  const std::string points = card->GetObject().Path() + "/Points";
+  auto& board = dynamic_cast<brelvin::GlobalScoreBoardController&>(*s.scene.Flow->GlobalScoreBoard.Get());
+  board.Open();
+  ASSERT_TRUE(board.IsOpening());
+  s.app.Click(points);
+  EXPECT_EQ(PanelOf<brelvin::ListSelectorController>(s.scene), nullptr) << "nothing opens while it opens";
+  s.app.Advance(2);
+  board.Close();
+  s.app.Advance(2);
+  ASSERT_FALSE(board.IsOpen());
+
+  s.app.Click(points);
+  s.app.Advance(0.4);
+  auto* list = PanelOf<brelvin::ListSelectorController>(s.scene);
+  ASSERT_NE(list, nullptr) << "a press on the plan's points opens the list";
+  EXPECT_EQ(list->Model(), static_cast<brelvin::IValueSelectorModel*>(card->Model()->Score))
+      << "the list edits the points of the plan pressed";
+  EXPECT_EQ(list->Scroller()->PageCount(), 20) << "0 to 19 points";
+}
+
+TEST(FreeSheetScene, TheVariantMarksOfTheZombieIceCreamAndHalloweenMapsAnswerTheirPresses) {
+  FreeSheet s;
+  auto choose = [&](const std::string& path, std::size_t options, std::size_t choice) {
+    s.app.PressAt({2, 2});
+    s.app.Advance(0.4);
+    s.app.Click(path);
+    s.app.Advance(0.4);
+    auto* selector = PanelOf<brelvin::SelectorController>(s.scene);
+    ASSERT_NE(selector, nullptr) << path;
+    ASSERT_EQ(selector->Options.size(), options) << path;
+    s.app.Click(selector->Options[choice]->GetObject().Path());
+    s.app.Frame();
+  };
+
+  ShowMap(s, brelvin::MapType::Zombie);
+  auto* bullet = FirstShown<brelvin::BulletController>(s);
+  ASSERT_NE(bullet, nullptr);
+  choose(bullet->GetObject().Path(), 2, 1);
+  EXPECT_TRUE(bullet->Model()->IsUsed());
+  EXPECT_TRUE(bullet->UsedImage->GetObject().ActiveInHierarchy() && bullet->UsedImage->Enabled());
+
+  ShowMap(s, brelvin::MapType::IceCreamTruck);
+  auto* cone = FirstShown<brelvin::CreamConeBonusCheckController>(s);
+  ASSERT_NE(cone, nullptr);
+  choose(cone->GetObject().Path(), 3, 2);
+  EXPECT_EQ(cone->Model()->IsChecked(), std::optional<bool>(true));
+  EXPECT_TRUE(cone->SelectionImage->Enabled());
+  choose(cone->GetObject().Path(), 3, 1);
+  EXPECT_EQ(cone->Model()->IsChecked(), std::optional<bool>(false));
+  EXPECT_TRUE(cone->StrokeImage->Enabled());
+  EXPECT_FALSE(cone->SelectionImage->Enabled());
+
+  ShowMap(s, brelvin::MapType::Halloween);
+  auto treats = s.scene.Map->GetComponentsInChildren<brelvin::TreatsBonusCheckController>(false);
+  ASSERT_GE(treats.size(), 2u);
+  brelvin::TreatsBonusesModel& model = *treats[1]->Model();
+  choose(treats[1]->GetObject().Path(), 3, 2);
+  EXPECT_EQ(model.SelectedIndex(), treats[1]->TargetIndex);
+  EXPECT_TRUE(treats[1]->SelectionImage->Enabled());
+  choose(treats[1]->GetObject().Path(), 3, 1);
+  EXPECT_EQ(model.SelectedIndex(), -1) << "striking the kept bonus lets it go";
+  EXPECT_TRUE(model.GetStroke(treats[1]->TargetIndex));
+  EXPECT_TRUE(treats[1]->StrokeImage->Enabled());
+
+  auto* trick = FirstShown<brelvin::TricksBonusController>(s);
+  ASSERT_NE(trick, nullptr);
+  s.app.PressAt({2, 2});
+  s.app.Advance(0.4);
+  s.app.Click(trick->GetObject().Path());
+  s.app.Advance(0.4);
+  auto* selector = PanelOf<brelvin::SelectorController>(s.scene);
+  ASSERT_NE(selector, nullptr);
+  ASSERT_GE(selector->Options.size(), 3u);
+  s.app.Click(selector->Options[2]->GetObject().Path());
+  s.app.Frame();
+  EXPECT_TRUE(trick->Model()->FirstBonusSelected());
+  EXPECT_TRUE(trick->FirstBonusOK->Enabled());
+}
+
+TEST(FreeSheetScene, AWheelNotchStepsTheOpenRailByOneEntryAndWritesItsNumber) {
+  FreeSheet s;
+  ASSERT_NE(s.Open(1, 4), nullptr);
+  brelvin::RailController& rail = *s.Rail();
+  const int start = rail.SelectedIndex();
+  ASSERT_GE(start, 0);
+  ASSERT_LT(start + 1, static_cast<int>(rail.Items().size()));
+  const engine::Rect strip = s.app.Find(s.StripPath()).Rect().WorldRect();
+  const engine::Vec2 over{strip.x + strip.width / 2, strip.y + strip.height / 2};
+
+  s.app.Platform().Wheel(over, {0, -1});
+  s.app.Advance(0.4);
+  ASSERT_EQ(s.Rail(), &rail) << "the wheel keeps the rail open";
+  EXPECT_EQ(rail.SelectedIndex(), start + 1) << "one notch, one entry";
+  EXPECT_EQ(s.House(1, 4).StreetNumber(), rail.Items()[static_cast<std::size_t>(start + 1)].Number);
+
+  s.app.Platform().Wheel(over, {0, 1});
+  s.app.Advance(0.4);
+  EXPECT_EQ(rail.SelectedIndex(), start) << "a notch the other way steps back";
+  EXPECT_EQ(s.House(1, 4).StreetNumber(), rail.Items()[static_cast<std::size_t>(start)].Number);
 }
 
 }  // namespace
