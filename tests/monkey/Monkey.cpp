@@ -200,7 +200,7 @@ Records RecordsOf(const brelvin::PlayerModel& player, bool withoutSelectionFlags
   for (brelvin::IPersistent* model : player.CollectPersistentModels()) {
     const auto id = model->PersistentId();
     if (!id || id->empty()) continue;
-    brelvin::Json record = brelvin::RecordRegistry::Instance().Write(*model->SaveTo());
+    brelvin::Json record = brelvin::RecordRegistry::Of(player.Context()).Write(*model->SaveTo());
     if (withoutSelectionFlags && record.is_object()) {
       record.erase("IsAllowed");
       record.erase("CanSelect");
@@ -445,7 +445,7 @@ class Session {
         if (!id) continue;
         const auto it = memory.find(*id);
         if (it == memory.end()) continue;
-        model->LoadFrom(*brelvin::RecordRegistry::Instance().Read(brelvin::Json::parse(it->second)));
+        model->LoadFrom(*brelvin::RecordRegistry::Of(game.player->Context()).Read(brelvin::Json::parse(it->second)));
       }
       game.player->ComputeAllScores();
       engine::Object* totalObject = game.player->GetObject().Find("Total");
