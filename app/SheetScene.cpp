@@ -210,8 +210,8 @@ class Builder {
     _nodes.BuildChildren(map, m, where);
   }
 
-  void BuildCityTitle(engine::Object& map, const Json& spec, const std::string& where) {
-    engine::Object* title = _nodes.Build(map, spec, where);
+  void BuildCityTitle(engine::Object& map, const Json& node, const std::string& where) {
+    engine::Object* title = _nodes.Build(map, node, where);
     if (!title) _r.Fail(where, "is not built");
     auto& field = title->AddComponent<engine::InputField>();
     auto text = [&](const char* name) {
@@ -271,13 +271,13 @@ class Builder {
     }
   }
 
-  LocationController& BuildHouse(engine::Object& parent, LocationModel& model, const Json& spec,
+  LocationController& BuildHouse(engine::Object& parent, LocationModel& model, const Json& node,
                                  engine::Vec2 at) {
     const std::string where = "house";
     engine::Object& root = parent.AddChild(model.GetObject().Name());
-    SceneNodeBuilder::Place(root, at, _nodes.Point(spec, "size", where));
+    SceneNodeBuilder::Place(root, at, _nodes.Point(node, "size", where));
     auto& cell = root.AddComponent<engine::Image>();
-    cell.SetSprite(_r.Text(spec, "sprite", where));
+    cell.SetSprite(_r.Text(node, "sprite", where));
     cell.SetRaycastTarget(true);
     auto facts = [&model](std::string_view fact) -> std::optional<int> {
       if (fact == "HasPool") return model.HasPool() ? 1 : 0;
@@ -287,7 +287,7 @@ class Builder {
       if (fact == "IceCreamScoopCount") return model.IceCreamScoopCount();
       return std::nullopt;
     };
-    _nodes.BuildChildren(root, spec, where, facts);
+    _nodes.BuildChildren(root, node, where, facts);
 
     auto& selectable = root.AddComponent<SelectableItem>();
     auto& view = root.AddComponent<LocationController>();
@@ -338,15 +338,15 @@ class Builder {
     return view;
   }
 
-  FenceController& BuildFence(engine::Object& parent, LocationModel& house, const Json& spec, engine::Vec2 at) {
+  FenceController& BuildFence(engine::Object& parent, LocationModel& house, const Json& node, engine::Vec2 at) {
     const std::string where = "fence";
     engine::Object& root = parent.AddChild(house.GetObject().Name());
-    SceneNodeBuilder::Place(root, at + _nodes.Point(spec, "offset", where),
-                            _nodes.Point(spec, "size", where));
+    SceneNodeBuilder::Place(root, at + _nodes.Point(node, "offset", where),
+                            _nodes.Point(node, "size", where));
     auto& hit = root.AddComponent<engine::Image>();
     hit.SetColor({1, 1, 1, 0});
     hit.SetRaycastTarget(true);
-    _nodes.BuildChildren(root, spec, where);
+    _nodes.BuildChildren(root, node, where);
     auto& view = root.AddComponent<FenceController>();
     view.Selectable = &root.AddComponent<SelectableItem>();
     view.FenceRootView = &root;
@@ -358,15 +358,15 @@ class Builder {
     return view;
   }
 
-  void BuildEstatePart(engine::Object& parent, LocationModel& house, const Json& spec, engine::Vec2 at) {
+  void BuildEstatePart(engine::Object& parent, LocationModel& house, const Json& node, engine::Vec2 at) {
     const std::string where = "estatePart";
     engine::Object& root = parent.AddChild(house.GetObject().Name());
-    SceneNodeBuilder::Place(root, at + _nodes.Point(spec, "offset", where),
-                            _nodes.Point(spec, "size", where));
+    SceneNodeBuilder::Place(root, at + _nodes.Point(node, "offset", where),
+                            _nodes.Point(node, "size", where));
     auto& hit = root.AddComponent<engine::Image>();
     hit.SetColor({1, 1, 1, 0});
     hit.SetRaycastTarget(true);
-    _nodes.BuildChildren(root, spec, where);
+    _nodes.BuildChildren(root, node, where);
     auto& view = root.AddComponent<HousingEstatePartController>();
     view.Selectable = &root.AddComponent<SelectableItem>();
     view.PartCanvasGroup = &root.AddComponent<engine::CanvasGroup>();
@@ -428,13 +428,13 @@ class Builder {
   // --- the park tracks, one per street, placed where the selected map prints them
   void BuildParks() {
     const std::string where = "parks";
-    const Json& spec = Member(_layout, "parks", "");
-    const float step = _nodes.Number(spec, "slotStep", where);
-    const Json& slot = Member(spec, "slot", where);
+    const Json& node = Member(_layout, "parks", "");
+    const float step = _nodes.Number(node, "slotStep", where);
+    const Json& slot = Member(node, "slot", where);
     const engine::Vec2 slotSize = _nodes.Point(slot, "size", where + ".slot");
     const std::string sprite = _r.Text(slot, "sprite", where + ".slot");
-    const Json& title = Member(spec, "title", where);
-    const engine::Vec2 titleOffset = _nodes.Point(spec, "titleOffset", where);
+    const Json& title = Member(node, "title", where);
+    const engine::Vec2 titleOffset = _nodes.Point(node, "titleOffset", where);
     const auto landscapers = _out.Player->GetObject().GetComponentsInChildren<LandscaperModel>(true);
     engine::Object& parks = _out.Map->AddChild("Parks");
     parks.Rect().StretchToParent();
@@ -476,7 +476,7 @@ class Builder {
     auto& configurationView = container.AddComponent<BoardsConfigurationController>();
     for (std::size_t i = 0; i < boards.size(); ++i) {
       const std::string where = "boards[" + std::to_string(i) + "]";
-      const Json& spec = boards[i];
+      const Json& node = boards[i];
       auto facts = [this](std::string_view fact) -> std::optional<int> {
         if (fact == "Bullets")
           return static_cast<int>(
@@ -484,24 +484,24 @@ class Builder {
         return std::nullopt;
       };
       engine::Object* board =
-          _nodes.Build(container, spec, where, facts,
+          _nodes.Build(container, node, where, facts,
                        {"kind", "track", "title", "boxes", "animation", "configuration", "map"});
       if (!board) continue;
-      if (const Json* title = _r.Optional(spec, "title")) {
+      if (const Json* title = _r.Optional(node, "title")) {
         engine::Object& label = board->AddChild("Title");
         SceneNodeBuilder::Place(label, _nodes.Point(*title, "pos", where + ".title"),
                                 _nodes.Point(*title, "size", where + ".title"));
         _nodes.AddText(label, Member(*title, "text", where + ".title"), where + ".title.text");
       }
-      const Json& groups = _r.Array(spec, "boxes", where);
+      const Json& groups = _r.Array(node, "boxes", where);
       for (std::size_t g = 0; g < groups.size(); ++g)
         BuildBoxes(*board, groups[g], box, where + ".boxes[" + std::to_string(g) + "]");
-      if (_r.Optional(spec, "animation"))
-        Animate(*board, _r.Text(spec, "animation", where), where + ".animation");
-      AttachBoardView(*board, spec, where);
+      if (_r.Optional(node, "animation"))
+        Animate(*board, _r.Text(node, "animation", where), where + ".animation");
+      AttachBoardView(*board, node, where);
 
-      if (_r.Optional(spec, "configuration")) {
-        const std::string name = _r.Text(spec, "configuration", where);
+      if (_r.Optional(node, "configuration")) {
+        const std::string name = _r.Text(node, "configuration", where);
         if (name == "EggScore")
           configurationView.EggScore = board;
         else if (name == "DoomsdayScore")
@@ -509,10 +509,10 @@ class Builder {
         else
           _r.Fail(where + ".configuration", "is neither \"EggScore\" nor \"DoomsdayScore\"");
       }
-      if (_r.Optional(spec, "map")) {
+      if (_r.Optional(node, "map")) {
         // On the container: a switch on the board itself would stop listening once it hid the board.
         auto& toggle = container.AddComponent<ToggleMapConfigurationController>();
-        toggle.MapType = _r.Map(spec, where);
+        toggle.MapType = _r.Map(node, where);
         toggle.Objects.emplace_back(board);
         toggle.SetModel(_out.Configuration);
       }
@@ -556,10 +556,10 @@ class Builder {
     }
   }
 
-  void AttachBoardView(engine::Object& board, const Json& spec, const std::string& where) {
-    const std::string kind = _r.Text(spec, "kind", where);
+  void AttachBoardView(engine::Object& board, const Json& node, const std::string& where) {
+    const std::string kind = _r.Text(node, "kind", where);
     auto model = [&]<typename T>(T*) -> T* {
-      T* found = Track(_r.Text(spec, "track", where), where + ".track").template GetComponent<T>();
+      T* found = Track(_r.Text(node, "track", where), where + ".track").template GetComponent<T>();
       if (!found) _r.Fail(where + ".track", "holds no model of the board's kind " + kind);
       return found;
     };
@@ -580,12 +580,12 @@ class Builder {
 
   void BuildZombies() {
     const std::string where = "zombies";
-    const Json& spec = Member(_layout, "zombies", "");
+    const Json& node = Member(_layout, "zombies", "");
     engine::Object& zombies = _out.Map->AddChild("Zombies");
     zombies.Rect().StretchToParent();
     auto& view = zombies.AddComponent<ZombieConfigurationController>();
     auto part = [&](const char* name) {
-      engine::Object* o = _nodes.Build(zombies, Member(spec, name, where), where + "." + name);
+      engine::Object* o = _nodes.Build(zombies, Member(node, name, where), where + "." + name);
       if (!o) _r.Fail(where + "." + name, "is not built");
       return o;
     };
@@ -744,12 +744,12 @@ class Builder {
   // sizes come from the layout file. The popup still sizes its box to its question and buttons.
   void StylePopup(PopupController& popup) {
     const std::string where = "popup";
-    const Json& spec = Member(_layout, "popup", "");
-    popup.Padding = _nodes.Number(spec, "padding", where);
-    popup.Spacing = _nodes.Number(spec, "spacing", where);
-    popup.ReadableWidth = _nodes.Number(spec, "readableWidth", where);
-    popup.MaxLineWidth = _nodes.Number(spec, "maxLineWidth", where);
-    const Json& title = Member(spec, "title", where);
+    const Json& node = Member(_layout, "popup", "");
+    popup.Padding = _nodes.Number(node, "padding", where);
+    popup.Spacing = _nodes.Number(node, "spacing", where);
+    popup.ReadableWidth = _nodes.Number(node, "readableWidth", where);
+    popup.MaxLineWidth = _nodes.Number(node, "maxLineWidth", where);
+    const Json& title = Member(node, "title", where);
     if (engine::Text* text = popup.TitleText.Get()) {
       text->SetFontSize(_nodes.Number(title, "size", where + ".title"));
       text->SetBold(_r.Bool(title, "bold", where + ".title", true));
@@ -757,7 +757,7 @@ class Builder {
       text->GetObject().Rect().SetSizeDelta({-2 * popup.Padding, text->GetObject().Rect().SizeDelta().y});
     }
     const std::string at = where + ".buttons";
-    const Json& buttons = Member(spec, "buttons", where);
+    const Json& buttons = Member(node, "buttons", where);
     const engine::Vec2 size = _nodes.Point(buttons, "size", at);
     const float gap = _nodes.Number(buttons, "gap", at);
     const Json& sign = Member(buttons, "sign", at);
@@ -785,14 +785,14 @@ class Builder {
 
   void BuildActionBar() {
     const std::string where = "actionBar";
-    const Json& spec = Member(_layout, "actionBar", "");
+    const Json& node = Member(_layout, "actionBar", "");
     engine::Object& bar = _safe->AddChild("ActionBar");
     // A button slid out of the bar is out of sight, whatever is drawn above the bar.
     bar.AddComponent<engine::RectMask>();
     _out.ActionBar = &bar;
     _out.Screen->ActionBar = &bar;
-    const float top = _nodes.Number(spec, "buttonTop", where);
-    const Json& buttons = _r.Array(spec, "buttons", where);
+    const float top = _nodes.Number(node, "buttonTop", where);
+    const Json& buttons = _r.Array(node, "buttons", where);
     _out.Screen->Data.ActionButtons = static_cast<int>(buttons.size());
     const ScreenLayoutData& d = _out.Screen->Data;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -811,13 +811,13 @@ class Builder {
 
   void BuildCards() {
     const std::string where = "cards";
-    const Json& spec = Member(_layout, "cards", "");
+    const Json& node = Member(_layout, "cards", "");
     engine::Object& cards = _safe->AddChild("Cards");
     _out.Cards = &cards;
     _out.Screen->Cards = &cards;
-    _out.Screen->Data.CardAspect = _nodes.Point(spec, "aspect", where);
-    const int count = _r.Int(Member(spec, "count", where), where + ".count", 0, 12);
-    const Json& slot = Member(spec, "slot", where);
+    _out.Screen->Data.CardAspect = _nodes.Point(node, "aspect", where);
+    const int count = _r.Int(Member(node, "count", where), where + ".count", 0, 12);
+    const Json& slot = Member(node, "slot", where);
     for (int i = 0; i < count; ++i) {
       engine::Object* card = _nodes.Build(cards, slot, where + ".slot");
       if (card) card->SetName(card->Name() + " " + std::to_string(i + 1));
@@ -862,20 +862,20 @@ class Builder {
 
   void BuildMenu(engine::Object& panels, engine::Object& menuButton) {
     const std::string where = "menu";
-    const Json& spec = Member(_layout, "menu", "");
+    const Json& node = Member(_layout, "menu", "");
     engine::Object& panel =
-        OpenablePanel(panels, _r.Text(spec, "name", where), {1, 1}, Member(spec, "background", where), where);
+        OpenablePanel(panels, _r.Text(node, "name", where), {1, 1}, Member(node, "background", where), where);
     auto& menu = panel.AddComponent<MenuController>();
-    menu.OpenedSize = _nodes.Point(spec, "openedSize", where);
-    menu.OpenedPosition = _nodes.Point(spec, "openedPosition", where);
-    menu.ClosedPosition = _nodes.Point(spec, "closedPosition", where);
+    menu.OpenedSize = _nodes.Point(node, "openedSize", where);
+    menu.OpenedPosition = _nodes.Point(node, "openedPosition", where);
+    menu.ClosedPosition = _nodes.Point(node, "closedPosition", where);
     Animators(menu, panel);
     _out.Menu = &menu;
 
     engine::Object& content = *panel.Find("Content");
-    const float step = _nodes.Number(spec, "itemStep", where);
-    const float top = _nodes.Number(spec, "itemTop", where);
-    const Json& items = _r.Array(spec, "items", where);
+    const float step = _nodes.Number(node, "itemStep", where);
+    const float top = _nodes.Number(node, "itemTop", where);
+    const Json& items = _r.Array(node, "items", where);
     std::vector<engine::Button*> buttons;
     for (std::size_t i = 0; i < items.size(); ++i) {
       engine::Object* item = _nodes.Build(content, items[i], where + ".items[" + std::to_string(i) + "]");
@@ -907,18 +907,18 @@ class Builder {
 
   void BuildMapList(engine::Object& panels) {
     const std::string where = "mapList";
-    const Json& spec = Member(_layout, "mapList", "");
+    const Json& node = Member(_layout, "mapList", "");
     engine::Object& panel =
-        OpenablePanel(panels, _r.Text(spec, "name", where), {1, 1}, Member(spec, "background", where), where);
+        OpenablePanel(panels, _r.Text(node, "name", where), {1, 1}, Member(node, "background", where), where);
     auto& list = panel.AddComponent<ExtensionSelectorController>();
-    list.itemHeight = _nodes.Number(spec, "itemHeight", where);
+    list.itemHeight = _nodes.Number(node, "itemHeight", where);
     Animators(list, panel);
     // A list taller than the screen is shrunk to fit it rather than cut.
     panel.AddComponent<FitScaleToParent>();
     _out.MapList = &list;
 
     engine::Object& content = *panel.Find("Content");
-    if (engine::Object* title = _nodes.Build(content, Member(spec, "title", where), where + ".title")) {
+    if (engine::Object* title = _nodes.Build(content, Member(node, "title", where), where + ".title")) {
       const engine::Vec2 pos = title->Rect().AnchoredPosition();
       title->Rect().SetAnchors({0.5f, 1}, {0.5f, 1});
       title->Rect().SetAnchoredPosition(pos);
@@ -927,13 +927,13 @@ class Builder {
     auto& irt = items.Rect();
     irt.SetAnchors({0.5f, 1}, {0.5f, 1});
     irt.SetPivot({0.5f, 1});
-    irt.SetAnchoredPosition({0, _nodes.Number(spec, "itemsTop", where)});
-    const float width = _nodes.Number(spec, "itemWidth", where);
+    irt.SetAnchoredPosition({0, _nodes.Number(node, "itemsTop", where)});
+    const float width = _nodes.Number(node, "itemWidth", where);
     const std::size_t maps = _out.Configuration->MapConfigurations.size();
     irt.SetSizeDelta({width, list.itemHeight * static_cast<float>(maps)});
 
     engine::Object* highlight =
-        _nodes.Build(items, Member(spec, "highlight", where), where + ".highlight", {}, {});
+        _nodes.Build(items, Member(node, "highlight", where), where + ".highlight", {}, {});
     if (!highlight) _r.Fail(where + ".highlight", "is not built");
     auto& hrt = highlight->Rect();
     hrt.SetAnchors({0, 1}, {1, 1});
@@ -945,8 +945,8 @@ class Builder {
     glide.SetDurationInSeconds(0.2f);
     list.SelectionBackgroundAnimator = &glide;
 
-    const Json& keys = Member(spec, "mapKeys", where);
-    const Json& itemText = Member(Member(spec, "item", where), "text", where + ".item");
+    const Json& keys = Member(node, "mapKeys", where);
+    const Json& itemText = Member(Member(node, "item", where), "text", where + ".item");
     engine::Ref<ExtensionSelectorController> listRef(&list);
     for (std::size_t i = 0; i < maps; ++i) {
       const MapConfigurationModel& map = *_out.Configuration->MapConfigurations[i];
@@ -977,14 +977,14 @@ class Builder {
 
   void BuildHelp(engine::Object& panels) {
     const std::string where = "help";
-    const Json& spec = Member(_layout, "help", "");
+    const Json& node = Member(_layout, "help", "");
     engine::Object& panel =
-        OpenablePanel(panels, _r.Text(spec, "name", where), {0, 1}, Member(spec, "background", where), where);
+        OpenablePanel(panels, _r.Text(node, "name", where), {0, 1}, Member(node, "background", where), where);
     auto& help = panel.AddComponent<HelpController>();
     Animators(help, panel);
     _out.Help = &help;
     engine::Object& content = *panel.Find("Content");
-    const float pad = _nodes.Number(spec, "padding", where);
+    const float pad = _nodes.Number(node, "padding", where);
 
     engine::Object& inner = content.AddChild("ContentRect");
     auto& irt = inner.Rect();
@@ -1000,13 +1000,13 @@ class Builder {
       rt.SetPivot(anchor);
       rt.SetAnchoredPosition(pos);
     };
-    engine::Object* title = _nodes.Build(inner, Member(spec, "title", where), where + ".title");
+    engine::Object* title = _nodes.Build(inner, Member(node, "title", where), where + ".title");
     if (title) top(*title, {0, 1}, {pad, -pad});
-    engine::Object* version = _nodes.Build(inner, Member(spec, "version", where), where + ".version");
+    engine::Object* version = _nodes.Build(inner, Member(node, "version", where), where + ".version");
     if (!version || !version->GetComponent<engine::Text>()) _r.Fail(where + ".version", "needs a text");
     top(*version, {1, 1}, {-pad - 56, -pad});
     help.VersionText = version->GetComponent<engine::Text>();
-    engine::Object* close = _nodes.Build(inner, Member(spec, "close", where), where + ".close");
+    engine::Object* close = _nodes.Build(inner, Member(node, "close", where), where + ".close");
     if (close) {
       top(*close, {1, 1}, {-pad + 8, -pad + 8});
       engine::Ref<HelpController> helpRef(&help);
@@ -1014,7 +1014,7 @@ class Builder {
         if (auto* h = helpRef.Get()) h->TryClose();
       });
     }
-    engine::Object* body = _nodes.Build(inner, Member(spec, "body", where), where + ".body", {}, {});
+    engine::Object* body = _nodes.Build(inner, Member(node, "body", where), where + ".body", {}, {});
     if (body) {
       auto& brt = body->Rect();
       brt.SetAnchors({0, 0}, {1, 1});

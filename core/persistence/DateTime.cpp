@@ -89,7 +89,7 @@ DateTime ParseRoundTrip(std::string_view text) {
       throw std::invalid_argument("not a date");
     }
   }
-  // No offset: unspecified kind, taken as UTC (offsetSeconds stays 0).
+  // No offset: no zone named, taken as UTC (offsetSeconds stays 0).
   if (pos != text.size()) throw std::invalid_argument("trailing characters after a date");
   const year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                            std::chrono::day{static_cast<unsigned>(day)}};

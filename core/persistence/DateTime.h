@@ -12,7 +12,7 @@ using DateTime = std::chrono::time_point<std::chrono::system_clock, std::chrono:
 DateTime Now();
 // "yyyy-MM-ddTHH:mm:ss.fffzzz" in local time, e.g. "2026-12-23T10:04:05.120+01:00".
 std::string FormatRoundTrip(DateTime value);
-// Reads the form above. A text without an offset is of unspecified kind: it is taken as UTC. Throws
+// Reads the form above. A text without an offset names no zone: it is taken as UTC. Throws
 // std::invalid_argument on anything else.
 DateTime ParseRoundTrip(std::string_view text);
 

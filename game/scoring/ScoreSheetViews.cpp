@@ -296,7 +296,7 @@ std::pair<TruckController*, TruckController*> AttachTruckViews(LocationRowContro
 engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player,
                                   GameConfigurationModel& configuration, const ScoreSheetLayout& layout) {
   if (!layout.Variants) throw SheetLayoutError("scoresheet.json was read without its \"variants\"");
-  const Json& spec = *layout.Variants;
+  const Json& variants = *layout.Variants;
   const LayoutReader r("scoresheet.json");
   const std::string root = "variants";
   auto point = [&](const Json& o, const char* key, const std::string& where) {
@@ -305,14 +305,14 @@ engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player,
   auto number = [&](const Json& o, const char* key, const std::string& where) {
     return r.Float(r.Member(o, key, where), where + "." + key);
   };
-  const Vec2 mark = point(spec, "markSize", root);
-  engine::Object& holder = map.AddChild(r.Text(spec, "object", root));
+  const Vec2 mark = point(variants, "markSize", root);
+  engine::Object& holder = map.AddChild(r.Text(variants, "object", root));
   holder.Rect().StretchToParent();
 
   // A group below the holder, shown on its map only; the switch sits on the holder, which stays active.
   auto group = [&](const char* key, std::string& where) -> std::pair<const Json*, engine::Object*> {
     where = root + "." + key;
-    const Json& g = r.Member(spec, key, root);
+    const Json& g = r.Member(variants, key, root);
     engine::Object& object = holder.AddChild(r.Text(g, "object", where));
     object.Rect().StretchToParent();
     auto& show = holder.AddComponent<ShowOnMapType>();
