@@ -32,7 +32,6 @@ using engine::Object;
 using engine::Vec2;
 
 // The printed sheet's palette: ink on paper, and the blue pen of what the player writes.
-constexpr engine::Color kInk{0.137f, 0.192f, 0.247f, 1};
 constexpr engine::Color kFaintInk{0.137f, 0.192f, 0.247f, 0.40f};
 constexpr engine::Color kPen{0.122f, 0.310f, 0.820f, 1};
 constexpr engine::Color kClear{1, 1, 1, 0};
