@@ -2,20 +2,20 @@
 
 #include "app/GameScene.h"
 #include "app/Options.h"
-#include "core/layout/RandomUtil.h"
-#include "game/flow/TurnCardGroup.h"
 #include "app/SaveNotice.h"
 #include "app/SheetRender.h"
 #include "app/SheetSaver.h"
 #include "app/SheetScene.h"
+#include "core/layout/RandomUtil.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/SpriteDiskCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
-#include "engine/render/SpriteDiskCache.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "game/flow/TurnCardGroup.h"
 #include "game/sheet/PlayerModel.h"
 
 #include <fmt/core.h>
@@ -69,8 +69,8 @@ bool FindAssets() {
   std::error_code ec;
   if (!std::filesystem::is_directory(std::filesystem::path(root) / "layout", ec) ||
       !std::filesystem::is_directory(std::filesystem::path(root) / "Localization", ec)) {
-    engine::Log::Error("Cannot find the app's files in {}: reinstall brelvin, or point BRELVIN_ASSETS at them",
-                       root);
+    engine::Log::Error(
+        "Cannot find the app's files in {}: reinstall brelvin, or point BRELVIN_ASSETS at them", root);
     return false;
   }
   engine::Log::Info("Reading the app's files from {}", root);

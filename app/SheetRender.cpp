@@ -13,8 +13,8 @@
 #include "engine/log/Log.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/scene/Scene.h"
-#include "game/sheet/LocationsModel.h"
 #include "game/GameRecords.h"
+#include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
 
 #include <fcntl.h>

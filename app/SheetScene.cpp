@@ -2,13 +2,14 @@
 
 #include "app/AppShell.h"
 #include "app/GameScene.h"
-#include "app/ScoreViewsWiring.h"
 #include "app/SceneNodeBuilder.h"
+#include "app/ScoreViewsWiring.h"
 #include "app/ScreenLayoutController.h"
 #include "app/SheetSaver.h"
 #include "core/animation/AwaitableAnimator.h"
 #include "core/animation/FloatPropertyAnimator.h"
 #include "core/animation/OnExitBehaviour.h"
+#include "core/animation/TaskUtil.h"
 #include "core/animation/Vector2PropertyAnimator.h"
 #include "core/interaction/CheckableImageController.h"
 #include "core/interaction/HelpController.h"
@@ -27,6 +28,7 @@
 #include "engine/AppContext.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -37,6 +39,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/PlayerSheetFactory.h"
 #include "game/flow/ActionBarController.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/RailPrefabs.h"
@@ -45,22 +48,24 @@
 #include "game/flow/TurnCardGroup.h"
 #include "game/flow/TurnCardPrefabs.h"
 #include "game/flow/TurnEndGameStep.h"
-#include "game/scoring/GlobalScoreBoardController.h"
-#include "game/scoring/PlanCardController.h"
-#include "game/scoring/PlanCardModel.h"
-#include "game/scoring/PlansCardController.h"
-#include "game/scoring/RealEstateTypeContoller.h"
-#include "core/animation/TaskUtil.h"
-#include "engine/log/Log.h"
+#include "game/scoring/BisBoardController.h"
 #include "game/scoring/BisScoreModel.h"
 #include "game/scoring/BulletModel.h"
 #include "game/scoring/CityTitleController.h"
+#include "game/scoring/GlobalScoreBoardController.h"
 #include "game/scoring/LandscaperModel.h"
+#include "game/scoring/PlanCardController.h"
+#include "game/scoring/PlanCardModel.h"
+#include "game/scoring/PlansCardController.h"
 #include "game/scoring/PlansModel.h"
+#include "game/scoring/PoolBoardController.h"
 #include "game/scoring/PoolScoreModel.h"
+#include "game/scoring/RealEstateBoardController.h"
+#include "game/scoring/RealEstateTypeContoller.h"
+#include "game/scoring/RefusalBoardController.h"
 #include "game/scoring/RefusalModel.h"
+#include "game/scoring/TempAgencyBoardController.h"
 #include "game/scoring/TempAgencyModel.h"
-#include "game/scoring/BisBoardController.h"
 #include "game/sheet/BoardsConfigurationController.h"
 #include "game/sheet/ExtensionSelectorController.h"
 #include "game/sheet/FenceController.h"
@@ -78,12 +83,7 @@
 #include "game/sheet/MapController.h"
 #include "game/sheet/MapType.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/PlayerSheetFactory.h"
-#include "game/scoring/PoolBoardController.h"
-#include "game/scoring/RealEstateBoardController.h"
-#include "game/scoring/RefusalBoardController.h"
 #include "game/sheet/SheetViewPrefabs.h"
-#include "game/scoring/TempAgencyBoardController.h"
 #include "game/sheet/ToggleMapConfigurationController.h"
 #include "game/sheet/ZombieConfigurationController.h"
 
@@ -338,7 +338,8 @@ class Builder {
     return view;
   }
 
-  FenceController& BuildFence(engine::Object& parent, LocationModel& house, const Json& node, engine::Vec2 at) {
+  FenceController& BuildFence(engine::Object& parent, LocationModel& house, const Json& node,
+                              engine::Vec2 at) {
     const std::string where = "fence";
     engine::Object& root = parent.AddChild(house.GetObject().Name());
     SceneNodeBuilder::Place(root, at + _nodes.Point(node, "offset", where),
@@ -724,7 +725,8 @@ class Builder {
     controller.LocalPlayer = _out.Player;
 
     // The turn cards fill the screen's card slots; a press on one starts a guided turn.
-    for (TurnCardController* card : TurnCardPrefabs::FillSlots(*_out.Cards)) controller.TurnCards.emplace_back(card);
+    for (TurnCardController* card : TurnCardPrefabs::FillSlots(*_out.Cards))
+      controller.TurnCards.emplace_back(card);
     _out.Hand = _out.Cards->GetComponent<TurnCardGroup>();
     controller.TurnCardGroup = _out.Hand;
     controller.UseGuidedTurn();
@@ -1045,7 +1047,8 @@ engine::async::Task<void> ShowPlan(engine::Ref<PlansCardController> plans, engin
   PlanCardController* view = nullptr;
   if (PlansCardController* stack = plans.Get())
     for (const auto& ref : stack->PlanCardControllers)
-      if (PlanCardController* candidate = ref.Get(); candidate && candidate->Model() == plan.Get()) view = candidate;
+      if (PlanCardController* candidate = ref.Get(); candidate && candidate->Model() == plan.Get())
+        view = candidate;
   if (!view || !flow) {
     // Nothing to show it on: the turn goes on rather than wait for a view that is not there.
     engine::Log::Warning("A completed plan has no card on screen to show it");
@@ -1064,11 +1067,13 @@ void WireGuidedTurn(SheetScene& out) {
   GameStateController* flow = out.Flow;
   if (!flow) return;
   engine::Ref<GameStateController> flowRef(flow);
-  engine::Ref<PlansCardController> plans(out.Map ? out.Map->GetComponentInChildren<PlansCardController>(true) : nullptr);
+  engine::Ref<PlansCardController> plans(out.Map ? out.Map->GetComponentInChildren<PlansCardController>(true)
+                                                 : nullptr);
   flow->ShowCompletedPlan = [plans, flowRef](PlanCardModel& plan) {
     return ShowPlan(plans, engine::Ref<PlanCardModel>(&plan), flowRef);
   };
-  engine::Ref<GlobalScoreBoardController> board(dynamic_cast<GlobalScoreBoardController*>(flow->GlobalScoreBoard.Get()));
+  engine::Ref<GlobalScoreBoardController> board(
+      dynamic_cast<GlobalScoreBoardController*>(flow->GlobalScoreBoard.Get()));
   flow->OpenScoreBoard = [board] {
     if (GlobalScoreBoardController* b = board.Get()) b->TryOpen();
   };

@@ -84,8 +84,10 @@ class Player {
       if (!allowed.empty()) break;
     }
     if (allowed.empty()) return false;
-    brelvin::LocationModel& house = *allowed[std::uniform_int_distribution<std::size_t>(0, allowed.size() - 1)(_random)];
-    Click(_s.Houses[static_cast<std::size_t>(house.RowNumber())][static_cast<std::size_t>(house.Index())]->GetObject());
+    brelvin::LocationModel& house =
+        *allowed[std::uniform_int_distribution<std::size_t>(0, allowed.size() - 1)(_random)];
+    Click(_s.Houses[static_cast<std::size_t>(house.RowNumber())][static_cast<std::size_t>(house.Index())]
+              ->GetObject());
     ClickBar("ValidateButton");
     Frames(30);
     if (Step<brelvin::FenceSelectionGameStep>() || Step<brelvin::BisSelectionGameStep>()) {

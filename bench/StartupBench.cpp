@@ -6,12 +6,12 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string_view>
 
 #include <chrono>
@@ -189,8 +189,8 @@ BENCHMARK(BM_Startup_SheetFirstFrame_1920x1080_ColdVsFloor)
 // Peak resident memory of the whole sheet's start-up against the bare-SDL floor at the same size.
 void BM_PeakMemory_VsFloor(benchmark::State& state) {
   const std::string w = std::to_string(state.range(0)), h = std::to_string(state.range(1));
-  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", w + "x" + h,
-                                     "--stats"};
+  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2",
+                                     "--size",       w + "x" + h,  "--stats"};
   const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, w, h};
   RunOnce(app);
   double appMiB = 0, floorMiB = 0;

@@ -64,7 +64,7 @@ class BoxHandler : public brelvin::SelectionHandlerBase<brelvin::SelectableItem>
   BoxHandler(Step& step, brelvin::SelectableItem& item)
       : SelectionHandlerBase(step, item, step.indicator, step.panels),
         _model(std::make_shared<brelvin::DelegateSelectorModel>([this] { return _value; },
-                                                                 [this](int v) { _value = v; })) {}
+                                                                [this](int v) { _value = v; })) {}
 
  protected:
   void OnItemSelected() override { CreateSelectorPanelFromSelectable(*Selectable(), _model, 0.65f, true); }
@@ -108,7 +108,8 @@ struct Sheet {
         engine::Object& box = sheet.AddChild("Box " + std::to_string(row) + "-" + std::to_string(column));
         box.Rect().SetAnchors({0, 0}, {0, 0});
         box.Rect().SetSizeDelta({56, 56});
-        box.Rect().SetAnchoredPosition({60 + 62.0f * static_cast<float>(column), 100 + 62.0f * static_cast<float>(row)});
+        box.Rect().SetAnchoredPosition(
+            {60 + 62.0f * static_cast<float>(column), 100 + 62.0f * static_cast<float>(row)});
         box.AddComponent<engine::Image>().SetSprite("Sprites/SelectionBoxEmpty");
         auto& item = box.AddComponent<brelvin::SelectableItem>();
         engine::Object& anchor = box.AddChild("PanelAnchor");

@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/PlayerSheetFactory.h"
 #include "game/scoring/BunkerScoreModel.h"
 #include "game/scoring/CreamConeBonusModel.h"
 #include "game/scoring/LandscaperModel.h"
@@ -27,7 +28,6 @@
 #include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/MapType.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/PlayerSheetFactory.h"
 
 #include <benchmark/benchmark.h>
 

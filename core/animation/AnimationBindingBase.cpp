@@ -45,14 +45,19 @@ void AnimationBindingBase::FindTarget() {
   if (!_targetMember) _targetMember = PropertyAccess::Resolve(Context().Properties(), _targetPropertyInfo);
   if (_targetMember) _target = _targetMember->find(GetObject());
   // The adapter follows the property's value type by name, as the scene data gives it.
-  const std::string typeName =
-      _targetMember ? PropertyAccess::MemberTypeName(_targetMember->kind) : _targetPropertyInfo.MemberTypeName;
-  if (typeName == "Vector3") _propertyAdapter = std::make_unique<Vector3PropertyAdapter>();
-  else if (typeName == "Vector2") _propertyAdapter = std::make_unique<Vector2PropertyAdapter>();
-  else _propertyAdapter = std::make_unique<IdentityPropertyAdapter>();
+  const std::string typeName = _targetMember ? PropertyAccess::MemberTypeName(_targetMember->kind)
+                                             : _targetPropertyInfo.MemberTypeName;
+  if (typeName == "Vector3")
+    _propertyAdapter = std::make_unique<Vector3PropertyAdapter>();
+  else if (typeName == "Vector2")
+    _propertyAdapter = std::make_unique<Vector2PropertyAdapter>();
+  else
+    _propertyAdapter = std::make_unique<IdentityPropertyAdapter>();
 }
 
-void AnimationBindingBase::Start() { FindTarget(); }
+void AnimationBindingBase::Start() {
+  FindTarget();
+}
 
 std::optional<PropertyValue> AnimationBindingBase::ReadProperty() const {
   engine::Component* view = _target.Get();

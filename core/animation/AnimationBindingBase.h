@@ -21,7 +21,8 @@ namespace brelvin {
 class AnimationBindingBase : public engine::Component {
  public:
   // Makes the three keyed fields reachable by the engine's animation tracks: "AnimationBinding" and
-  // "AnimationPropertyBinder", properties "TargetValue", "Progression" and "IsBindingActive" (above 0.5 is on).
+  // "AnimationPropertyBinder", properties "TargetValue", "Progression" and "IsBindingActive" (above 0.5 is
+  // on).
   AnimationBindingBase();
   // The keyed fields of the binding types (TargetValue, Progression, IsBindingActive) as animatable
   // properties; done once per registry.

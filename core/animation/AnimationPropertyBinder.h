@@ -7,7 +7,9 @@ namespace brelvin {
 class AnimationPropertyBinder : public AnimationBindingBase {
  public:
   // A new property is looked up when the binder starts.
-  void SetTargetPropertyInfo(AnimatorPropertyInfo info) override { StoreTargetPropertyInfo(std::move(info), false); }
+  void SetTargetPropertyInfo(AnimatorPropertyInfo info) override {
+    StoreTargetPropertyInfo(std::move(info), false);
+  }
 
   // Puts back the value the property had when the binding became active.
   void RestoreValue() {

@@ -12,6 +12,8 @@ engine::async::Task<void> WaitThenComplete(engine::Ref<engine::Component> behavi
 }
 }  // namespace
 
-void DelayTask::Exec(float sec) { WaitThenComplete(_behaviour, sec, _taskCompletionSource); }
+void DelayTask::Exec(float sec) {
+  WaitThenComplete(_behaviour, sec, _taskCompletionSource);
+}
 
 }  // namespace brelvin

@@ -7,7 +7,8 @@ namespace brelvin {
 class FloatValueAnimator : public ValueAnimator<float> {
  public:
   FloatValueAnimator() = default;
-  FloatValueAnimator(std::function<float()> getter, std::function<void(const float&)> setter, float duration) {
+  FloatValueAnimator(std::function<float()> getter, std::function<void(const float&)> setter,
+                     float duration) {
     Getter = std::move(getter);
     Setter = std::move(setter);
     Duration = duration;

@@ -15,8 +15,8 @@ class IPropertyAdapter {
  public:
   virtual ~IPropertyAdapter() = default;
   virtual float ConvertToFloat(const ActiveMembers& activeProperties, const PropertyValue& value) const = 0;
-  virtual PropertyValue ConvertFromFloat(const ActiveMembers& activeProperties, const PropertyValue& previousValue,
-                                         float value) const = 0;
+  virtual PropertyValue ConvertFromFloat(const ActiveMembers& activeProperties,
+                                         const PropertyValue& previousValue, float value) const = 0;
 };
 
 }  // namespace brelvin

@@ -7,7 +7,9 @@ namespace brelvin {
 // A float property is its own animated value.
 class IdentityPropertyAdapter : public PropertyAdapterBase<float> {
  protected:
-  float InternalConvertFromFloat(const ActiveMembers&, const float&, float value) const override { return value; }
+  float InternalConvertFromFloat(const ActiveMembers&, const float&, float value) const override {
+    return value;
+  }
   float InternalConvertToFloat(const ActiveMembers&, const float& value) const override { return value; }
 };
 

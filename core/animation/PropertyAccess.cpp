@@ -7,11 +7,15 @@
 
 namespace brelvin {
 
-PropertyValue PropertyAccess::ReadValue(const engine::AnimatableProperty& property, const engine::Component& view) {
+PropertyValue PropertyAccess::ReadValue(const engine::AnimatableProperty& property,
+                                        const engine::Component& view) {
   switch (property.kind) {
-    case engine::PropertyKind::Float: return property.getFloat(view);
-    case engine::PropertyKind::Vector2: return property.getVector2(view);
-    case engine::PropertyKind::Vector3: return property.getVector3(view);
+    case engine::PropertyKind::Float:
+      return property.getFloat(view);
+    case engine::PropertyKind::Vector2:
+      return property.getVector2(view);
+    case engine::PropertyKind::Vector3:
+      return property.getVector3(view);
   }
   return 0.0f;
 }
@@ -34,9 +38,12 @@ void PropertyAccess::WriteValue(const engine::AnimatableProperty& property, engi
 
 const char* PropertyAccess::MemberTypeName(engine::PropertyKind kind) {
   switch (kind) {
-    case engine::PropertyKind::Float: return "Single";
-    case engine::PropertyKind::Vector2: return "Vector2";
-    case engine::PropertyKind::Vector3: return "Vector3";
+    case engine::PropertyKind::Float:
+      return "Single";
+    case engine::PropertyKind::Vector2:
+      return "Vector2";
+    case engine::PropertyKind::Vector3:
+      return "Vector3";
   }
   return "Single";
 }

@@ -14,8 +14,10 @@ namespace brelvin {
 struct PropertyAccess {
   template <typename T>
   static constexpr engine::PropertyKind KindOf() {
-    if constexpr (std::is_same_v<T, float>) return engine::PropertyKind::Float;
-    else if constexpr (std::is_same_v<T, engine::Vec2>) return engine::PropertyKind::Vector2;
+    if constexpr (std::is_same_v<T, float>)
+      return engine::PropertyKind::Float;
+    else if constexpr (std::is_same_v<T, engine::Vec2>)
+      return engine::PropertyKind::Vector2;
     else {
       static_assert(std::is_same_v<T, engine::Vec3>, "animated values are float, Vec2 or Vec3");
       return engine::PropertyKind::Vector3;
@@ -24,15 +26,21 @@ struct PropertyAccess {
 
   template <typename T>
   static T Read(const engine::AnimatableProperty& property, const engine::Component& view) {
-    if constexpr (std::is_same_v<T, float>) return property.getFloat(view);
-    else if constexpr (std::is_same_v<T, engine::Vec2>) return property.getVector2(view);
-    else return property.getVector3(view);
+    if constexpr (std::is_same_v<T, float>)
+      return property.getFloat(view);
+    else if constexpr (std::is_same_v<T, engine::Vec2>)
+      return property.getVector2(view);
+    else
+      return property.getVector3(view);
   }
   template <typename T>
   static void Write(const engine::AnimatableProperty& property, engine::Component& view, const T& value) {
-    if constexpr (std::is_same_v<T, float>) property.setFloat(view, value);
-    else if constexpr (std::is_same_v<T, engine::Vec2>) property.setVector2(view, value);
-    else property.setVector3(view, value);
+    if constexpr (std::is_same_v<T, float>)
+      property.setFloat(view, value);
+    else if constexpr (std::is_same_v<T, engine::Vec2>)
+      property.setVector2(view, value);
+    else
+      property.setVector3(view, value);
   }
 
   static PropertyValue ReadValue(const engine::AnimatableProperty& property, const engine::Component& view);

@@ -92,7 +92,8 @@ class PropertyAnimatorBase : public engine::Component, public IPropertyAnimator 
   }
   // Waits `startDelay` seconds on this component's frame loop, then animates from the value the property has
   // at that moment.
-  engine::async::Task<void> StartAnimationWithDelay(float startDelay, std::optional<float> duration = std::nullopt,
+  engine::async::Task<void> StartAnimationWithDelay(float startDelay,
+                                                    std::optional<float> duration = std::nullopt,
                                                     const engine::AnimationCurve* curve = nullptr) {
     std::optional<engine::AnimationCurve> chosen;
     if (curve) chosen = *curve;
@@ -149,8 +150,9 @@ class PropertyAnimatorBase : public engine::Component, public IPropertyAnimator 
       _targetMember = nullptr;
       if (!_warnedUnresolved) {
         _warnedUnresolved = true;
-        engine::Log::Warning("No animatable property {} on {} for the animator of {}", _targetPropertyInfo.MemberName,
-                             _targetPropertyInfo.ParentTypeFullName, GetObject().Name());
+        engine::Log::Warning("No animatable property {} on {} for the animator of {}",
+                             _targetPropertyInfo.MemberName, _targetPropertyInfo.ParentTypeFullName,
+                             GetObject().Name());
       }
       return;
     }

@@ -23,8 +23,8 @@ struct ActionPanelUtil {
   template <typename T>
   static T& CreatePanelFromWorldPosition(std::string_view templateName, engine::Object* parent,
                                          engine::RectTransform& positionRect, engine::Vec3 delta,
-                                         float limitScreenRatio, bool /*replacePanelPosition*/, bool keepOnScreen,
-                                         float distanceFromCenter) {
+                                         float limitScreenRatio, bool /*replacePanelPosition*/,
+                                         bool keepOnScreen, float distanceFromCenter) {
     const engine::Vec3 p = positionRect.Position();
     engine::AppContext& context = positionRect.Context();
     const float h = ScreenUtil::Size(context).y;

@@ -8,7 +8,8 @@
 namespace brelvin {
 
 // A plus and a minus button on a counted model; the panel stays open through any number of presses.
-class AddOrRemoveEditionPanelController : public ControllerBase<IAddOrRemoveModel>, public IActionPanelController {
+class AddOrRemoveEditionPanelController : public ControllerBase<IAddOrRemoveModel>,
+                                          public IActionPanelController {
  public:
   engine::rx::Observable<engine::rx::Unit> CloseRequest() const override { return _closeSubject; }
   engine::Object& PanelObject() const override { return GetObject(); }

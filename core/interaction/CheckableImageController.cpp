@@ -18,7 +18,8 @@ void CheckableImageController::Refresh(bool /*setup*/) {
   const bool checked = model && model->IsChecked();
   if (engine::Image* check = CheckImage.Get()) check->SetEnabled(checked);
   if (engine::Image* animation = CheckAnimation.Get()) animation->GetObject().SetActive(checked);
-  if (engine::Text* text = Text.Get()) text->SetText(std::to_string(model ? model->CheckableValue().Value : 0));
+  if (engine::Text* text = Text.Get())
+    text->SetText(std::to_string(model ? model->CheckableValue().Value : 0));
   if (engine::Image* background = Background.Get(); background && model)
     background->GetObject().SetActive(!model->CheckableValue().IsLocked);
 }

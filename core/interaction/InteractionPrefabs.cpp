@@ -162,7 +162,8 @@ SelectorController& BuildSelector(Object& root) {
   row.SetChildAlignment(engine::TextAnchor::MiddleCenter);
   row.SetChildForceExpandWidth(false);
   row.SetChildForceExpandHeight(false);
-  options.AddComponent<engine::ContentSizeFitter>().SetHorizontalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
+  options.AddComponent<engine::ContentSizeFitter>().SetHorizontalFit(
+      engine::ContentSizeFitter::FitMode::PreferredSize);
   selector.ListContent = &options;
   return selector;
 }
@@ -265,7 +266,8 @@ Object& NumberListSelectorPanel(engine::Scene& scene, Object* parent) {
   row.SetChildAlignment(engine::TextAnchor::MiddleLeft);
   row.SetChildForceExpandWidth(false);
   row.SetChildForceExpandHeight(false);
-  content.AddComponent<engine::ContentSizeFitter>().SetHorizontalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
+  content.AddComponent<engine::ContentSizeFitter>().SetHorizontalFit(
+      engine::ContentSizeFitter::FitMode::PreferredSize);
   scroller.SetContent(&content.Rect());
   list.ScrollContent = &content;
   list.SetScroller(&scroller);
@@ -322,8 +324,10 @@ std::shared_ptr<const engine::AnimatorController> PopupAnimations() {
     auto& appear = c->AddState(PopupController::kAppearState);
     appear.length = 0.2f;
     appear.tracks.push_back({"", "CanvasGroup", "Alpha", engine::AnimationCurve::EaseOut(0, 0, 0.2f, 1)});
-    appear.tracks.push_back({"", "RectTransform", "LocalScale.x", engine::AnimationCurve::EaseOut(0, 0.92f, 0.2f, 1)});
-    appear.tracks.push_back({"", "RectTransform", "LocalScale.y", engine::AnimationCurve::EaseOut(0, 0.92f, 0.2f, 1)});
+    appear.tracks.push_back(
+        {"", "RectTransform", "LocalScale.x", engine::AnimationCurve::EaseOut(0, 0.92f, 0.2f, 1)});
+    appear.tracks.push_back(
+        {"", "RectTransform", "LocalScale.y", engine::AnimationCurve::EaseOut(0, 0.92f, 0.2f, 1)});
     auto& disappear = c->AddState(PopupController::kDisappearState);
     disappear.length = 0.15f;
     disappear.tracks.push_back({"", "CanvasGroup", "Alpha", engine::AnimationCurve::EaseIn(0, 1, 0.15f, 0)});

@@ -3,7 +3,7 @@
 namespace engine {
 class Object;
 class Resources;
-}
+}  // namespace engine
 
 namespace brelvin {
 

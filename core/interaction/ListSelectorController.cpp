@@ -10,13 +10,16 @@
 
 namespace brelvin {
 
-engine::ScrollSnap* ListSelectorController::Scroller() const { return _scroller.Get(); }
+engine::ScrollSnap* ListSelectorController::Scroller() const {
+  return _scroller.Get();
+}
 
 void ListSelectorController::SetScroller(engine::ScrollSnap* scroller) {
   _scrollerSubs.Dispose();
   _scroller = scroller;
   if (!scroller) return;
-  _scrollerSubs.Add(scroller->OnSelectionChangeStarted().Subscribe([this](const int&) { OnSelectionChangeStart(); }));
+  _scrollerSubs.Add(
+      scroller->OnSelectionChangeStarted().Subscribe([this](const int&) { OnSelectionChangeStart(); }));
   _scrollerSubs.Add(scroller->OnPageChanged().Subscribe([this](const int& page) { SetSelectedIndex(page); }));
   _scrollerSubs.Add(
       scroller->OnSelectionChangeEnded().Subscribe([this](const int& page) { OnSelectionChangeEnd(page); }));
@@ -28,9 +31,11 @@ void ListSelectorController::SetItems(const std::vector<std::int32_t>& items, in
   if (engine::ScrollSnap* scroller = _scroller.Get()) scroller->SetStartingPage(startIndex);
   engine::Object* content = ScrollContent.Get();
   if (!content) return;
-  auto children = ObjectExtensions::GenerateChildren(*content, static_cast<int>(items.size()), "List item", kItemTemplate);
+  auto children = ObjectExtensions::GenerateChildren(*content, static_cast<int>(items.size()), "List item",
+                                                     kItemTemplate);
   for (std::size_t i = 0; i < children.size(); ++i)
-    if (auto* item = children[i]->GetComponent<ListSelectorItemController>()) item->Content = std::to_string(items[i]);
+    if (auto* item = children[i]->GetComponent<ListSelectorItemController>())
+      item->Content = std::to_string(items[i]);
 }
 
 void ListSelectorController::SetSelectedIndex(int selectedIndex) {

@@ -29,7 +29,8 @@ void ListSelectorItemController::Update(float /*dt*/) {
     layout->Rect().SetLocalScale(engine::Vec3{s, s, 0});
   }
   const engine::Color a = ActiveColor, i = InactiveColor;
-  text->SetColor({i.r + (a.r - i.r) * w, i.g + (a.g - i.g) * w, i.b + (a.b - i.b) * w, i.a + (a.a - i.a) * w});
+  text->SetColor(
+      {i.r + (a.r - i.r) * w, i.g + (a.g - i.g) * w, i.b + (a.b - i.b) * w, i.a + (a.a - i.a) * w});
 }
 
 }  // namespace brelvin

@@ -47,8 +47,10 @@ class OpenableControllerBase : public ControllerBase<TModel> {
     }
   }
   void Toggle() {
-    if (_isOpen) Close();
-    else Open();
+    if (_isOpen)
+      Close();
+    else
+      Open();
   }
   void TryOpen() {
     if (!_isOpen) Open();

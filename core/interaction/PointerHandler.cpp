@@ -32,7 +32,8 @@ void PointerHandler::OnPointerDown(engine::PointerEventData& eventData) {
   PointerDown.Raise();
   _pointerDownSubject.OnNext(eventData);
   if (Propagate && GetObject().Parent())
-    SendUpwards<engine::IPointerDownHandler>([&](engine::IPointerDownHandler& r) { r.OnPointerDown(eventData); });
+    SendUpwards<engine::IPointerDownHandler>(
+        [&](engine::IPointerDownHandler& r) { r.OnPointerDown(eventData); });
   if (DoubleTap) {
     ++_tapCount;
     _tapCountSubject.OnNext(_tapCount);
@@ -50,7 +51,8 @@ void PointerHandler::OnPointerUp(engine::PointerEventData& eventData) {
 void PointerHandler::OnPointerClick(engine::PointerEventData& eventData) {
   PointerClick.Raise();
   if (Propagate && GetObject().Parent())
-    SendUpwards<engine::IPointerClickHandler>([&](engine::IPointerClickHandler& r) { r.OnPointerClick(eventData); });
+    SendUpwards<engine::IPointerClickHandler>(
+        [&](engine::IPointerClickHandler& r) { r.OnPointerClick(eventData); });
 }
 
 }  // namespace brelvin

@@ -30,7 +30,9 @@ class PointerHandler : public engine::Component,
   // Raised first on every press, with this component as the sender.
   engine::rx::Event<PointerHandler&> PointerDownEvent;
 
-  engine::rx::Observable<engine::PointerEventData> PointerDownObservable() const { return _pointerDownSubject; }
+  engine::rx::Observable<engine::PointerEventData> PointerDownObservable() const {
+    return _pointerDownSubject;
+  }
   void EnableDoubleTap() {
     if (!DoubleTap) DoubleTap.emplace();
   }

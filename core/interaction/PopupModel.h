@@ -12,7 +12,9 @@ namespace brelvin {
 class PopupModel : public IModel {
  public:
   float ParentHeightFraction() const { return _parentHeightFraction; }
-  void SetParentHeightFraction(float value) { SetProperty(_parentHeightFraction, value, "ParentHeightFraction"); }
+  void SetParentHeightFraction(float value) {
+    SetProperty(_parentHeightFraction, value, "ParentHeightFraction");
+  }
   float ParentWidthFraction() const { return _parentWidthFraction; }
   bool ShowActionButtons() const { return _showActionButtons; }
   void SetShowActionButtons(bool value) { SetProperty(_showActionButtons, value, "ShowActionButtons"); }

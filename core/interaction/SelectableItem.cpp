@@ -21,7 +21,9 @@ void SelectableItem::Select(const engine::PointerEventData& eventData) {
   _selectedSubject.OnNext(SelectionEventData(this, eventData));
 }
 
-void SelectableItem::OnPointerDown(engine::PointerEventData& eventData) { Select(eventData); }
+void SelectableItem::OnPointerDown(engine::PointerEventData& eventData) {
+  Select(eventData);
+}
 
 void SelectableItem::OnPointerEnter(engine::PointerEventData& eventData) {
   const bool draggedIn = eventData.phase == engine::PointerPhase::Move && eventData.buttonHeld;

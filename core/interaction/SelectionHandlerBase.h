@@ -121,15 +121,16 @@ class SelectionHandlerBase : public ISelectionHandler {
 
   // A row of options laid out in the template (a box filled or empty, a fence drawn or not).
   SelectorController& CreateSelectorPanelFromSelectable(const ISelectablePositions& positions,
-                                                        ModelRef<ISelectorModel> model, float limitScreenRatio,
-                                                        bool replacePanelPosition, float deltaX = 0,
-                                                        float deltaY = 0) {
+                                                        ModelRef<ISelectorModel> model,
+                                                        float limitScreenRatio, bool replacePanelPosition,
+                                                        float deltaX = 0, float deltaY = 0) {
     return CreateSelectorPanel("FilledOrEmptySelectorPanel", positions, std::move(model), limitScreenRatio,
                                replacePanelPosition, deltaX, deltaY);
   }
   // A row of options that the handler fills with SetItems.
   SelectorController& CreateGenericSelectorPanelFromSelectable(const ISelectablePositions& positions,
-                                                               ModelRef<ISelectorModel> model, float limitScreenRatio,
+                                                               ModelRef<ISelectorModel> model,
+                                                               float limitScreenRatio,
                                                                bool replacePanelPosition, float deltaX = 0,
                                                                float deltaY = 0) {
     return CreateSelectorPanel("GenericSelectorPanel", positions, std::move(model), limitScreenRatio,
@@ -146,11 +147,11 @@ class SelectionHandlerBase : public ISelectionHandler {
   }
   AddOrRemoveEditionPanelController& CreateAddRemovePanelFromSelectable(const ISelectablePositions& positions,
                                                                         ModelRef<IAddOrRemoveModel> model,
-                                                                        float limitScreenRatio, float deltaX = 0,
-                                                                        float deltaY = 0) {
+                                                                        float limitScreenRatio,
+                                                                        float deltaX = 0, float deltaY = 0) {
     return CreatePanelFromSelectable<AddOrRemoveEditionPanelController, IAddOrRemoveModel>(
-        "AddOrRemoveEditionPanel", SelectorPanel(), positions, std::move(model), limitScreenRatio, true, deltaX,
-        deltaY);
+        "AddOrRemoveEditionPanel", SelectorPanel(), positions, std::move(model), limitScreenRatio, true,
+        deltaX, deltaY);
   }
 
   // Opens the template next to the element, mirrored through the frame's centre when the element is in the
@@ -165,8 +166,8 @@ class SelectionHandlerBase : public ISelectionHandler {
     if (!panelRect || !indicatorRect) throw std::logic_error("a selectable element without its rectangles");
     const float distanceFromCenter = panelRect->Position().y - indicatorRect->Position().y;
     return CreatePanelFromSelectable<TController, TModel>(templateName, parent, *panelRect, std::move(model),
-                                                          limitScreenRatio, replacePanelPosition, deltaX, deltaY,
-                                                          true, distanceFromCenter);
+                                                          limitScreenRatio, replacePanelPosition, deltaX,
+                                                          deltaY, true, distanceFromCenter);
   }
 
   template <typename TController, typename TModel>
@@ -177,8 +178,8 @@ class SelectionHandlerBase : public ISelectionHandler {
     static_assert(std::is_base_of_v<ControllerBase<TModel>, TController>);
     static_assert(std::is_base_of_v<IActionPanelController, TController>);
     TController& panel = ActionPanelUtil::CreatePanelFromWorldPosition<TController>(
-        templateName, parent, positionRect, engine::Vec3{deltaX, deltaY, 0}, limitScreenRatio, replacePanelPosition,
-        keepOnScreen, distanceFromCenter);
+        templateName, parent, positionRect, engine::Vec3{deltaX, deltaY, 0}, limitScreenRatio,
+        replacePanelPosition, keepOnScreen, distanceFromCenter);
     panel.SetModel(std::move(model));
     _closeSubscriptions.push_back(
         panel.CloseRequest().Subscribe([this](const engine::rx::Unit&) { GameStep().ResetSelection(true); }));

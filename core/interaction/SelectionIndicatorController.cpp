@@ -7,21 +7,23 @@
 
 namespace brelvin {
 
-void SelectionIndicatorController::MoveTo(engine::Vec2 position, engine::Vec2 size, std::optional<float> duration,
+void SelectionIndicatorController::MoveTo(engine::Vec2 position, engine::Vec2 size,
+                                          std::optional<float> duration,
                                           const engine::AnimationCurve* curve) {
   std::optional<engine::AnimationCurve> chosen;
   if (curve) chosen = *curve;
   RunMoveTo(position, size, duration, std::move(chosen));
 }
 
-engine::async::Task<void> SelectionIndicatorController::RunMoveTo(engine::Vec2 position, engine::Vec2 size,
-                                                                  std::optional<float> duration,
-                                                                  std::optional<engine::AnimationCurve> curve) {
+engine::async::Task<void> SelectionIndicatorController::RunMoveTo(
+    engine::Vec2 position, engine::Vec2 size, std::optional<float> duration,
+    std::optional<engine::AnimationCurve> curve) {
   GetObject().SetActive(true);
   Vector3PropertyAnimator* positionAnimator = PositionAnimator.Get();
   Vector2PropertyAnimator* sizeAnimator = SizeAnimator.Get();
   if (!positionAnimator || !sizeAnimator)
-    throw std::logic_error("the selection indicator " + GetObject().Name() + " has no position or size animator");
+    throw std::logic_error("the selection indicator " + GetObject().Name() +
+                           " has no position or size animator");
   const bool wasClosed = _isClosed;
   _isClosed = false;
   std::vector<engine::async::Task<void>> motions;

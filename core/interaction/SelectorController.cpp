@@ -12,7 +12,9 @@
 
 namespace brelvin {
 
-void SelectorController::Select(const SelectorOptionController& option) { Select(option.Index); }
+void SelectorController::Select(const SelectorOptionController& option) {
+  Select(option.Index);
+}
 
 void SelectorController::Select(std::int32_t index) {
   ISelectorModel* model = Model();
@@ -61,9 +63,11 @@ std::vector<SelectorOptionController*> SelectorController::GenerateOptionViews(s
   if (!content) return views;
   // Listeners from an earlier build go with it, so a reused option does not answer twice.
   for (auto& l : _itemListeners)
-    if (auto* handler = dynamic_cast<PointerHandler*>(l.handler.Get())) handler->PointerDownEvent.Remove(l.token);
+    if (auto* handler = dynamic_cast<PointerHandler*>(l.handler.Get()))
+      handler->PointerDownEvent.Remove(l.token);
   _itemListeners.clear();
-  for (engine::Object* child : ObjectExtensions::GenerateChildren(*content, static_cast<int>(count), "Item", kItemTemplate))
+  for (engine::Object* child :
+       ObjectExtensions::GenerateChildren(*content, static_cast<int>(count), "Item", kItemTemplate))
     views.push_back(child->GetComponent<SelectorOptionController>());
   return views;
 }
@@ -88,8 +92,8 @@ void SelectorController::SetOptions(const std::vector<Option>& options) {
     view->SourceSprite = options[i].Sprite;
     view->OnValidate();
     if (auto* handler = view->GetComponent<PointerHandler>())
-      _optionsSubs.push_back(
-          handler->PointerDownObservable().Subscribe([this, index](const engine::PointerEventData&) { Select(index); }));
+      _optionsSubs.push_back(handler->PointerDownObservable().Subscribe(
+          [this, index](const engine::PointerEventData&) { Select(index); }));
   }
   ComputeBackgroundWidthFrom(views);
 }

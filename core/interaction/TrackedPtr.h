@@ -12,7 +12,9 @@ class TrackedPtr {
  public:
   TrackedPtr() = default;
   TrackedPtr(T* target)  // NOLINT: taken from plain pointers like a Ref
-      : _ptr(target), _liveness(dynamic_cast<engine::Trackable*>(target)), _tracked(_liveness.Get() != nullptr) {}
+      : _ptr(target),
+        _liveness(dynamic_cast<engine::Trackable*>(target)),
+        _tracked(_liveness.Get() != nullptr) {}
 
   T* Get() const {
     if (!_ptr || (_tracked && !_liveness)) return nullptr;

@@ -12,7 +12,9 @@ void FitCanvasScaler::OnEnable() {
   Handle();
 }
 
-void FitCanvasScaler::Update(float /*dt*/) { Handle(); }
+void FitCanvasScaler::Update(float /*dt*/) {
+  Handle();
+}
 
 void FitCanvasScaler::OnDisable() {
   SetScaleFactor(1);

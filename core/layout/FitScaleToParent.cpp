@@ -15,9 +15,13 @@ void FitScaleToParent::OnEnable() {
   Handle();
 }
 
-void FitScaleToParent::Update(float /*dt*/) { Handle(); }
+void FitScaleToParent::Update(float /*dt*/) {
+  Handle();
+}
 
-void FitScaleToParent::OnDisable() { SetScaleFactor(1); }
+void FitScaleToParent::OnDisable() {
+  SetScaleFactor(1);
+}
 
 void FitScaleToParent::Handle() {
   engine::RectTransform* rect = _rect.Get();
@@ -32,7 +36,8 @@ void FitScaleToParent::Handle() {
 
 void FitScaleToParent::SetScaleFactor(float scaleFactor) {
   if (scaleFactor == m_PrevScaleFactor) return;
-  if (engine::RectTransform* rect = _rect.Get()) rect->SetLocalScale(engine::Vec3{scaleFactor, scaleFactor, 0});
+  if (engine::RectTransform* rect = _rect.Get())
+    rect->SetLocalScale(engine::Vec3{scaleFactor, scaleFactor, 0});
   m_PrevScaleFactor = scaleFactor;
 }
 

@@ -12,7 +12,11 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-std::mt19937& RandomUtil::Rand() { return Generator(); }
-void RandomUtil::Seed(std::uint32_t seed) { Generator().seed(seed); }
+std::mt19937& RandomUtil::Rand() {
+  return Generator();
+}
+void RandomUtil::Seed(std::uint32_t seed) {
+  Generator().seed(seed);
+}
 
 }  // namespace brelvin

@@ -11,7 +11,9 @@ void SafeArea::Awake() {
   Refresh();
 }
 
-void SafeArea::Update(float /*dt*/) { Refresh(); }
+void SafeArea::Update(float /*dt*/) {
+  Refresh();
+}
 
 void SafeArea::Refresh() {
   const engine::Rect r = GetSafeArea();
@@ -30,7 +32,8 @@ void SafeArea::ApplySafeArea(engine::Rect r) {
   LastSafeArea = r;
   engine::RectTransform* panel = Panel.Get();
   if (!panel) return;
-  panel->SetAnchors({r.x / screen.x, r.y / screen.y}, {(r.x + r.width) / screen.x, (r.y + r.height) / screen.y});
+  panel->SetAnchors({r.x / screen.x, r.y / screen.y},
+                    {(r.x + r.width) / screen.x, (r.y + r.height) / screen.y});
 }
 
 }  // namespace brelvin

@@ -73,7 +73,9 @@ void TrackPosition::OnPositionChanged() {
   RecomputePosition({p.x, p.y}, Delta, target->GetRect());
 }
 
-void TrackPosition::OnTargetRectChanged() { OnPositionChanged(); }
+void TrackPosition::OnTargetRectChanged() {
+  OnPositionChanged();
+}
 
 void TrackPosition::RecomputePosition(engine::Vec2 position, engine::Vec2 delta, engine::Rect targetRect) {
   if (!Enabled()) return;
@@ -110,8 +112,10 @@ void TrackPosition::RecomputePosition(engine::Vec2 position, engine::Vec2 delta,
 void TrackPosition::SetInPosition(bool value) {
   if (value == _inPosition) return;
   _inPosition = value;
-  if (value) OnInPosition.Raise();
-  else OnOutOfPosition.Raise();
+  if (value)
+    OnInPosition.Raise();
+  else
+    OnOutOfPosition.Raise();
 }
 
 }  // namespace brelvin

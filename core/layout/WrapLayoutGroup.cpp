@@ -6,7 +6,9 @@
 
 namespace brelvin {
 
-void WrapLayoutGroup::CalculateLayoutInputVertical() { SetLayoutInputForAxis(100, 100, -1, engine::Axis::Vertical); }
+void WrapLayoutGroup::CalculateLayoutInputVertical() {
+  SetLayoutInputForAxis(100, 100, -1, engine::Axis::Vertical);
+}
 
 float WrapLayoutGroup::ParentWidth() const {
   const engine::RectTransform* parent = Rect().ParentRect();
@@ -55,6 +57,8 @@ void WrapLayoutGroup::SetLayoutHorizontal() {
   SizeSelf(height);
 }
 
-void WrapLayoutGroup::ForceLayoutUpdate() { engine::LayoutPass::ForceRebuildNow(Rect()); }
+void WrapLayoutGroup::ForceLayoutUpdate() {
+  engine::LayoutPass::ForceRebuildNow(Rect());
+}
 
 }  // namespace brelvin

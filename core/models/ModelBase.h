@@ -39,7 +39,9 @@ class ModelBase : public engine::Component, public virtual IModel {
 
   // Who listens now: the stream's subscribers and the event's handlers. A view or model that let go of this
   // one leaves nothing here.
-  std::size_t ListenerCount() const { return _propertyObservable.ObserverCount() + _propertyChanged.HandlerCount(); }
+  std::size_t ListenerCount() const {
+    return _propertyObservable.ObserverCount() + _propertyChanged.HandlerCount();
+  }
 
   void DisableNotifications() { _notificationsEnabled = false; }
   void EnableNotifications() { _notificationsEnabled = true; }

@@ -63,7 +63,9 @@ class SerializableArray {
     _items.assign(std::begin(items), std::end(items));
     Changed();
   }
-  bool Contains(const T& value) const { return std::find(_items.begin(), _items.end(), value) != _items.end(); }
+  bool Contains(const T& value) const {
+    return std::find(_items.begin(), _items.end(), value) != _items.end();
+  }
   int IndexOf(const T& value) const {
     auto it = std::find(_items.begin(), _items.end(), value);
     return it == _items.end() ? -1 : static_cast<int>(it - _items.begin());

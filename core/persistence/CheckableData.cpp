@@ -13,9 +13,10 @@ constexpr const char* kCheckableValueType = "CheckableValue, BrelvinCore";
 
 // The box state's members after its "_type", in the file's order.
 const RecordFields<CheckableValue>& ValueFields() {
-  static const RecordFields<CheckableValue> table{
-      fields::Int("Value", &CheckableValue::Value), fields::Bool("IsChecked", &CheckableValue::IsChecked),
-      fields::Bool("IsTemporary", &CheckableValue::IsTemporary), fields::Bool("IsLocked", &CheckableValue::IsLocked)};
+  static const RecordFields<CheckableValue> table{fields::Int("Value", &CheckableValue::Value),
+                                                  fields::Bool("IsChecked", &CheckableValue::IsChecked),
+                                                  fields::Bool("IsTemporary", &CheckableValue::IsTemporary),
+                                                  fields::Bool("IsLocked", &CheckableValue::IsLocked)};
   return table;
 }
 }  // namespace
@@ -46,7 +47,8 @@ CheckableValue ReadCheckableValueMember(const Json& object, const std::string& k
   return ReadCheckableValue(json::ReadObject(object, key));
 }
 
-void WriteCheckableValuesMember(Json& object, const std::string& key, const std::vector<CheckableValue>& values) {
+void WriteCheckableValuesMember(Json& object, const std::string& key,
+                                const std::vector<CheckableValue>& values) {
   Json array = Json::array();
   for (const auto& v : values) array.push_back(WriteCheckableValue(v));
   object[key] = std::move(array);
@@ -59,8 +61,9 @@ std::vector<CheckableValue> ReadCheckableValuesMember(const Json& object, const 
 }
 
 void RegisterCoreRecords(RecordRegistry& registry) {
-  registry.Register<CheckableData>("CheckableData", "BrelvinCore",
-                                   RecordFields<CheckableData>{BoxField("CheckableValue", &CheckableData::CheckableValue)});
+  registry.Register<CheckableData>(
+      "CheckableData", "BrelvinCore",
+      RecordFields<CheckableData>{BoxField("CheckableValue", &CheckableData::CheckableValue)});
 }
 
 }  // namespace brelvin

@@ -24,7 +24,8 @@ CheckableValue ReadCheckableValue(const Json& object);
 // A member holding one box state, or an array of them.
 void WriteCheckableValueMember(Json& object, const std::string& key, const CheckableValue& value);
 CheckableValue ReadCheckableValueMember(const Json& object, const std::string& key);
-void WriteCheckableValuesMember(Json& object, const std::string& key, const std::vector<CheckableValue>& values);
+void WriteCheckableValuesMember(Json& object, const std::string& key,
+                                const std::vector<CheckableValue>& values);
 std::vector<CheckableValue> ReadCheckableValuesMember(const Json& object, const std::string& key);
 
 // Record fields holding one box state, or an array of them.
@@ -32,7 +33,9 @@ template <typename R>
 RecordField<R> BoxField(std::string name, CheckableValue R::*member) {
   return fields::Custom(
       std::move(name), member,
-      [](Json& j, const std::string& key, const CheckableValue& value) { WriteCheckableValueMember(j, key, value); },
+      [](Json& j, const std::string& key, const CheckableValue& value) {
+        WriteCheckableValueMember(j, key, value);
+      },
       [](const Json& j, const std::string& key) { return ReadCheckableValueMember(j, key); });
 }
 template <typename R>

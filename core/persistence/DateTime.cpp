@@ -8,7 +8,9 @@
 
 namespace brelvin {
 
-DateTime Now() { return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()); }
+DateTime Now() {
+  return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+}
 
 std::string FormatRoundTrip(DateTime value) {
   using namespace std::chrono;
@@ -24,9 +26,9 @@ std::string FormatRoundTrip(DateTime value) {
   const long offset = local.tm_gmtoff;
   const char sign = offset < 0 ? '-' : '+';
   const long abs = offset < 0 ? -offset : offset;
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}{}{:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1,
-                     local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis, sign, abs / 3600,
-                     (abs % 3600) / 60);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}{}{:02}:{:02}", local.tm_year + 1900,
+                     local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis, sign,
+                     abs / 3600, (abs % 3600) / 60);
 }
 
 namespace {
@@ -95,8 +97,8 @@ DateTime ParseRoundTrip(std::string_view text) {
                            std::chrono::day{static_cast<unsigned>(day)}};
   if (!ymd.ok() || hour > 23 || minute > 59 || second > 60) throw std::invalid_argument("not a valid date");
   const sys_days days{ymd};
-  const auto instant = days + hours{hour} + minutes{minute} + seconds{second} + milliseconds{millis} -
-                       seconds{offsetSeconds};
+  const auto instant =
+      days + hours{hour} + minutes{minute} + seconds{second} + milliseconds{millis} - seconds{offsetSeconds};
   return time_point_cast<milliseconds>(instant);
 }
 

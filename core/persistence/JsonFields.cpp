@@ -28,7 +28,8 @@ int AsInt(const Json& v, std::string_view key) {
       return static_cast<int>(u);
     }
     const auto i = v.get<std::int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) Wrong(key, "a 32-bit integer");
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+      Wrong(key, "a 32-bit integer");
     return static_cast<int>(i);
   }
   Wrong(key, "a 32-bit integer");
@@ -36,7 +37,9 @@ int AsInt(const Json& v, std::string_view key) {
 
 }  // namespace
 
-int ReadInt(const Json& object, std::string_view key) { return AsInt(Member(object, key), key); }
+int ReadInt(const Json& object, std::string_view key) {
+  return AsInt(Member(object, key), key);
+}
 
 std::int32_t ReadIntIn(const Json& object, std::string_view key, std::int32_t min, std::int32_t max) {
   const std::int32_t value = ReadInt(object, key);
@@ -115,9 +118,13 @@ const Json& ReadArray(const Json& object, std::string_view key) {
   return v;
 }
 
-void WriteInt(Json& object, std::string_view key, std::int32_t value) { object[std::string(key)] = value; }
+void WriteInt(Json& object, std::string_view key, std::int32_t value) {
+  object[std::string(key)] = value;
+}
 
-void WriteBool(Json& object, std::string_view key, bool value) { object[std::string(key)] = value; }
+void WriteBool(Json& object, std::string_view key, bool value) {
+  object[std::string(key)] = value;
+}
 
 void WriteIntArray(Json& object, std::string_view key, const std::vector<std::int32_t>& value) {
   object[std::string(key)] = value;
@@ -130,15 +137,21 @@ void WriteBoolArray(Json& object, std::string_view key, const std::vector<bool>&
 }
 
 void WriteString(Json& object, std::string_view key, const std::optional<std::string>& value) {
-  if (value) object[std::string(key)] = *value;
-  else object[std::string(key)] = nullptr;
+  if (value)
+    object[std::string(key)] = *value;
+  else
+    object[std::string(key)] = nullptr;
 }
 
-void WriteDate(Json& object, std::string_view key, DateTime value) { object[std::string(key)] = FormatRoundTrip(value); }
+void WriteDate(Json& object, std::string_view key, DateTime value) {
+  object[std::string(key)] = FormatRoundTrip(value);
+}
 
 void WriteNullableBool(Json& object, std::string_view key, std::optional<bool> value) {
-  if (value) object[std::string(key)] = *value;
-  else object[std::string(key)] = nullptr;
+  if (value)
+    object[std::string(key)] = *value;
+  else
+    object[std::string(key)] = nullptr;
 }
 
 }  // namespace brelvin::json

@@ -27,8 +27,10 @@ PromiseBase::~PromiseBase() {
 }
 
 void Continuation::Run() const {
-  if (callback) callback();
-  else token.Resume();
+  if (callback)
+    callback();
+  else
+    token.Resume();
 }
 
 void ReportUnobservedFailure(const std::exception_ptr& error) {
@@ -43,7 +45,9 @@ void ReportUnobservedFailure(const std::exception_ptr& error) {
 
 }  // namespace detail
 
-std::size_t LiveFrameCount() { return g_frameCount; }
+std::size_t LiveFrameCount() {
+  return g_frameCount;
+}
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {
   std::exception_ptr first;

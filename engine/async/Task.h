@@ -313,7 +313,9 @@ struct DelayAwaiter {
   }
   void await_resume() const {}
 };
-inline DelayAwaiter Delay(Component& owner, double seconds) { return {&owner, seconds}; }
+inline DelayAwaiter Delay(Component& owner, double seconds) {
+  return {&owner, seconds};
+}
 
 // The next frame and the end of this frame, on the frame loop of `owner`'s app (or of `scheduler`).
 struct NextFrameAwaiter {

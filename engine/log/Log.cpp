@@ -28,9 +28,12 @@ LogState& State() {
 
 const char* ToString(LogLevel level) {
   switch (level) {
-    case LogLevel::Information: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Information:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -39,9 +42,15 @@ void Log::Write(LogLevel level, std::string_view message) {
   auto& state = State();
   if (state.console) {
     switch (level) {
-      case LogLevel::Information: spdlog::info("{}", message); break;
-      case LogLevel::Warning: spdlog::warn("{}", message); break;
-      case LogLevel::Error: spdlog::error("{}", message); break;
+      case LogLevel::Information:
+        spdlog::info("{}", message);
+        break;
+      case LogLevel::Warning:
+        spdlog::warn("{}", message);
+        break;
+      case LogLevel::Error:
+        spdlog::error("{}", message);
+        break;
     }
   }
   // A sink may remove itself while it runs: walk a copy of the ids, not the vector.
@@ -63,7 +72,9 @@ void Log::RemoveSink(SinkId id) {
   std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+  State().console = enabled;
+}
 
 void Log::ResetSinks() {
   auto& state = State();

@@ -93,8 +93,9 @@ bool Platform::WriteAllBytes(const std::filesystem::path& path, std::string_view
   // device node: gone, though the app never made it.
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    Log::Error("Cannot write {}: it is not a regular file (a link, a folder or a device), and it is left as it is",
-               path.string());
+    Log::Error(
+        "Cannot write {}: it is not a regular file (a link, a folder or a device), and it is left as it is",
+        path.string());
     return false;
   }
   // The bytes go to a temporary file of our own first, so a full disk costs the new file and never the old.

@@ -121,7 +121,8 @@ bool FontLibrary::UseRemembered(const std::filesystem::path& folder) {
     const char* name = TTF_FontFaceFamilyName(font);
     const char* style = TTF_FontFaceStyleName(font);
     const std::string face = style ? style : "";
-    const bool slanted = face.find("Italic") != std::string::npos || face.find("Oblique") != std::string::npos;
+    const bool slanted =
+        face.find("Italic") != std::string::npos || face.find("Oblique") != std::string::npos;
     const bool heavy = face.find("Bold") != std::string::npos;
     // A bold that is the regular file is drawn emboldened, as when the family has no bold face.
     const bool weightOk = wantBold ? (heavy || file == regular) : !heavy;

@@ -205,7 +205,7 @@ SceneRenderer::Box SceneRenderer::DrawTree(const Object& object, float alpha) {
   if (_mode == Mode::Measure) {
     Record& rec = _records[id];
     if (rec.stamp == _measureStamp) return rec.tree;  // reached already from another changed object
-    _region.push_back(rec.own);                        // what it covered
+    _region.push_back(rec.own);                       // what it covered
     rec = {Box{}, Box{}, _measureStamp};
   } else if (_partial) {
     // Nothing below this object reaches the rect being drawn again.
@@ -389,7 +389,8 @@ void SceneRenderer::MergeRegion() {
     std::int64_t best = -1;
     for (std::size_t i = 0; i < _region.size(); ++i)
       for (std::size_t j = i + 1; j < _region.size(); ++j) {
-        const std::int64_t cost = Union(_region[i], _region[j]).Area() - _region[i].Area() - _region[j].Area();
+        const std::int64_t cost =
+            Union(_region[i], _region[j]).Area() - _region[i].Area() - _region[j].Area();
         if (best < 0 || cost < best) {
           best = cost;
           bi = i;

@@ -1,8 +1,8 @@
 #include "engine/render/SpriteCache.h"
 
-#include "engine/render/SpriteDiskCache.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/SpriteDiskCache.h"
 #include "engine/resources/Sprite.h"
 
 #include <SDL.h>

@@ -44,10 +44,12 @@ std::uint32_t RasteriserVersion() {
 
 // Eight bytes at a time: the pictures are megabytes, and this runs on every warm start.
 std::uint64_t PixelSum(const SDL_Surface* s) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(s->w) * 31 ^ static_cast<std::uint64_t>(s->h);
+  std::uint64_t h =
+      0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(s->w) * 31 ^ static_cast<std::uint64_t>(s->h);
   const std::size_t rowBytes = static_cast<std::size_t>(s->w) * 4;
   for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    const auto* row =
+        static_cast<const unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
     std::size_t i = 0;
     for (; i + 8 <= rowBytes; i += 8) {
       std::uint64_t word;
@@ -125,15 +127,15 @@ SDL_Surface* SpriteDiskCache::Load(std::uint64_t hash, std::uint64_t size, int w
   struct stat st {};
   Header h{};
   const bool headerOk = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadFully(fd, &h, sizeof h) &&
-                        std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.rasteriser == RasteriserVersion() &&
-                        h.pixelFormat == SDL_PIXELFORMAT_ARGB8888 && h.contentHash == hash &&
-                        h.contentSize == size && h.askedWidth == width && h.askedHeight == height &&
-                        h.width > 0 && h.height > 0 && h.width <= kMaxSide && h.height <= kMaxSide &&
+                        std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
+                        h.rasteriser == RasteriserVersion() && h.pixelFormat == SDL_PIXELFORMAT_ARGB8888 &&
+                        h.contentHash == hash && h.contentSize == size && h.askedWidth == width &&
+                        h.askedHeight == height && h.width > 0 && h.height > 0 && h.width <= kMaxSide &&
+                        h.height <= kMaxSide &&
                         static_cast<std::uint64_t>(st.st_size) ==
                             sizeof h + std::uint64_t{4} * static_cast<std::uint64_t>(h.width) *
                                            static_cast<std::uint64_t>(h.height);
-  if (headerOk)
-    surface = SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (headerOk) surface = SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_ARGB8888);
   bool ok = surface != nullptr;
   for (int y = 0; ok && y < h.height; ++y)
     ok = ReadFully(fd, static_cast<char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
@@ -162,7 +164,8 @@ bool SpriteDiskCache::EnsureFolder() {
   return true;
 }
 
-bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, int height, SDL_Surface* surface) {
+bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, int height,
+                            SDL_Surface* surface) {
   if (!surface || surface->w <= 0 || surface->h <= 0 || surface->w > kMaxSide || surface->h > kMaxSide)
     return false;
   SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
@@ -207,7 +210,8 @@ bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, i
     h.pixelSum = PixelSum(argb);
     ok = WriteFully(fd, &h, sizeof h);
     for (int y = 0; ok && y < argb->h; ++y)
-      ok = WriteFully(fd, static_cast<const char*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+      ok = WriteFully(fd,
+                      static_cast<const char*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
                       static_cast<std::size_t>(argb->w) * 4);
     if (!ok) error = errno;
     // No fsync: a cache entry torn by a crash fails its checks and is drawn again, which is all it costs.

@@ -77,7 +77,8 @@ class BehaviorSubject {
   struct State {
     explicit State(T v) : value(std::move(v)) {}
     T value;
-    std::shared_ptr<detail::ListenerList<const T&>> listeners = std::make_shared<detail::ListenerList<const T&>>();
+    std::shared_ptr<detail::ListenerList<const T&>> listeners =
+        std::make_shared<detail::ListenerList<const T&>>();
   };
   static Subscription SubscribeTo(const std::shared_ptr<State>& state, Observer<T> observer) {
     const T current = state->value;

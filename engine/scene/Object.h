@@ -142,7 +142,7 @@ class Object : public Trackable {
   RectTransform* _rect = nullptr;
   std::vector<std::unique_ptr<Component>> _components;
   std::vector<std::unique_ptr<Object>> _children;
-  int _walkDepth = 0;  // > 0 while a pass iterates this object's children
+  int _walkDepth = 0;              // > 0 while a pass iterates this object's children
   std::uint64_t _changeEpoch = 0;  // the scene's change list this object is already in
 };
 

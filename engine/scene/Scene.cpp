@@ -39,12 +39,18 @@ void RunHook(const Component& c, const char* hook, F&& f) {
 
 // ---------------------------------------------------------------------------------------------- Component
 
-RectTransform& Component::Rect() const { return _object->Rect(); }
-Scene& Component::GetScene() const { return _object->GetScene(); }
+RectTransform& Component::Rect() const {
+  return _object->Rect();
+}
+Scene& Component::GetScene() const {
+  return _object->GetScene();
+}
 AppContext& Component::Context() const {
   return _object->GetScene().Context();
 }
-const std::string& Component::Name() const { return _object->Name(); }
+const std::string& Component::Name() const {
+  return _object->Name();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return _awoken && _enabled && !_destroying && _object->ActiveInHierarchy();
@@ -146,7 +152,9 @@ void Object::Attach(std::unique_ptr<Component> component) {
   if (ActiveInHierarchy()) c.RunAwakeAndEnable();
 }
 
-Object& Object::AddChild(std::string name) { return _scene->CreateObject(std::move(name), this); }
+Object& Object::AddChild(std::string name) {
+  return _scene->CreateObject(std::move(name), this);
+}
 
 void Object::RequireNotWalked(const char* what) const {
   const int depth = _parent ? _parent->_walkDepth : _scene->_rootWalkDepth;
@@ -172,7 +180,8 @@ void Object::SetParent(Object* parent) {
     throw std::logic_error("SetParent of '" + _name + "' refused: the new parent is inside it");
   RequireNotWalked("SetParent");
   if (parent && parent->_walkDepth > 0)
-    throw std::logic_error("SetParent of '" + _name + "' refused: the new parent's child list is being walked");
+    throw std::logic_error("SetParent of '" + _name +
+                           "' refused: the new parent's child list is being walked");
   const bool wasActive = ActiveInHierarchy();
   Object* oldParent = _parent;
   auto self = DetachFromParent();
@@ -241,7 +250,9 @@ bool Object::IsDescendantOf(const Object& ancestor) const {
   return false;
 }
 
-std::string Object::Path() const { return _parent ? _parent->Path() + "/" + _name : _name; }
+std::string Object::Path() const {
+  return _parent ? _parent->Path() + "/" + _name : _name;
+}
 
 // -------------------------------------------------------------------------------------------------- Scene
 
@@ -377,9 +388,15 @@ void Scene::RunPass(Object& object, Pass pass, float dt) {
       if (!c.IsActiveAndEnabled()) continue;
     }
     switch (pass) {
-      case Pass::Fixed: RunHook(c, "FixedUpdate", [&c, dt] { c.FixedUpdate(dt); }); break;
-      case Pass::Update: RunHook(c, "Update", [&c, dt] { c.Update(dt); }); break;
-      case Pass::Late: RunHook(c, "LateUpdate", [&c, dt] { c.LateUpdate(dt); }); break;
+      case Pass::Fixed:
+        RunHook(c, "FixedUpdate", [&c, dt] { c.FixedUpdate(dt); });
+        break;
+      case Pass::Update:
+        RunHook(c, "Update", [&c, dt] { c.Update(dt); });
+        break;
+      case Pass::Late:
+        RunHook(c, "LateUpdate", [&c, dt] { c.LateUpdate(dt); });
+        break;
     }
   }
   ChildWalk walk(object._walkDepth);

@@ -233,9 +233,9 @@ void SdlPlatform::PollInput(std::vector<InputEvent>& out) {
         const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        out.push_back(InputEvent::Scroll(ToWorld(static_cast<float>(x), static_cast<float>(y)),
-                                         {flip * static_cast<float>(ev.wheel.x),
-                                          flip * static_cast<float>(ev.wheel.y)}));
+        out.push_back(InputEvent::Scroll(
+            ToWorld(static_cast<float>(x), static_cast<float>(y)),
+            {flip * static_cast<float>(ev.wheel.x), flip * static_cast<float>(ev.wheel.y)}));
         break;
       }
       case SDL_MOUSEMOTION:

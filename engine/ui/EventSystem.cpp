@@ -291,7 +291,8 @@ void EventSystem::ProcessScroll(Vec2 position, Vec2 notches) {
   data.scrollDelta = notches;
   bool taken = false;
   if (Object* hit = Raycast(position))
-    taken = ExecuteHierarchy<IScrollHandler>(hit, [&data](IScrollHandler& h) { h.OnScroll(data); }) != nullptr;
+    taken =
+        ExecuteHierarchy<IScrollHandler>(hit, [&data](IScrollHandler& h) { h.OnScroll(data); }) != nullptr;
   if (!taken) _context->Input().RecordScroll(notches);
 }
 

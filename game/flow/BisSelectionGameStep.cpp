@@ -26,11 +26,14 @@ LocationModel* ModelAt(const std::vector<engine::Ref<LocationController>>& views
 
 // The number a bis at `house` copies: the left neighbour's when it is numbered and open to it, else the
 // right one's; -1 when neither qualifies.
-std::int32_t BisValue(const std::vector<engine::Ref<LocationController>>& street, const LocationModel& house) {
+std::int32_t BisValue(const std::vector<engine::Ref<LocationController>>& street,
+                      const LocationModel& house) {
   const LocationModel* left = ModelAt(street, house.Index() - 1);
   const LocationModel* right = ModelAt(street, house.Index() + 1);
-  if (left && left->HasStreetNumber() && !left->IsTemporary() && Open(left->Fence())) return left->StreetNumber();
-  if (right && right->HasStreetNumber() && !right->IsTemporary() && Open(house.Fence())) return right->StreetNumber();
+  if (left && left->HasStreetNumber() && !left->IsTemporary() && Open(left->Fence()))
+    return left->StreetNumber();
+  if (right && right->HasStreetNumber() && !right->IsTemporary() && Open(house.Fence()))
+    return right->StreetNumber();
   return -1;
 }
 

@@ -9,13 +9,13 @@
 #include "game/flow/TurnCardController.h"
 #include "game/flow/TurnCardGroup.h"
 #include "game/flow/TurnEndGameStep.h"
+#include "game/scoring/RefusalBoardController.h"
 #include "game/scoring/RefusalModel.h"
 #include "game/sheet/LocationController.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/scoring/RefusalBoardController.h"
 
 #include <algorithm>
 #include <exception>
@@ -44,7 +44,8 @@ void CardSelectionGameStep::Init() {
   (void)Run();
 }
 
-engine::async::Task<void> CardSelectionGameStep::Deal(GameStepBase& owner, const CardStateArray& initialState) {
+engine::async::Task<void> CardSelectionGameStep::Deal(GameStepBase& owner,
+                                                      const CardStateArray& initialState) {
   std::shared_ptr<GameStepBase> keep = owner.shared_from_this();
   GameStateController& controller = owner.Controller();
   engine::Ref<GameStateController> alive(&controller);
@@ -101,7 +102,8 @@ engine::async::Task<void> CardSelectionGameStep::Refuse() {
   if (!alive || !IsCurrent()) co_return;
   if (RefusalBoardController* board = alive->RefusalBoard.Get()) co_await board->StartAppear();
   if (!alive || !IsCurrent()) co_return;
-  if (PlayerModel* player = alive->LocalPlayer.Get(); player && player->Refusal) player->Refusal->SetCheckedNextAvailable();
+  if (PlayerModel* player = alive->LocalPlayer.Get(); player && player->Refusal)
+    player->Refusal->SetCheckedNextAvailable();
   co_await TaskUtil::Delay(RefusalSeconds, *alive);
   if (!alive || !IsCurrent()) co_return;
   if (RefusalBoardController* board = alive->RefusalBoard.Get()) co_await board->StartDisappear();
@@ -110,7 +112,8 @@ engine::async::Task<void> CardSelectionGameStep::Refuse() {
 }
 
 std::pair<int, int> CardSelectionGameStep::RangeOf(const TurnCardController& card) {
-  if (card.Effect == EffectType::TempAgency) return {std::max(0, card.StreetNumber - 2), card.StreetNumber + 2};
+  if (card.Effect == EffectType::TempAgency)
+    return {std::max(0, card.StreetNumber - 2), card.StreetNumber + 2};
   return {card.StreetNumber, card.StreetNumber};
 }
 

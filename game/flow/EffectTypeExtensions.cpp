@@ -6,12 +6,18 @@ namespace brelvin {
 
 std::string_view EffectTypeExtensions::SpritePath(EffectType effect) {
   switch (effect) {
-    case EffectType::Surveyor: return "Sprites/surveyor";
-    case EffectType::RealEstateAgent: return "Sprites/estate_agent";
-    case EffectType::Landscaper: return "Sprites/landscaper";
-    case EffectType::PoolManufacturer: return "Sprites/pool";
-    case EffectType::TempAgency: return "Sprites/temp_agency";
-    case EffectType::Bis: return "Sprites/bis";
+    case EffectType::Surveyor:
+      return "Sprites/surveyor";
+    case EffectType::RealEstateAgent:
+      return "Sprites/estate_agent";
+    case EffectType::Landscaper:
+      return "Sprites/landscaper";
+    case EffectType::PoolManufacturer:
+      return "Sprites/pool";
+    case EffectType::TempAgency:
+      return "Sprites/temp_agency";
+    case EffectType::Bis:
+      return "Sprites/bis";
   }
   return "";
 }
@@ -24,12 +30,18 @@ engine::Sprite EffectTypeExtensions::GetSprite(engine::Resources& resources, Eff
 
 std::string_view EffectTypeExtensions::Name(EffectType effect) {
   switch (effect) {
-    case EffectType::Surveyor: return "Surveyor";
-    case EffectType::RealEstateAgent: return "RealEstateAgent";
-    case EffectType::Landscaper: return "Landscaper";
-    case EffectType::PoolManufacturer: return "PoolManufacturer";
-    case EffectType::TempAgency: return "TempAgency";
-    case EffectType::Bis: return "Bis";
+    case EffectType::Surveyor:
+      return "Surveyor";
+    case EffectType::RealEstateAgent:
+      return "RealEstateAgent";
+    case EffectType::Landscaper:
+      return "Landscaper";
+    case EffectType::PoolManufacturer:
+      return "PoolManufacturer";
+    case EffectType::TempAgency:
+      return "TempAgency";
+    case EffectType::Bis:
+      return "Bis";
   }
   return "?";
 }

@@ -1,17 +1,17 @@
 #include "game/flow/GameStepBase.h"
 
+#include "core/interaction/SelectableItem.h"
 #include "core/interaction/ValidationPanel.h"
 #include "core/layout/ObjectExtensions.h"
 #include "core/layout/ScreenUtil.h"
 #include "core/localization/LocalizationManager.h"
 #include "engine/AppContext.h"
+#include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "core/interaction/SelectableItem.h"
-#include "engine/log/Log.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/LandscaperLocationSelectionGameStep.h"
 #include "game/flow/LocationSelectionGameStep.h"
@@ -19,8 +19,8 @@
 #include "game/flow/TempAgencyLocationSelectionGameStep.h"
 #include "game/flow/TurnCardController.h"
 #include "game/flow/TurnCardGroup.h"
-#include "game/sheet/HouseController.h"
 #include "game/sheet/FenceController.h"
+#include "game/sheet/HouseController.h"
 #include "game/sheet/LocationController.h"
 
 #include <stdexcept>
@@ -109,12 +109,16 @@ void GameStepBase::OnCardSelected(TurnCardController& card) {
 std::shared_ptr<IGameStep> GameStepBase::BuildLocationSelectionStep(GameStateController& controller,
                                                                     EffectType effect) {
   switch (effect) {
-    case EffectType::TempAgency: return std::make_shared<TempAgencyLocationSelectionGameStep>(controller);
-    case EffectType::PoolManufacturer: return std::make_shared<PoolLocationSelectionGameStep>(controller);
-    case EffectType::Landscaper: return std::make_shared<LandscaperLocationSelectionGameStep>(controller);
+    case EffectType::TempAgency:
+      return std::make_shared<TempAgencyLocationSelectionGameStep>(controller);
+    case EffectType::PoolManufacturer:
+      return std::make_shared<PoolLocationSelectionGameStep>(controller);
+    case EffectType::Landscaper:
+      return std::make_shared<LandscaperLocationSelectionGameStep>(controller);
     case EffectType::Surveyor:
     case EffectType::RealEstateAgent:
-    case EffectType::Bis: break;
+    case EffectType::Bis:
+      break;
   }
   return std::make_shared<LocationSelectionGameStep>(controller);
 }

@@ -168,7 +168,9 @@ void LocationSelectionGameStep::MoveToEffectStep() {
   GameStateController& controller = Controller();
   ResetCurrentValidation();
   switch (CardEffect()) {
-    case EffectType::Bis: (void)controller.MoveToStep(std::make_shared<BisSelectionGameStep>(controller)); return;
+    case EffectType::Bis:
+      (void)controller.MoveToStep(std::make_shared<BisSelectionGameStep>(controller));
+      return;
     case EffectType::RealEstateAgent:
       (void)controller.MoveToStep(std::make_shared<RealEstateSelectionGameStep>(controller));
       return;
@@ -177,7 +179,8 @@ void LocationSelectionGameStep::MoveToEffectStep() {
       return;
     case EffectType::Landscaper:
     case EffectType::PoolManufacturer:
-    case EffectType::TempAgency: break;
+    case EffectType::TempAgency:
+      break;
   }
   ValidateLocations();
   (void)controller.MoveToStep(std::make_shared<TurnEndGameStep>(controller));

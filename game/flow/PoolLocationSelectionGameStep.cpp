@@ -2,10 +2,10 @@
 
 #include "core/animation/TaskUtil.h"
 #include "game/flow/GameStateController.h"
+#include "game/scoring/PoolBoardController.h"
 #include "game/scoring/PoolScoreModel.h"
 #include "game/sheet/LocationController.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/scoring/PoolBoardController.h"
 
 namespace brelvin {
 

@@ -7,9 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/TurnEndGameStep.h"
+#include "game/scoring/RealEstateBoardController.h"
 #include "game/scoring/RealEstateTypeModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "game/scoring/RealEstateBoardController.h"
 
 namespace brelvin {
 
@@ -44,7 +44,8 @@ void RealEstateSelectionGameStep::EnterState() {
   }
   _sizeToken = controller.RealEstateSizeSelected.Add([weak](RealEstateTypeModel& size) {
     std::shared_ptr<GameStepBase> step = weak.lock();
-    if (step && step->IsCurrent()) static_cast<RealEstateSelectionGameStep&>(*step).OnRealEstateSelected(size);
+    if (step && step->IsCurrent())
+      static_cast<RealEstateSelectionGameStep&>(*step).OnRealEstateSelected(size);
   });
 }
 

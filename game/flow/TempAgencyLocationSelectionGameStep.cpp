@@ -13,9 +13,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/TempAgencyActionPanel.h"
+#include "game/scoring/TempAgencyBoardController.h"
 #include "game/sheet/LocationController.h"
 #include "game/sheet/LocationModel.h"
-#include "game/scoring/TempAgencyBoardController.h"
 
 #include <algorithm>
 #include <stdexcept>

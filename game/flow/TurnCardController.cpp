@@ -64,7 +64,8 @@ void TurnCardController::Update(float dt) {
 
 void TurnCardController::Refresh() {
   if (engine::Text* text = StreetNumberText.Get()) text->SetText(std::to_string(StreetNumber));
-  if (engine::Image* image = EffectImage.Get()) image->SetSprite(EffectTypeExtensions::GetSprite(Context().Resources(), Effect));
+  if (engine::Image* image = EffectImage.Get())
+    image->SetSprite(EffectTypeExtensions::GetSprite(Context().Resources(), Effect));
 }
 
 void TurnCardController::Animate(float scale, float alpha) {
@@ -130,7 +131,9 @@ engine::async::Task<void> TurnCardController::Hide() {
       !states->Controller()->FindState(HideState))
     return engine::async::CompletedTask();
   engine::async::Task<bool> played = animator->PlayAsync(HideState);
-  return [](engine::async::Task<bool> task) -> engine::async::Task<void> { (void)co_await task; }(std::move(played));
+  return [](engine::async::Task<bool> task) -> engine::async::Task<void> {
+    (void)co_await task;
+  }(std::move(played));
 }
 
 void TurnCardController::Reset() {

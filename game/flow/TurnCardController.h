@@ -48,9 +48,21 @@ class TurnCardController : public engine::Component, public engine::IPointerDown
   static constexpr float SmallAlpha = 0.8f;
 
   // How many of each number and of each effect a full deck holds (81 of each in all).
-  static constexpr std::array<std::pair<std::int32_t, int>, 15> NumberCounts{
-      {{1, 3}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 8}, {10, 7}, {11, 6}, {12, 5},
-       {13, 4}, {14, 3}, {15, 3}}};
+  static constexpr std::array<std::pair<std::int32_t, int>, 15> NumberCounts{{{1, 3},
+                                                                              {2, 3},
+                                                                              {3, 4},
+                                                                              {4, 5},
+                                                                              {5, 6},
+                                                                              {6, 7},
+                                                                              {7, 8},
+                                                                              {8, 9},
+                                                                              {9, 8},
+                                                                              {10, 7},
+                                                                              {11, 6},
+                                                                              {12, 5},
+                                                                              {13, 4},
+                                                                              {14, 3},
+                                                                              {15, 3}}};
   static constexpr std::array<std::pair<EffectType, int>, 6> EffectCounts{{{EffectType::PoolManufacturer, 9},
                                                                            {EffectType::TempAgency, 9},
                                                                            {EffectType::Bis, 9},

@@ -1,20 +1,20 @@
 #include "game/flow/TurnCardPrefabs.h"
 
 #include "core/animation/AwaitableAnimator.h"
-#include "core/layout/FitScaleToParent.h"
 #include "core/animation/OnExitBehaviour.h"
+#include "core/interaction/ValidationPanel.h"
+#include "core/layout/FitScaleToParent.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "core/interaction/ValidationPanel.h"
-#include "engine/ui/Button.h"
 #include "game/flow/TempAgencyActionPanel.h"
 #include "game/flow/TurnCardController.h"
 #include "game/flow/TurnCardGroup.h"
@@ -42,7 +42,8 @@ std::shared_ptr<engine::AnimatorController> CardStates() {
     auto& idle = c->AddState(TurnCardController::IdleState);
     idle.tracks.push_back({"Face", "CanvasGroup", "Alpha", engine::AnimationCurve::Constant(0, 1, 0.01f, 1)});
     auto& hide = c->AddState(TurnCardController::HideState);
-    hide.tracks.push_back({"Face", "CanvasGroup", "Alpha", engine::AnimationCurve::EaseIn(0, 1, kFadeSeconds, 0)});
+    hide.tracks.push_back(
+        {"Face", "CanvasGroup", "Alpha", engine::AnimationCurve::EaseIn(0, 1, kFadeSeconds, 0)});
     hide.exitBehaviours.push_back(std::make_shared<OnExitBehaviour>());
     c->SetDefaultState(TurnCardController::IdleState);
     return c;
@@ -52,7 +53,8 @@ std::shared_ptr<engine::AnimatorController> CardStates() {
 
 }  // namespace
 
-TurnCardController& TurnCardPrefabs::BuildCard(Object& parent, const std::string& name, TurnCardGroup* group) {
+TurnCardController& TurnCardPrefabs::BuildCard(Object& parent, const std::string& name,
+                                               TurnCardGroup* group) {
   Object& root = parent.AddChild(name);
   root.SetActive(false);
   root.Rect().SetSizeDelta({CardWidth, CardHeight});
@@ -153,8 +155,7 @@ Object& TurnCardPrefabs::BuildHand(Object& parent, int count) {
   for (int j = 1; j <= count; ++j) {
     TurnCardController& card = BuildCard(hand, fmt::format("Card{}", j), &group);
     card.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
-    card.Rect().SetAnchoredPosition(
-        {CardWidth / 2 + static_cast<float>(j - 1) * (CardWidth + CardGap), 0});
+    card.Rect().SetAnchoredPosition({CardWidth / 2 + static_cast<float>(j - 1) * (CardWidth + CardGap), 0});
   }
   AddEntryAnimations(hand, count);
   hand.SetActive(true);

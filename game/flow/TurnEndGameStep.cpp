@@ -102,7 +102,8 @@ bool TurnEndGameStep::HasGameEnded(const PlayerModel& player) {
     for (const LocationRowModel* street : player.Locations->Rows) {
       if (!street) continue;
       for (const LocationModel* house : street->Locations)
-        if (house && !house->HasStreetNumber() && !house->IsRoundabout() && !house->IsInfested()) full = false;
+        if (house && !house->HasStreetNumber() && !house->IsRoundabout() && !house->IsInfested())
+          full = false;
     }
     if (full) return true;
   }

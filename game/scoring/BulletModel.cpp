@@ -2,7 +2,9 @@
 
 namespace brelvin {
 
-std::optional<std::string> BulletModel::PersistentId() const { return "BulletModel-" + Name(); }
+std::optional<std::string> BulletModel::PersistentId() const {
+  return "BulletModel-" + Name();
+}
 
 std::shared_ptr<IData> BulletModel::SaveTo() const {
   auto data = std::make_shared<BulletData>();

@@ -32,7 +32,8 @@ void BulletsModel::OnValidate() {
     for (const RealEstateCheckModel* box : type->RealEstateChecks)
       if (box) boxes.push_back(box->PropertyObservable());
   _sub.Dispose();
-  _sub = engine::rx::Merge<std::string>(boxes).Subscribe([this](const std::string& name) { OnBulletChanged(name); });
+  _sub = engine::rx::Merge<std::string>(boxes).Subscribe(
+      [this](const std::string& name) { OnBulletChanged(name); });
 }
 
 std::int32_t BulletsModel::TickedBulletBoxCount() const {
@@ -43,7 +44,9 @@ std::int32_t BulletsModel::TickedBulletBoxCount() const {
   return count;
 }
 
-void BulletsModel::OnBulletChanged(const std::string& /*propertyName*/) { SetAvailables(TickedBulletBoxCount()); }
+void BulletsModel::OnBulletChanged(const std::string& /*propertyName*/) {
+  SetAvailables(TickedBulletBoxCount());
+}
 
 void BulletsModel::SetAvailables(std::int32_t count) {
   // Bullet 0 keeps its laid-out availability; a count past the last bullet stops at the last bullet.

@@ -17,7 +17,9 @@ class BunkerScoreModel : public ModelBase, public IScoreHolder {
   GameConfigurationModel* Configuration = nullptr;
   SingleScoreModel* Score = nullptr;
   // The links above, checked once when the sheet is built.
-  std::vector<ModelLink> Links() const override { return {{"Configuration", Configuration}, {"Score", Score}}; }
+  std::vector<ModelLink> Links() const override {
+    return {{"Configuration", Configuration}, {"Score", Score}};
+  }
   CheckableModelArray BunkerChecks;
 
   void ComputeScore() override;

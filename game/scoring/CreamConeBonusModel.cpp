@@ -16,7 +16,9 @@ void CreamConeBonusModel::SetSelectedIndex(std::int32_t index) {
     SetIsChecked(std::nullopt);
 }
 
-std::optional<std::string> CreamConeBonusModel::PersistentId() const { return "CreamConeBonusModel-" + Name(); }
+std::optional<std::string> CreamConeBonusModel::PersistentId() const {
+  return "CreamConeBonusModel-" + Name();
+}
 
 std::shared_ptr<IData> CreamConeBonusModel::SaveTo() const {
   auto data = std::make_shared<CreamConeBonusData>();

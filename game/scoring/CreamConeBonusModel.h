@@ -13,7 +13,9 @@
 namespace brelvin {
 
 // One street's cream-cone bonus: undecided, won or lost. Selector index 0 undecided, 1 lost, 2 won.
-class CreamConeBonusModel : public ModelBase, public ISelectorModel, public IPersistentOf<CreamConeBonusData> {
+class CreamConeBonusModel : public ModelBase,
+                            public ISelectorModel,
+                            public IPersistentOf<CreamConeBonusData> {
  public:
   std::optional<bool> IsChecked() const { return _isChecked; }
   void SetIsChecked(std::optional<bool> value) { SetProperty(_isChecked, value, "IsChecked"); }

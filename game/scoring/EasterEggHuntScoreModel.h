@@ -27,7 +27,9 @@ class EasterEggHuntScoreModel : public ModelBase, public IScoreHolder {
   SingleScoreModel* Score = nullptr;
   LocationsModel* Locations = nullptr;
   // The links above, checked once when the sheet is built.
-  std::vector<ModelLink> Links() const override { return {{"Configuration", Configuration}, {"Score", Score}, {"Locations", Locations}}; }
+  std::vector<ModelLink> Links() const override {
+    return {{"Configuration", Configuration}, {"Score", Score}, {"Locations", Locations}};
+  }
   // Ascending by Min; below the first band the eggs are worth 0.
   std::vector<Band> Bands{{6, 5}, {10, 10}, {14, 20}, {18, 35}};
 

@@ -18,7 +18,9 @@ class IceCreamRowScoreModel : public ModelBase, public IScoreHolder {
   ScoreModelBase* Score = nullptr;
   CreamConeBonusModel* CreamConeBonus = nullptr;
   // The links above, checked once when the sheet is built.
-  std::vector<ModelLink> Links() const override { return {{"Row", Row}, {"Score", Score}, {"CreamConeBonus", CreamConeBonus}}; }
+  std::vector<ModelLink> Links() const override {
+    return {{"Row", Row}, {"Score", Score}, {"CreamConeBonus", CreamConeBonus}};
+  }
 
   void ComputeScore() override;
 };

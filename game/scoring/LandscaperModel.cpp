@@ -9,15 +9,21 @@
 
 namespace brelvin {
 
-void LandscaperModel::Configure(const std::vector<CheckableValue>& slots) { _values.CopyFrom(slots); }
+void LandscaperModel::Configure(const std::vector<CheckableValue>& slots) {
+  _values.CopyFrom(slots);
+}
 
 std::int32_t LandscaperModel::StreetValue() const {
   return BoxLadder::Value(_values);
 }
 
-void LandscaperModel::Add() { CheckFirstUnchecked(_values); }
+void LandscaperModel::Add() {
+  CheckFirstUnchecked(_values);
+}
 
-void LandscaperModel::Remove() { UncheckLastChecked(_values); }
+void LandscaperModel::Remove() {
+  UncheckLastChecked(_values);
+}
 
 void LandscaperModel::SelectFirstUnchecked() {
   for (std::size_t i = 0; i < _values.Count(); ++i) {
@@ -64,7 +70,9 @@ void LandscaperModel::OnResetData() {
   for (std::size_t i = 0; i < _values.Count(); ++i) _values.Set(i, _values[i].WithIsChecked(false));
 }
 
-std::optional<std::string> LandscaperModel::PersistentId() const { return "LandscaperModel-" + Name(); }
+std::optional<std::string> LandscaperModel::PersistentId() const {
+  return "LandscaperModel-" + Name();
+}
 
 std::shared_ptr<IData> LandscaperModel::SaveTo() const {
   auto data = std::make_shared<LandscaperData>();
@@ -75,8 +83,9 @@ std::shared_ptr<IData> LandscaperModel::SaveTo() const {
 
 void LandscaperModel::CheckRecordOf(const LandscaperData& data) const {
   if (data.CheckableValues.size() != _values.Count())
-    throw std::invalid_argument("record '" + data.Id + "' holds " + std::to_string(data.CheckableValues.size()) +
-                                " park slots, street '" + Name() + "' has " + std::to_string(_values.Count()));
+    throw std::invalid_argument("record '" + data.Id + "' holds " +
+                                std::to_string(data.CheckableValues.size()) + " park slots, street '" +
+                                Name() + "' has " + std::to_string(_values.Count()));
 }
 
 void LandscaperModel::LoadFromRecord(const LandscaperData& data) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/models/ModelBase.h"
-#include "game/sheet/IScoreHolder.h"
 #include "game/scoring/LandscaperModel.h"
+#include "game/sheet/IScoreHolder.h"
 
 namespace brelvin {
 

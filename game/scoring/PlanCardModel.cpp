@@ -52,8 +52,9 @@ void PlanCardModel::ComputeScore(const LocationRowModelArray& rows) {
     for (const auto& estate : taken) estate.SetUsed();
 
   SetScoreStatus(status);
-  const std::int32_t points =
-      status == PlanScoreStatus::Max ? _maxPoints : status == PlanScoreStatus::Min ? _minPoints : 0;
+  const std::int32_t points = status == PlanScoreStatus::Max   ? _maxPoints
+                              : status == PlanScoreStatus::Min ? _minPoints
+                                                               : 0;
   if (Score) Score->SetScore(points);
   if (status != PlanScoreStatus::None) SetIsApproved(true);
 }
@@ -73,7 +74,9 @@ void PlanCardModel::OnResetData() {
   SetScoreStatus(PlanScoreStatus::None);
 }
 
-std::optional<std::string> PlanCardModel::PersistentId() const { return "PlanCardModel-" + Name(); }
+std::optional<std::string> PlanCardModel::PersistentId() const {
+  return "PlanCardModel-" + Name();
+}
 
 std::shared_ptr<IData> PlanCardModel::SaveTo() const {
   auto data = std::make_shared<PlanCardData>();

@@ -42,6 +42,8 @@ void PlansModel::OnValidate() {
                     .Subscribe([this](const std::string&) { RaisePropertyChanged("OnRowChanged"); });
 }
 
-void PlansModel::OnResetData() { ShuffleCards(); }
+void PlansModel::OnResetData() {
+  ShuffleCards();
+}
 
 }  // namespace brelvin

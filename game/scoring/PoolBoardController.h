@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/scoring/PoolScoreModel.h"
 #include "game/scoring/BoardController.h"
+#include "game/scoring/PoolScoreModel.h"
 
 namespace brelvin {
 

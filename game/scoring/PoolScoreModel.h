@@ -19,7 +19,9 @@ class PoolScoreModel : public ModelBase, public IScoreHolder {
   LocationRowModelArray Rows;
   TricksBonusesModel* TricksBonuses = nullptr;
   // The links above, checked once when the sheet is built.
-  std::vector<ModelLink> Links() const override { return {{"Score", Score}, {"TricksBonuses", TricksBonuses}}; }
+  std::vector<ModelLink> Links() const override {
+    return {{"Score", Score}, {"TricksBonuses", TricksBonuses}};
+  }
 
   // The pools counted now: valid pools on the streets plus the trick bonuses' pools. Throws std::logic_error
   // without TricksBonuses.

@@ -2,9 +2,9 @@
 
 #include "core/interaction/IAddOrRemoveModel.h"
 #include "core/models/ModelBase.h"
-#include "game/sheet/IScoreHolder.h"
 #include "game/scoring/RealEstateCheckModel.h"
 #include "game/scoring/RealEstateTypeData.h"
+#include "game/sheet/IScoreHolder.h"
 #include "game/sheet/LocationRowModelArray.h"
 
 #include <cstdint>
@@ -35,8 +35,8 @@ class RealEstateTypeModel : public ModelBase, public IScoreHolder, public IAddOr
   RealEstateCheckModelArray RealEstateChecks;
 
   void ComputeScore() override;
-  // The free score sheet's plus/minus: ticks the first box neither ticked nor locked / unticks the last box of
-  // the leading ticked run.
+  // The free score sheet's plus/minus: ticks the first box neither ticked nor locked / unticks the last box
+  // of the leading ticked run.
   void Add() override;
   void Remove() override;
 
@@ -45,7 +45,8 @@ class RealEstateTypeModel : public ModelBase, public IScoreHolder, public IAddOr
   // ladder that holds a provisional tick already gets no second one. True when a box was ticked.
   bool SetTemporaryNextAvailable();
   bool HasTemporary() const;
-  // Confirms the provisional tick (ticked, no longer temporary) / removes it (unticked); other boxes untouched.
+  // Confirms the provisional tick (ticked, no longer temporary) / removes it (unticked); other boxes
+  // untouched.
   void ValidateTemp();
   void ResetTemp();
 

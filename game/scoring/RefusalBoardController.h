@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/scoring/RefusalModel.h"
 #include "game/scoring/BoardController.h"
+#include "game/scoring/RefusalModel.h"
 
 namespace brelvin {
 

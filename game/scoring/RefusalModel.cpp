@@ -7,7 +7,9 @@
 
 namespace brelvin {
 
-std::int32_t RefusalModel::RefusalCount() const { return BoxLadder::CheckedCount(RefusalChecks); }
+std::int32_t RefusalModel::RefusalCount() const {
+  return BoxLadder::CheckedCount(RefusalChecks);
+}
 
 void RefusalModel::SetCheckedNextAvailable() {
   for (CheckableModel* box : RefusalChecks)

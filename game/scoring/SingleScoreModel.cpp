@@ -14,7 +14,9 @@ SingleScoreData SingleScoreModel::Save() const {
   return data;
 }
 
-std::shared_ptr<IData> SingleScoreModel::SaveTo() const { return std::make_shared<SingleScoreData>(Save()); }
+std::shared_ptr<IData> SingleScoreModel::SaveTo() const {
+  return std::make_shared<SingleScoreData>(Save());
+}
 
 void SingleScoreModel::OnResetData() {
   ScoreModelBase::OnResetData();

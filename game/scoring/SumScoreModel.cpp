@@ -11,9 +11,8 @@ namespace brelvin {
 
 void SumScoreModel::OnValidate() {
   _anyPropertyChanged.Dispose();
-  auto arrayChanged = Scores.CollectionChangedObservable().Select([](const engine::rx::Unit&) {
-    return std::string("OnCollectionChanged");
-  });
+  auto arrayChanged = Scores.CollectionChangedObservable().Select(
+      [](const engine::rx::Unit&) { return std::string("OnCollectionChanged"); });
   auto changes =
       OnAnyChildPropertyChanged(Scores).Merge(arrayChanged).Debounce(DebounceSeconds, Context().Scheduler());
   _anyPropertyChanged = changes.Subscribe([this](const std::string&) { OnScoreChanged(); });
@@ -29,6 +28,8 @@ std::int32_t SumScoreModel::ComputeSum() const {
   return static_cast<std::int32_t>(total);
 }
 
-void SumScoreModel::OnScoreChanged() { SetScore(ComputeSum()); }
+void SumScoreModel::OnScoreChanged() {
+  SetScore(ComputeSum());
+}
 
 }  // namespace brelvin

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/scene/Ref.h"
-#include "game/scoring/TempAgencyModel.h"
 #include "game/scoring/BoardController.h"
+#include "game/scoring/TempAgencyModel.h"
 
 namespace brelvin {
 

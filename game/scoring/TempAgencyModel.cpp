@@ -10,9 +10,13 @@
 
 namespace brelvin {
 
-void TempAgencyModel::Add() { CheckFirstUnchecked(Checks); }
+void TempAgencyModel::Add() {
+  CheckFirstUnchecked(Checks);
+}
 
-void TempAgencyModel::Remove() { UncheckLastChecked(Checks); }
+void TempAgencyModel::Remove() {
+  UncheckLastChecked(Checks);
+}
 
 void TempAgencyModel::ComputeScore() {
   if (!Score) return;
@@ -38,7 +42,8 @@ std::optional<std::int32_t> TempAgencyModel::TempsHiredKey() const {
   return WrappingAdd(last->CheckableValue().Value, 1);
 }
 
-void TempAgencyModel::ComputeEndGame(PlayerModel& currentPlayer, const std::vector<PlayerModel*>& allPlayers) {
+void TempAgencyModel::ComputeEndGame(PlayerModel& currentPlayer,
+                                     const std::vector<PlayerModel*>& allPlayers) {
   if (!Score) return;
   std::vector<std::int32_t> keys;
   std::optional<std::int32_t> currentKey;
@@ -68,7 +73,8 @@ void TempAgencyModel::OnValidate() {
   ModelBase::OnValidate();
   _anyPropertyChanged.Dispose();
   if (ScoreChecks)
-    _anyPropertyChanged = ScoreChecks->PropertyObservable().Subscribe([this](const std::string&) { ComputeScore(); });
+    _anyPropertyChanged =
+        ScoreChecks->PropertyObservable().Subscribe([this](const std::string&) { ComputeScore(); });
 }
 
 }  // namespace brelvin

@@ -4,9 +4,13 @@
 
 namespace brelvin {
 
-void TempAgencyScoreChecksModel::Add() { CheckFirstUnchecked(ScoreChecks); }
+void TempAgencyScoreChecksModel::Add() {
+  CheckFirstUnchecked(ScoreChecks);
+}
 
-void TempAgencyScoreChecksModel::Remove() { UncheckLastChecked(ScoreChecks); }
+void TempAgencyScoreChecksModel::Remove() {
+  UncheckLastChecked(ScoreChecks);
+}
 
 std::int32_t TempAgencyScoreChecksModel::SelectedIndex() const {
   std::int32_t found = -1;

@@ -7,7 +7,9 @@
 namespace brelvin {
 
 namespace {
-bool Within(std::int32_t index) { return index >= 0 && static_cast<std::size_t>(index) < TreatsBonusesModel::EntryCount; }
+bool Within(std::int32_t index) {
+  return index >= 0 && static_cast<std::size_t>(index) < TreatsBonusesModel::EntryCount;
+}
 }  // namespace
 
 void TreatsBonusesModel::SetSelectedIndex(std::int32_t index) {
@@ -22,7 +24,8 @@ void TreatsBonusesModel::ComputeScore() {
 }
 
 void TreatsBonusesModel::SetStroke(std::int32_t index, bool value) {
-  if (!Within(index)) throw std::out_of_range("TreatsBonusesModel::SetStroke: no entry " + std::to_string(index));
+  if (!Within(index))
+    throw std::out_of_range("TreatsBonusesModel::SetStroke: no entry " + std::to_string(index));
   _strokes[static_cast<std::size_t>(index)] = value;
   RaisePropertyChanged("SetStroke");
 }
@@ -44,7 +47,9 @@ void TreatsBonusesModel::SetEntryState(std::int32_t target, std::int32_t choice)
   SetStroke(target, choice == 1);
 }
 
-std::optional<std::string> TreatsBonusesModel::PersistentId() const { return "TreatsBonusesModel-" + Name(); }
+std::optional<std::string> TreatsBonusesModel::PersistentId() const {
+  return "TreatsBonusesModel-" + Name();
+}
 
 std::shared_ptr<IData> TreatsBonusesModel::SaveTo() const {
   auto data = std::make_shared<TreatsBonusesData>();

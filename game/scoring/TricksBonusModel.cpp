@@ -15,7 +15,9 @@ const TricksBonusDescription* TricksBonusModel::ChosenBonus() const {
   return nullptr;
 }
 
-std::optional<std::string> TricksBonusModel::PersistentId() const { return "TricksBonusModel-" + Name(); }
+std::optional<std::string> TricksBonusModel::PersistentId() const {
+  return "TricksBonusModel-" + Name();
+}
 
 std::shared_ptr<IData> TricksBonusModel::SaveTo() const {
   auto data = std::make_shared<TrickBonusData>();

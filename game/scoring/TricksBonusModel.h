@@ -17,7 +17,10 @@ namespace brelvin {
 
 // One Halloween trick bonus: two options, of which the player chooses one or strikes the bonus.
 // SelectedIndex 0 nothing chosen, 1 struck out, 2 first option, 3 second option. Only active bonuses count.
-class TricksBonusModel : public ModelBase, public ISelectorModel, public IActivable, public IPersistentOf<TrickBonusData> {
+class TricksBonusModel : public ModelBase,
+                         public ISelectorModel,
+                         public IActivable,
+                         public IPersistentOf<TrickBonusData> {
  public:
   // Layout data: the pictures the selector offers for the four values, and the two options.
   std::array<std::string, 4> OptionSprites;

@@ -9,7 +9,9 @@ void ZombieProgressModel::SetProgress(std::int32_t value) {
   SetProperty(_progress, value, "Progress");
 }
 
-void ZombieProgressModel::MakeProgress() { SetProgress((_progress + 1) % StepCount); }
+void ZombieProgressModel::MakeProgress() {
+  SetProgress((_progress + 1) % StepCount);
+}
 
 void ZombieProgressModel::Infest(std::int32_t progress) {
   std::int32_t i = 0;
@@ -24,7 +26,9 @@ void ZombieProgressModel::OnValidate() {
   ModelBase::OnValidate();
 }
 
-std::optional<std::string> ZombieProgressModel::PersistentId() const { return "ZombieProgressModel-" + Name(); }
+std::optional<std::string> ZombieProgressModel::PersistentId() const {
+  return "ZombieProgressModel-" + Name();
+}
 
 std::shared_ptr<IData> ZombieProgressModel::SaveTo() const {
   auto data = std::make_shared<ZombieProgressData>();

@@ -8,7 +8,9 @@
 
 namespace brelvin {
 
-void LocationRowController::OnValidate() { WireViews(); }
+void LocationRowController::OnValidate() {
+  WireViews();
+}
 
 void LocationRowController::WireViews() {
   LocationRowModel* street = Model();

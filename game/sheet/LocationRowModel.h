@@ -36,7 +36,9 @@ class LocationRowModel : public ModelBase, public IPersistentOf<LocationRowData>
   TruckModel* Truck = nullptr;
   LocationsModel* Parent = nullptr;
   // The links above, checked once when the sheet is built.
-  std::vector<ModelLink> Links() const override { return {{"GameConfiguration", GameConfiguration}, {"Truck", Truck}, {"Parent", Parent}}; }
+  std::vector<ModelLink> Links() const override {
+    return {{"GameConfiguration", GameConfiguration}, {"Truck", Truck}, {"Parent", Parent}};
+  }
   // Rebuilt by OnValidate from the houses below the street's object; a house's Index is its position here.
   LocationModelArray Locations;
 

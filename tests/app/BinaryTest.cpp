@@ -18,8 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -247,7 +247,8 @@ class UnwritableDataMount : public Binary, public testing::WithParamInterface<Un
 TEST_P(UnwritableDataMount, IsToldOnScreenAndAHeadlessRunWhoseFinalSaveFailsExitsWithOne) {
   const auto folder = dataDir / "mounted";
   OwnTmpfs disk(folder, GetParam().readOnly, GetParam().full);
-  if (!disk.Error().empty()) GTEST_SKIP() << disk.Error() << "; the injected faults of SaveNoticeTest cover it";
+  if (!disk.Error().empty())
+    GTEST_SKIP() << disk.Error() << "; the injected faults of SaveNoticeTest cover it";
   const auto shot = dataDir / "shot.png";
   const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--frames", "3", "--lang", "fr", "--screenshot",
                                 shot.string(), "--data-dir", folder.string()});
@@ -290,9 +291,9 @@ TEST_F(Binary, AMissingFontStopsStartUpNamingThePackageToInstall) {
   std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << (dataDir / "cache").string()
                       << "</cachedir></fontconfig>\n";
   // Nor has such a machine a font remembered from an earlier run: its cache starts empty.
-  const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--frames", "1"},
-                               {"FONTCONFIG_FILE=" + conf.string(),
-                                "XDG_CACHE_HOME=" + (dataDir / "empty-cache").string()});
+  const Outcome o = RunProgram(
+      {BRELVIN_BINARY, "--headless", "--frames", "1"},
+      {"FONTCONFIG_FILE=" + conf.string(), "XDG_CACHE_HOME=" + (dataDir / "empty-cache").string()});
   EXPECT_EQ(o.status, 1) << Describe(o);
   EXPECT_THAT(o.out + o.err, testing::HasSubstr("fonts-dejavu-core"));
 }

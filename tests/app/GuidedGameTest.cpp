@@ -1,5 +1,7 @@
 #include "core/layout/RandomUtil.h"
 #include "core/layout/TypeName.h"
+#include "engine/AppContext.h"
+#include "engine/ui/EventSystem.h"
 #include "game/flow/BisSelectionGameStep.h"
 #include "game/flow/CardSelectionGameStep.h"
 #include "game/flow/FenceSelectionGameStep.h"
@@ -18,8 +20,6 @@
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/PlayerModel.h"
-#include "engine/AppContext.h"
-#include "engine/ui/EventSystem.h"
 #include "tests/app/SheetSceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,8 @@ Sheet Read(const brelvin::PlayerModel& player) {
   return sheet;
 }
 
-// A player who picks a card that fits, presses an allowed house, validates, and applies the effect or skips it.
+// A player who picks a card that fits, presses an allowed house, validates, and applies the effect or skips
+// it.
 class ScriptedPlayer {
  public:
   ScriptedPlayer(SceneApp& a, std::uint32_t seed) : _a(a), _random(seed) {}
@@ -68,7 +69,9 @@ class ScriptedPlayer {
     return step ? brelvin::ShortTypeNameOf(*step) : "";
   }
   std::string Bar(const char* button) { return _a.scene.ActionBar->Find(button)->Path(); }
-  int Pick(std::size_t count) { return std::uniform_int_distribution<int>(0, static_cast<int>(count) - 1)(_random); }
+  int Pick(std::size_t count) {
+    return std::uniform_int_distribution<int>(0, static_cast<int>(count) - 1)(_random);
+  }
   bool Coin() { return Pick(2) == 0; }
 
   // Runs frames until every card of the hand is dealt in a step that waits for a card, or the game ended.
@@ -126,12 +129,15 @@ class ScriptedPlayer {
     if (allowed.empty()) {
       // Only from the free sheet's deal: a card step refuses by itself before any press.
       std::string faces;
-      for (const auto& card : cards) faces += " " + std::to_string(card->StreetNumber) + "/" + std::to_string(static_cast<int>(card->Effect));
+      for (const auto& card : cards)
+        faces +=
+            " " + std::to_string(card->StreetNumber) + "/" + std::to_string(static_cast<int>(card->Effect));
       std::string streets;
       for (const brelvin::LocationRowModel* street : _a.scene.Player->Locations->Rows) {
         streets += "\n";
         for (const brelvin::LocationModel* h : street->Locations)
-          streets += std::to_string(h->StreetNumber()) + (h->IsRoundabout() ? "R" : "") + (h->Fence() && h->Fence()->IsSetOrRoundaboutOrInfested() ? "|" : " ");
+          streets += std::to_string(h->StreetNumber()) + (h->IsRoundabout() ? "R" : "") +
+                     (h->Fence() && h->Fence()->IsSetOrRoundaboutOrInfested() ? "|" : " ");
       }
       ADD_FAILURE() << "no card fits after a deal that offered them:" << faces << streets;
       return false;
@@ -152,9 +158,10 @@ class ScriptedPlayer {
         _a.app.Click(path);
         if (!fence.IsTemporary()) {
           engine::Object* hit = _a.app.Context().CurrentEventSystem()->Raycast(_a.app.CenterOf(path));
-          ADD_FAILURE() << "the press on " << path << " reached " << (hit ? hit->Path() : "nothing") << " can "
-                        << fence.CanSelect() << " allowed " << fence.IsAllowed() << " set " << fence.IsSet()
-                        << " closed " << fence.IsSetOrRoundaboutOrInfested() << " step " << StepName();
+          ADD_FAILURE() << "the press on " << path << " reached " << (hit ? hit->Path() : "nothing")
+                        << " can " << fence.CanSelect() << " allowed " << fence.IsAllowed() << " set "
+                        << fence.IsSet() << " closed " << fence.IsSetOrRoundaboutOrInfested() << " step "
+                        << StepName();
         }
         _a.app.Click(Bar("ValidateButton"));
       } else {
@@ -219,7 +226,8 @@ void CheckScores(SceneApp& a) {
   for (auto* sum : sums) shown.push_back(sum->Score());
   a.scene.Player->ComputeAllScores();
   a.app.Advance(0.5);
-  for (std::size_t i = 0; i < sums.size(); ++i) EXPECT_EQ(sums[i]->Score(), shown[i]) << sums[i]->GetObject().Name();
+  for (std::size_t i = 0; i < sums.size(); ++i)
+    EXPECT_EQ(sums[i]->Score(), shown[i]) << sums[i]->GetObject().Name();
 }
 
 void PlayWholeGame(std::size_t map, std::uint32_t seed) {
@@ -245,7 +253,8 @@ void PlayWholeGame(std::size_t map, std::uint32_t seed) {
       before = after;
       if (turns % 4 == 0) CheckScores(a);
     }
-    EXPECT_NE(player.Step<brelvin::GameEndGameStep>(), nullptr) << "after " << turns << " turns, " << player.StepName();
+    EXPECT_NE(player.Step<brelvin::GameEndGameStep>(), nullptr)
+        << "after " << turns << " turns, " << player.StepName();
     EXPECT_GT(turns, 5);
     a.scene.Player->SaveAll();
     saved = Read(*a.scene.Player);

@@ -109,9 +109,9 @@ TEST(Options, ASeedIsKeptWholeAndNoSeedLeavesTheDealsRandom) {
 
 TEST(Options, UsageListsEveryOption) {
   const std::string usage = brelvin::Usage();
-  for (const char* option : {"--headless", "--size WxH", "--frames N", "--screenshot FILE", "--data-dir DIR",
-                             "--lang fr|en", "--seed N", "--stats", "--render SAVE.json", "--out FILE",
-                             "--version", "--help"})
+  for (const char* option :
+       {"--headless", "--size WxH", "--frames N", "--screenshot FILE", "--data-dir DIR", "--lang fr|en",
+        "--seed N", "--stats", "--render SAVE.json", "--out FILE", "--version", "--help"})
     EXPECT_THAT(usage, testing::HasSubstr(option));
 }
 

@@ -1,7 +1,7 @@
 #include "engine/scene/Object.h"
+#include "game/sheet/ExtensionSelectorController.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/MapConfigurationModel.h"
-#include "game/sheet/ExtensionSelectorController.h"
 #include "tests/app/SheetSceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@ namespace {
 
 using namespace sheet_scene_test;
 
-// The map art's frame and its title band's name plate, in the map's design units (x right, y up, origin at the
-// centre of a 1400 x 700 map), as the backgrounds in assets/Sprites/Maps draw them.
+// The map art's frame and its title band's name plate, in the map's design units (x right, y up, origin at
+// the centre of a 1400 x 700 map), as the backgrounds in assets/Sprites/Maps draw them.
 constexpr float kMapHalfWidth = 700, kMapHalfHeight = 350, kFrame = 14;
 constexpr float kPlateLeft = -230, kPlateRight = 230, kPlateBottom = 285, kPlateTop = 329;
 
@@ -24,7 +24,8 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 }
 
 bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
-  return inner.x >= outer.x && inner.xMax() <= outer.xMax() && inner.y >= outer.y && inner.yMax() <= outer.yMax();
+  return inner.x >= outer.x && inner.xMax() <= outer.xMax() && inner.y >= outer.y &&
+         inner.yMax() <= outer.yMax();
 }
 
 std::string Describe(const engine::Rect& r) {
@@ -78,7 +79,8 @@ TEST(SheetSceneLayout, TheClosedPlanStackCoversNothingOnTheSheetAndOpensInsideTh
     const auto parts = SheetParts(s);
     for (const std::string& card : cards) {
       const engine::Rect r = s.ImageRect(card);
-      EXPECT_TRUE(Inside(r, paper)) << card << " " << Describe(r) << " leaves the map's paper " << Describe(paper);
+      EXPECT_TRUE(Inside(r, paper)) << card << " " << Describe(r) << " leaves the map's paper "
+                                    << Describe(paper);
       for (const std::string& part : parts)
         EXPECT_FALSE(Overlap(r, s.ImageRect(part))) << card << " covers " << part;
     }
@@ -121,7 +123,8 @@ TEST(SheetSceneLayout, ParkTracksAndTheirValuesStayClearOfTheFrameAndTheHousesOn
       const engine::Rect lastHouse = s.ImageRect(HousePath(street, houses[street] - 1));
       for (const auto& tree : s.app.Find(track).Children()) {
         if (tree->Name().rfind("Park ", 0) == 0) {
-          EXPECT_FALSE(Overlap(s.ImageRect(track + "/" + tree->Name()), lastHouse)) << track << " " << tree->Name();
+          EXPECT_FALSE(Overlap(s.ImageRect(track + "/" + tree->Name()), lastHouse))
+              << track << " " << tree->Name();
         }
       }
     }
@@ -184,10 +187,11 @@ TEST(SheetSceneLayout, EachVariantsMarksSitInsideTheirBoardWithoutCoveringOneAno
     }
     ASSERT_FALSE(marks.empty());
     for (std::size_t i = 0; i < marks.size(); ++i) {
-      EXPECT_TRUE(Inside(marks[i].second, board))
-          << marks[i].first << " " << Describe(marks[i].second) << " leaves " << c.board << " " << Describe(board);
+      EXPECT_TRUE(Inside(marks[i].second, board)) << marks[i].first << " " << Describe(marks[i].second)
+                                                  << " leaves " << c.board << " " << Describe(board);
       for (std::size_t k = i + 1; k < marks.size(); ++k)
-        EXPECT_FALSE(Overlap(marks[i].second, marks[k].second)) << marks[i].first << " covers " << marks[k].first;
+        EXPECT_FALSE(Overlap(marks[i].second, marks[k].second))
+            << marks[i].first << " covers " << marks[k].first;
     }
   }
 }

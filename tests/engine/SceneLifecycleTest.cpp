@@ -41,8 +41,8 @@ TEST(SceneLifecycle, HooksRunInOrderAcrossAFullLife) {
   obj.SetActive(true);
   scene.Destroy(obj);
   scene.FlushDestroyed();
-  EXPECT_THAT(log, testing::ElementsAre("Awake", "OnEnable", "Start", "Update", "Update", "OnDisable", "OnEnable",
-                                        "OnDisable", "OnDestroy"));
+  EXPECT_THAT(log, testing::ElementsAre("Awake", "OnEnable", "Start", "Update", "Update", "OnDisable",
+                                        "OnEnable", "OnDisable", "OnDestroy"));
 }
 
 TEST(SceneLifecycle, ComponentUnderInactiveParentWaitsForActivation) {

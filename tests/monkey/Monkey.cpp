@@ -445,7 +445,8 @@ class Session {
         if (!id) continue;
         const auto it = memory.find(*id);
         if (it == memory.end()) continue;
-        model->LoadFrom(*brelvin::RecordRegistry::Of(game.player->Context()).Read(brelvin::Json::parse(it->second)));
+        model->LoadFrom(
+            *brelvin::RecordRegistry::Of(game.player->Context()).Read(brelvin::Json::parse(it->second)));
       }
       game.player->ComputeAllScores();
       engine::Object* totalObject = game.player->GetObject().Find("Total");

@@ -16,7 +16,9 @@ class LogCapture {
   };
   LogCapture() {
     engine::Log::SetConsoleEnabled(false);
-    _id = engine::Log::AddSink([this](engine::LogLevel l, std::string_view t) { _lines.push_back({l, std::string(t)}); });
+    _id = engine::Log::AddSink([this](engine::LogLevel l, std::string_view t) {
+      _lines.push_back({l, std::string(t)});
+    });
   }
   ~LogCapture() {
     engine::Log::RemoveSink(_id);

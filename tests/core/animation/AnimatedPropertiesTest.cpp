@@ -160,8 +160,9 @@ TEST_F(AnimatedPropertiesTest, InactiveMembersKeepTheirCurrentValue) {
   };
   const Vec3 from{10, 20, 30}, to{100, 200, 300};
   const std::vector<Case> cases = {
-      {true, true, true, {100, 200, 300}}, {true, false, true, {100, 20, 300}}, {false, true, false, {10, 200, 30}},
-      {false, false, true, {10, 20, 300}}, {false, false, false, {10, 20, 30}},
+      {true, true, true, {100, 200, 300}}, {true, false, true, {100, 20, 300}},
+      {false, true, false, {10, 200, 30}}, {false, false, true, {10, 20, 300}},
+      {false, false, false, {10, 20, 30}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "x " << c.x << " y " << c.y << " z " << c.z);

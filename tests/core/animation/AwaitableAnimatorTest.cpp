@@ -44,7 +44,8 @@ class AwaitableAnimatorTest : public FrameFixture {
     }
     controller->AddState("Idle").loop = true;
     controller->AddParameter("Visible", 1);
-    engine::AnimatorTransition hide{"Disappear", {{"Visible", engine::ConditionMode::Equals, 0}}, std::nullopt};
+    engine::AnimatorTransition hide{
+        "Disappear", {{"Visible", engine::ConditionMode::Equals, 0}}, std::nullopt};
     controller->SetDefaultState("Idle");
     controller->States()[0].transitions = {hide};
     object = &scene->CreateObject("Popup");

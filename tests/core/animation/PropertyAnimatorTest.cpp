@@ -218,8 +218,10 @@ TEST_F(AnimationBindingTest, AKeyframedAnimationDrivesThePropertyThroughTheBindi
   auto controller = std::make_shared<engine::AnimatorController>();
   auto& grow = controller->AddState("Grow");
   grow.length = 1;
-  grow.tracks.push_back({"", "AnimationBinding", "IsBindingActive", engine::AnimationCurve::Constant(0, 1, 1, 1)});
-  grow.tracks.push_back({"", "AnimationBinding", "TargetValue", engine::AnimationCurve::Constant(0, 300, 1, 300)});
+  grow.tracks.push_back(
+      {"", "AnimationBinding", "IsBindingActive", engine::AnimationCurve::Constant(0, 1, 1, 1)});
+  grow.tracks.push_back(
+      {"", "AnimationBinding", "TargetValue", engine::AnimationCurve::Constant(0, 300, 1, 300)});
   grow.tracks.push_back({"", "AnimationBinding", "Progression", engine::AnimationCurve::Linear(0, 0, 1, 1)});
   auto& animator = o.AddComponent<engine::Animator>();
   animator.SetController(controller);

@@ -96,7 +96,8 @@ TEST_F(ValueAnimatorTest, AnAnimationWithoutCurveEndsWithAWarningAndLeavesTheVal
   ASSERT_TRUE(task.IsCompleted());
   EXPECT_TRUE(task.Result());
   EXPECT_TRUE(animator.Finished());
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "An error occured during an animation with FloatValueAnimator: "));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                           "An error occured during an animation with FloatValueAnimator: "));
 }
 
 TEST_F(ValueAnimatorTest, AFailingSetterIsReportedUnderTheFloatAnimatorsName) {
@@ -108,7 +109,8 @@ TEST_F(ValueAnimatorTest, AFailingSetterIsReportedUnderTheFloatAnimatorsName) {
   auto task = animator.StartAnimation({1, 1}, engine::AnimationCurve::Linear());
   EXPECT_FALSE(animator.Advance(0.5f));
   EXPECT_TRUE(task.IsCompleted());
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "An error occured during an animation with FloatValueAnimator: view gone"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                           "An error occured during an animation with FloatValueAnimator: view gone"));
 }
 
 TEST_F(ValueAnimatorTest, VectorFormsInterpolateEachComponent) {

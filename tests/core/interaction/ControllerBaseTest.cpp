@@ -76,7 +76,8 @@ TEST_F(ControllerBaseTest, AViewMadeOnAnActiveObjectIsDrawnByItsStartUnlessBound
   Frame();
   Frame();
   EXPECT_EQ(unbound.draws, (std::vector<std::string>{"setup", "setup"}));
-  EXPECT_EQ(bound.draws, (std::vector<std::string>{"setup", "setup"})) << "made, then bound; not again at start";
+  EXPECT_EQ(bound.draws, (std::vector<std::string>{"setup", "setup"}))
+      << "made, then bound; not again at start";
 }
 
 TEST_F(ControllerBaseTest, AModelBoundBeforeTheStartIsDrawnAtOnceNotAgainByTheStartAndAgainWhenReenabled) {

@@ -52,7 +52,9 @@ struct Picture {
   std::function<void(engine::Object&, std::vector<std::shared_ptr<void>>& keep)> fill;
 };
 
-void PrintTo(const Picture& picture, std::ostream* os) { *os << picture.templateName; }
+void PrintTo(const Picture& picture, std::ostream* os) {
+  *os << picture.templateName;
+}
 
 std::shared_ptr<DelegateSelectorModel> IndexModel(int selected) {
   auto value = std::make_shared<int>(selected);
@@ -94,7 +96,8 @@ const std::vector<Picture>& Pictures() {
          option.SourceText = "12";
          option.OnValidate();
        }},
-      {"ListSelectorItem", [](engine::Object& o, auto&) { o.GetComponent<ListSelectorItemController>()->Content = "8"; }},
+      {"ListSelectorItem",
+       [](engine::Object& o, auto&) { o.GetComponent<ListSelectorItemController>()->Content = "8"; }},
       {"Validation", [](engine::Object&, auto&) {}},
   };
   return pictures;
@@ -116,7 +119,8 @@ TEST_P(PanelPicturesTest, DrawsOnThePaper) {
   s.app->Advance(0.5);  // every motion and layout settled
 
   const engine::render::Bitmap bitmap = s.app->Render();
-  const auto file = s.app->RenderToPng(testing_support::HeadlessApp::ArtifactPath(std::string(picture.templateName) + ".png"));
+  const auto file = s.app->RenderToPng(
+      testing_support::HeadlessApp::ArtifactPath(std::string(picture.templateName) + ".png"));
   EXPECT_TRUE(std::filesystem::exists(file));
 
   const engine::render::Rgba paper{250, 245, 232, 255};  // the background's colour
@@ -135,7 +139,9 @@ TEST_P(PanelPicturesTest, DrawsOnThePaper) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, PanelPicturesTest, ::testing::ValuesIn(Pictures()),
-                         [](const ::testing::TestParamInfo<Picture>& info) { return std::string(info.param.templateName); });
+                         [](const ::testing::TestParamInfo<Picture>& info) {
+                           return std::string(info.param.templateName);
+                         });
 
 bool panelOverlapsFrame(SelectionScene& s, const engine::Component& panel) {
   const engine::Rect p = panel.Rect().WorldRect();
@@ -161,9 +167,10 @@ TEST(InteractionPicturesTest, ASelectedElementWithItsPanelOpen) {
   EXPECT_GT(testing_support::CountDiffering(bitmap, 120, 300 - 90 - 60, 120, 8, paper), 50) << file;
   EXPECT_FALSE(panelOverlapsFrame(s, *handler.panel)) << file;
   const engine::Rect panel = handler.panel->Rect().WorldRect();
-  EXPECT_GT(testing_support::CountDiffering(bitmap, static_cast<int>(panel.x), 300 - static_cast<int>(panel.yMax()),
-                                            static_cast<int>(panel.width), static_cast<int>(panel.height), paper),
-            static_cast<int>(panel.width * panel.height / 10))
+  EXPECT_GT(
+      testing_support::CountDiffering(bitmap, static_cast<int>(panel.x), 300 - static_cast<int>(panel.yMax()),
+                                      static_cast<int>(panel.width), static_cast<int>(panel.height), paper),
+      static_cast<int>(panel.width * panel.height / 10))
       << file;
 }
 

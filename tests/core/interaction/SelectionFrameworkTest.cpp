@@ -298,7 +298,10 @@ TEST_F(DoubleTapTest, PressesFurtherApartAreNot) {
 }
 
 // Presses, releases and clicks handed to the ancestors' receivers.
-struct Recorder : engine::Component, engine::IPointerDownHandler, engine::IPointerUpHandler, engine::IPointerClickHandler {
+struct Recorder : engine::Component,
+                  engine::IPointerDownHandler,
+                  engine::IPointerUpHandler,
+                  engine::IPointerClickHandler {
   std::vector<std::string> heard;
   void OnPointerDown(engine::PointerEventData&) override { heard.push_back("down"); }
   void OnPointerUp(engine::PointerEventData&) override { heard.push_back("up"); }
@@ -320,7 +323,8 @@ TEST(PointerHandlerTest, PropagatesToTheAncestorsWhenAskedAndFeedsTheGlobalRelea
   std::vector<std::string> order;
   handler.PointerDownEvent.Add([&](PointerHandler&) { order.push_back("event"); });
   handler.PointerDown.Add([&] { order.push_back("listeners"); });
-  auto downSub = handler.PointerDownObservable().Subscribe([&](const engine::PointerEventData&) { order.push_back("stream"); });
+  auto downSub = handler.PointerDownObservable().Subscribe(
+      [&](const engine::PointerEventData&) { order.push_back("stream"); });
   s.app->Frame();
 
   s.app->Click("Canvas/Sheet/Outer/Inner");

@@ -62,7 +62,8 @@ class BoxSelectionHandler : public SelectionHandlerBase<SelectableItem> {
   void OnItemSelected() override {
     ++opened;
     if (!opensPanel) return;
-    auto model = std::make_shared<DelegateSelectorModel>([this] { return value; }, [this](int v) { value = v; });
+    auto model =
+        std::make_shared<DelegateSelectorModel>([this] { return value; }, [this](int v) { value = v; });
     panel = genericPanel
                 ? &CreateGenericSelectorPanelFromSelectable(*Selectable(), model, _limitScreenRatio, true)
                 : &CreateSelectorPanelFromSelectable(*Selectable(), model, _limitScreenRatio, true);

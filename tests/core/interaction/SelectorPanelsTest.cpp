@@ -155,7 +155,8 @@ TEST(FilledOrEmptySelectorPanelTest, ItsOwnOptionsChooseWhenPressed) {
   SelectionScene s;
   auto& selector = Instantiate<SelectorController>(s, "Prefabs/FilledOrEmptySelectorPanel");
   int value = 0;
-  selector.SetModel(std::make_shared<DelegateSelectorModel>([&] { return value; }, [&](int v) { value = v; }));
+  selector.SetModel(
+      std::make_shared<DelegateSelectorModel>([&] { return value; }, [&](int v) { value = v; }));
   ASSERT_EQ(selector.Options.size(), 2u);
   EXPECT_EQ(selector.Options[1]->Index, 1);
   s.app->Frame();
@@ -222,7 +223,8 @@ class ListSelectorTest : public ::testing::Test {
     s.app->Frames(2);
   }
   ListSelectorItemController& Item(int i) {
-    return *list->ScrollContent->Child(static_cast<std::size_t>(i)).GetComponent<ListSelectorItemController>();
+    return *list->ScrollContent->Child(static_cast<std::size_t>(i))
+                .GetComponent<ListSelectorItemController>();
   }
   SelectionScene s;
   CountModel model;
@@ -293,7 +295,8 @@ TEST(ListSelectorItemTest, GrowsAndDarkensTowardsTheCentre) {
   item.ActiveColor = {0, 0, 0, 1};
   item.InactiveColor = {1, 0.5f, 0, 0};
   item.Content = "12";
-  for (const Case& c : std::vector<Case>{{0, 1, 1}, {50, 0.75f, 0.5f}, {-50, 0.75f, 0.5f}, {100, 0.5f, 0}, {180, 0.5f, 0}}) {
+  for (const Case& c :
+       std::vector<Case>{{0, 1, 1}, {50, 0.75f, 0.5f}, {-50, 0.75f, 0.5f}, {100, 0.5f, 0}, {180, 0.5f, 0}}) {
     o.Rect().SetAnchoredPosition({300 + c.distance, 0});
     scene.Update(0.016f);
     EXPECT_NEAR(o.Rect().LocalScale().x, c.scale, 1e-5) << c.distance;
@@ -374,7 +377,8 @@ TEST_F(CheckableViewTest, AListBindsItsBoxViewsToItsBoxesInOrder) {
   for (int i = 0; i < 4; ++i) boxViews.push_back(MakeView(views, "View " + std::to_string(i)));
   list.Validate();
   controller.SetModel(&list);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(boxViews[static_cast<std::size_t>(i)].view->Model(), boxes[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(boxViews[static_cast<std::size_t>(i)].view->Model(), boxes[static_cast<std::size_t>(i)]);
   EXPECT_EQ(boxViews[3].view->Model(), nullptr) << "a view beyond the boxes is left alone";
   EXPECT_EQ(boxViews[2].text->GetText(), "3");
 }

@@ -53,7 +53,8 @@ TEST_F(GenerateChildrenTest, FewerChildrenKeepsTheFirstAndRemovesTheRestAtTheEnd
 
 TEST_F(GenerateChildrenTest, MoreChildrenAddsInstancesNamedAfterTheirIndex) {
   auto all = ObjectExtensions::GenerateChildren(*parent, 7, "Item", "Prefabs/Cell");
-  EXPECT_EQ(Names(all), (std::vector<std::string>{"Old 0", "Old 1", "Old 2", "Old 3", "Old 4", "Item 5", "Item 6"}));
+  EXPECT_EQ(Names(all),
+            (std::vector<std::string>{"Old 0", "Old 1", "Old 2", "Old 3", "Old 4", "Item 5", "Item 6"}));
   EXPECT_NE(all[6]->GetComponent<engine::Image>(), nullptr) << "built from the template";
   EXPECT_EQ(all[6]->Parent(), parent);
 }
@@ -66,7 +67,8 @@ TEST_F(GenerateChildrenTest, ASecondCallInTheSameFrameDoesNotReuseChildrenOnThei
 }
 
 TEST_F(GenerateChildrenTest, AnUnknownTemplateIsAnError) {
-  EXPECT_THROW(ObjectExtensions::GenerateChildren(*parent, 6, "Item", "Prefabs/Nothing"), engine::ResourceNotFound);
+  EXPECT_THROW(ObjectExtensions::GenerateChildren(*parent, 6, "Item", "Prefabs/Nothing"),
+               engine::ResourceNotFound);
 }
 
 TEST(ObjectExtensionsTest, DestroyDeactivatesAtOnceAndFreesAtTheEndOfTheFrame) {
@@ -103,7 +105,8 @@ TEST(ObjectExtensionsTest, FindAllWalksTheSubtreeDepthFirstIncludingInactiveObje
     if (g->Name() == "A") break;  // a caller that stops early stops the walk
   }
   EXPECT_EQ(visited, 2);
-  EXPECT_TRUE(ObjectExtensions::FindAll<engine::Image>(root).begin() == ObjectExtensions::FindAll<engine::Image>(root).end());
+  EXPECT_TRUE(ObjectExtensions::FindAll<engine::Image>(root).begin() ==
+              ObjectExtensions::FindAll<engine::Image>(root).end());
 }
 
 TEST(EnumerableExtensionsTest, ForEachVisitsInOrderAndLetsAFailureThrough) {

@@ -38,10 +38,9 @@ TEST(StringTablesTest, BothTablesAreCleanAndHoldTheSameKeys) {
   for (const auto& [key, value] : tables["fr"]) fr.insert(key);
   for (const auto& [key, value] : tables["en"]) en.insert(key);
   EXPECT_EQ(fr, en);
-  for (const char* key :
-       {"confirm_exit", "confirm_reset", "popup_ok", "popup_cancel", "snapshot_loading", "snapshot_title",
-        "snapshot_subject", "snapshot_text", "snapshot_write_failed", "snapshot_folder_opened",
-        "snapshot_share_failed", "help_text"}) {
+  for (const char* key : {"confirm_exit", "confirm_reset", "popup_ok", "popup_cancel", "snapshot_loading",
+                          "snapshot_title", "snapshot_subject", "snapshot_text", "snapshot_write_failed",
+                          "snapshot_folder_opened", "snapshot_share_failed", "help_text"}) {
     EXPECT_TRUE(en.contains(key)) << key;
   }
   for (const char* key : {"confirm_exit", "confirm_reset", "help_text"})

@@ -119,17 +119,19 @@ std::string Contents(const std::filesystem::path& p) {
 const BadTarget kBadTargets[] = {
     // What --screenshot pointed at a device node did: the write failed, and the node was removed.
     {"Fifo", [](const auto& at, const auto&) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); },
-     [](const auto& at, const auto&) { return std::filesystem::is_fifo(std::filesystem::symlink_status(at)); }},
+     [](const auto& at, const auto&) {
+       return std::filesystem::is_fifo(std::filesystem::symlink_status(at));
+     }},
     {"Folder",
      [](const auto& at, const auto&) {
        std::filesystem::create_directory(at);
        ASSERT_TRUE(Platform::WriteAllBytes(at / "inside", "kept"));
      },
      [](const auto& at, const auto&) { return Contents(at / "inside") == "kept"; }},
-    {"LinkToAFile",
-     [](const auto& at, const auto& outside) { std::filesystem::create_symlink(outside, at); },
+    {"LinkToAFile", [](const auto& at, const auto& outside) { std::filesystem::create_symlink(outside, at); },
      [](const auto& at, const auto& outside) {
-       return std::filesystem::is_symlink(std::filesystem::symlink_status(at)) && Contents(outside) == "theirs";
+       return std::filesystem::is_symlink(std::filesystem::symlink_status(at)) &&
+              Contents(outside) == "theirs";
      }},
     {"DanglingLink",
      [](const auto& at, const auto& outside) { std::filesystem::create_symlink(outside / "absent", at); },
@@ -165,7 +167,8 @@ TEST_F(Files, AWriteThatRunsOutOfSpaceKeepsThePreviousFileAndLeavesNoTemporary) 
   const auto file = platform.DataPath() / "shot.png";
   ASSERT_TRUE(Platform::WriteAllBytes(file, "the previous picture"));
   // A file-size limit makes every write past 4 KiB fail as a full disk does (EFBIG instead of ENOSPC).
-  struct sigaction ignore {}, previousAction {};
+  struct sigaction ignore {
+  }, previousAction{};
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previousAction), 0);
   rlimit previousLimit{};
@@ -198,8 +201,8 @@ TEST_F(Files, ReadingAFifoOrAFolderGivesNothingAndNeverWaits) {
 struct HomeCase {
   const char* name;
   std::optional<std::string> xdg, home, account;
-  const char* expected;      // below base; "temp" for a fresh folder in base/temp
-  const char* warning;       // a part of the warning; "" for none at all
+  const char* expected;  // below base; "temp" for a fresh folder in base/temp
+  const char* warning;   // a part of the warning; "" for none at all
 };
 
 void PrintTo(const HomeCase& c, std::ostream* os) {
@@ -245,20 +248,21 @@ TEST_P(DataFolderChoice, NeverTheRootNorAFolderThatCouldNotBeMade) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DataFolderChoice,
-    testing::Values(
-        HomeCase{"Xdg", "xdg", "home", std::nullopt, "xdg/brelvin", ""},
-        HomeCase{"Home", std::nullopt, "home", std::nullopt, "home/.local/share/brelvin", ""},
-        HomeCase{"RelativeXdgIsIgnored", "rel/xdg", "home", std::nullopt, "home/.local/share/brelvin",
-                 "XDG_DATA_HOME is not an absolute path"},
-        HomeCase{"EmptyHomeUsesTheAccount", std::nullopt, "", "account", "account/.local/share/brelvin",
-                 "HOME is empty"},
-        HomeCase{"UnsetHomeUsesTheAccount", std::nullopt, std::nullopt, "account",
-                 "account/.local/share/brelvin", "HOME is not set"},
-        HomeCase{"RootHome", std::nullopt, "/", std::nullopt, "temp", "HOME is the filesystem root"},
-        HomeCase{"NoHomeAtAll", std::nullopt, std::nullopt, std::nullopt, "temp", "not be there after a restart"},
-        HomeCase{"EmptyHomeAndRootAccount", "", "", "/", "temp", "HOME is empty"},
-        HomeCase{"HomeThatCannotBeMade", std::nullopt, "a-file", "account", "account/.local/share/brelvin",
-                 "could not be created"}),
+    testing::Values(HomeCase{"Xdg", "xdg", "home", std::nullopt, "xdg/brelvin", ""},
+                    HomeCase{"Home", std::nullopt, "home", std::nullopt, "home/.local/share/brelvin", ""},
+                    HomeCase{"RelativeXdgIsIgnored", "rel/xdg", "home", std::nullopt,
+                             "home/.local/share/brelvin", "XDG_DATA_HOME is not an absolute path"},
+                    HomeCase{"EmptyHomeUsesTheAccount", std::nullopt, "", "account",
+                             "account/.local/share/brelvin", "HOME is empty"},
+                    HomeCase{"UnsetHomeUsesTheAccount", std::nullopt, std::nullopt, "account",
+                             "account/.local/share/brelvin", "HOME is not set"},
+                    HomeCase{"RootHome", std::nullopt, "/", std::nullopt, "temp",
+                             "HOME is the filesystem root"},
+                    HomeCase{"NoHomeAtAll", std::nullopt, std::nullopt, std::nullopt, "temp",
+                             "not be there after a restart"},
+                    HomeCase{"EmptyHomeAndRootAccount", "", "", "/", "temp", "HOME is empty"},
+                    HomeCase{"HomeThatCannotBeMade", std::nullopt, "a-file", "account",
+                             "account/.local/share/brelvin", "could not be created"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeadlessPlatform, OwnsATemporaryDataFolderAndKeepsOneItWasGiven) {

@@ -79,8 +79,8 @@ TEST_F(FontFiles, ARememberedFileThatIsNoLongerTheFamilysFaceIsLookedUpAgain) {
   const fs::path fifo = root / "pipe.ttf";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   auto with = [&](const fs::path& file) {
-    return std::string("brelvin fonts 1\n") + FontLibrary::kFamily + "\n" + file.string() + "\n" + file.string() +
-           "\n";
+    return std::string("brelvin fonts 1\n") + FontLibrary::kFamily + "\n" + file.string() + "\n" +
+           file.string() + "\n";
   };
   struct Case {
     const char* name;
@@ -89,13 +89,15 @@ TEST_F(FontFiles, ARememberedFileThatIsNoLongerTheFamilysFaceIsLookedUpAgain) {
   std::vector<Case> cases = {
       {"garbage", "\x01\x02 nothing we wrote"},
       {"empty", ""},
-      {"another family asked", "brelvin fonts 1\nDejaVu Serif\n" + regular.string() + "\n" + regular.string() + "\n"},
+      {"another family asked",
+       "brelvin fonts 1\nDejaVu Serif\n" + regular.string() + "\n" + regular.string() + "\n"},
       {"a file that is gone", with(root / "gone.ttf")},
       {"a file that is no font", with(notAFont)},
       {"a FIFO", with(fifo)},
       {"a relative path", with("DejaVuSans.ttf")},
   };
-  if (fs::exists(dir / "DejaVuSansMono.ttf")) cases.push_back({"a face of another family", with(dir / "DejaVuSansMono.ttf")});
+  if (fs::exists(dir / "DejaVuSansMono.ttf"))
+    cases.push_back({"a face of another family", with(dir / "DejaVuSansMono.ttf")});
   if (fs::exists(dir / "DejaVuSans-Oblique.ttf"))
     cases.push_back({"a slanted face of the family", with(dir / "DejaVuSans-Oblique.ttf")});
   if (fs::exists(dir / "DejaVuSans-Bold.ttf"))

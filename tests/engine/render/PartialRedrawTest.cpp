@@ -133,13 +133,21 @@ struct Step {
 
 TEST_F(PartialRedraw, EveryFrameEqualsAFullRedrawOverAScriptedSequenceOfChanges) {
   const std::vector<Step> steps = {
-      {"move a house", [](PartialRedraw& t) { t.At("House 2").Rect().SetAnchoredPosition({150, 180}); }, true},
+      {"move a house",
+       [](PartialRedraw& t) {
+         t.At("House 2").Rect().SetAnchoredPosition({150, 180});
+       },
+       true},
       {"move it by a fraction of a pixel",
-       [](PartialRedraw& t) { t.At("House 2").Rect().SetAnchoredPosition({150.4f, 180.7f}); }, true},
+       [](PartialRedraw& t) {
+         t.At("House 2").Rect().SetAnchoredPosition({150.4f, 180.7f});
+       },
+       true},
       {"hide a house", [](PartialRedraw& t) { t.At("House 3").SetActive(false); }, true},
       {"show it again", [](PartialRedraw& t) { t.At("House 3").SetActive(true); }, true},
       {"disable a number's text",
-       [](PartialRedraw& t) { t.At("House 0/Number").GetComponent<engine::Text>()->SetEnabled(false); }, true},
+       [](PartialRedraw& t) { t.At("House 0/Number").GetComponent<engine::Text>()->SetEnabled(false); },
+       true},
       {"change a number",
        [](PartialRedraw& t) { t.At("House 1/Number").GetComponent<engine::Text>()->SetText("12"); }, true},
       {"a text longer than its box",
@@ -149,8 +157,8 @@ TEST_F(PartialRedraw, EveryFrameEqualsAFullRedrawOverAScriptedSequenceOfChanges)
        true},
       {"shorten it again",
        [](PartialRedraw& t) { t.At("Panel/Label").GetComponent<engine::Text>()->SetText("Pools"); }, true},
-      {"fade a group", [](PartialRedraw& t) { t.At("Faded").GetComponent<engine::CanvasGroup>()->SetAlpha(0.3f); },
-       true},
+      {"fade a group",
+       [](PartialRedraw& t) { t.At("Faded").GetComponent<engine::CanvasGroup>()->SetAlpha(0.3f); }, true},
       {"hide a group entirely",
        [](PartialRedraw& t) { t.At("Faded").GetComponent<engine::CanvasGroup>()->SetAlpha(0); }, true},
       {"bring it back",
@@ -159,7 +167,8 @@ TEST_F(PartialRedraw, EveryFrameEqualsAFullRedrawOverAScriptedSequenceOfChanges)
        [](PartialRedraw& t) { t.At("House 4").GetComponent<engine::Image>()->SetAlpha(0.4f); }, true},
       {"turn the stamp", [](PartialRedraw& t) { t.At("Faded/Stamp").Rect().SetRotation(75); }, true},
       {"change a sprite",
-       [](PartialRedraw& t) { t.At("House 5").GetComponent<engine::Image>()->SetSprite("Sprites/Red"); }, true},
+       [](PartialRedraw& t) { t.At("House 5").GetComponent<engine::Image>()->SetSprite("Sprites/Red"); },
+       true},
       {"fill part of an image",
        [](PartialRedraw& t) {
          auto* image = t.At("House 5").GetComponent<engine::Image>();
@@ -168,7 +177,10 @@ TEST_F(PartialRedraw, EveryFrameEqualsAFullRedrawOverAScriptedSequenceOfChanges)
        },
        true},
       {"move a sprite inside the mask and past its edge",
-       [](PartialRedraw& t) { t.At("Panel/Inside").Rect().SetAnchoredPosition({170, 70}); }, true},
+       [](PartialRedraw& t) {
+         t.At("Panel/Inside").Rect().SetAnchoredPosition({170, 70});
+       },
+       true},
       {"reparent a house into the masked panel",
        [](PartialRedraw& t) {
          Object& house = t.At("House 1");
@@ -176,8 +188,8 @@ TEST_F(PartialRedraw, EveryFrameEqualsAFullRedrawOverAScriptedSequenceOfChanges)
          house.Rect().SetAnchoredPosition({100, 20});
        },
        true},
-      {"put it on top of its new siblings", [](PartialRedraw& t) { t.At("Panel/House 1").SetAsFirstSibling(); },
-       true},
+      {"put it on top of its new siblings",
+       [](PartialRedraw& t) { t.At("Panel/House 1").SetAsFirstSibling(); }, true},
       {"reparent it out again, onto the faded group",
        [](PartialRedraw& t) { t.At("Panel/House 1").SetParent(&t.At("Faded")); }, true},
       {"switch the mask off",
@@ -200,12 +212,20 @@ TEST_F(PartialRedraw, EveryFrameEqualsAFullRedrawOverAScriptedSequenceOfChanges)
          t.At("Panel/Label").GetComponent<engine::Text>()->SetColor(Color{1, 1, 1, 1});
        },
        true},
-      {"scale the canvas", [](PartialRedraw& t) { t.canvas->GetComponent<engine::Canvas>()->SetScaleFactor(1.25f); },
+      {"scale the canvas",
+       [](PartialRedraw& t) { t.canvas->GetComponent<engine::Canvas>()->SetScaleFactor(1.25f); }, false},
+      {"resize the screen",
+       [](PartialRedraw& t) {
+         t.app.Platform().SetScreenSize({320, 360});
+       },
        false},
-      {"resize the screen", [](PartialRedraw& t) { t.app.Platform().SetScreenSize({320, 360}); }, false},
-      {"move after the resize", [](PartialRedraw& t) { t.At("Sticker").Rect().SetAnchoredPosition({40, 60}); },
+      {"move after the resize",
+       [](PartialRedraw& t) {
+         t.At("Sticker").Rect().SetAnchoredPosition({40, 60});
+       },
        true},
-      {"change the paper", [](PartialRedraw& t) {
+      {"change the paper",
+       [](PartialRedraw& t) {
          t.At("Paper").GetComponent<engine::Image>()->SetColor(Color{1, 1, 1, 1});
        },
        false},

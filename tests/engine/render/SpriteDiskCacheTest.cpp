@@ -150,20 +150,24 @@ TEST_F(SpriteDiskCacheTest, ADamagedOrStaleEntryIsIgnoredAndWrittenAgain) {
       {"truncated", [](std::string b) { return b.substr(0, b.size() - 7); }},
       {"header only", [](std::string b) { return b.substr(0, 56); }},
       {"one byte too many", [](std::string b) { return b + "x"; }},
-      {"a pixel changed", [](std::string b) {
+      {"a pixel changed",
+       [](std::string b) {
          b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x40);
          return b;
        }},
-      {"another size in the header", [](std::string b) {
+      {"another size in the header",
+       [](std::string b) {
          b[40] = static_cast<char>(b[40] + 1);  // the picture's width
          return b;
        }},
-      {"another size asked", [](std::string b) {
+      {"another size asked",
+       [](std::string b) {
          b[32] = static_cast<char>(b[32] + 1);
          return b;
        }},
       {"another drawing's entry under this name", [&](std::string) { return otherEntry; }},
-      {"an older format", [](std::string b) {
+      {"an older format",
+       [](std::string b) {
          b[6] = '0';
          return b;
        }},

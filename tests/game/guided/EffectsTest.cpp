@@ -285,7 +285,8 @@ TEST(GuidedPlans, DuringAGuidedTurnOnlyTheTurnEndCompletesAPlanAndItIsShownOnce)
     plans.Cards[c]->PlanSizes().Add(1);
     plans.Cards[c]->SetScoreStatus(brelvin::PlanScoreStatus::None);
   }
-  for (std::size_t c = 2; c < plans.Cards.Count(); ++c) plans.Cards[c]->SetScoreStatus(brelvin::PlanScoreStatus::Max);
+  for (std::size_t c = 2; c < plans.Cards.Count(); ++c)
+    plans.Cards[c]->SetScoreStatus(brelvin::PlanScoreStatus::Max);
   s.Write(2, 0, 1);
   s.House(2, 0).Fence()->SetIsSet(true);
   s.Write(2, 2, 4);

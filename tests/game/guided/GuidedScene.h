@@ -2,8 +2,8 @@
 
 #include "core/interaction/ISelectionHandler.h"
 #include "core/interaction/SelectableItem.h"
-#include "core/layout/TypeName.h"
 #include "core/interaction/ValidationPanel.h"
+#include "core/layout/TypeName.h"
 #include "engine/ui/Image.h"
 #include "game/flow/CardSelectionGameStep.h"
 #include "game/flow/GameStateController.h"
@@ -33,7 +33,8 @@ class GuidedScene : public flow_test::FlowScene {
         engine::Object& object = view->GetObject();
         // The house's texts are not press surfaces: their unsized rectangles would reach over the
         // neighbouring streets.
-        for (engine::Text* text : object.GetComponentsInChildren<engine::Text>(true)) text->SetRaycastTarget(false);
+        for (engine::Text* text : object.GetComponentsInChildren<engine::Text>(true))
+          text->SetRaycastTarget(false);
         object.AddComponent<engine::Image>().SetColor({1, 1, 1, 0.01f});
         auto& item = object.AddComponent<brelvin::SelectableItem>();
         auto& house = object.AddComponent<brelvin::HouseController>();

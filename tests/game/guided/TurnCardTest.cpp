@@ -39,7 +39,8 @@ TEST(TurnCardDecks, EightyOneDealsDrainBothDecksWithTheExactCountsAndTheNextRebu
     ++numbers[c.StreetNumber];
     ++effects[c.Effect];
   }
-  for (const auto& [number, count] : TurnCardController::NumberCounts) EXPECT_EQ(numbers[number], count) << number;
+  for (const auto& [number, count] : TurnCardController::NumberCounts)
+    EXPECT_EQ(numbers[number], count) << number;
   for (const auto& [effect, count] : TurnCardController::EffectCounts)
     EXPECT_EQ(effects[effect], count) << brelvin::EffectTypeExtensions::Name(effect);
   EXPECT_EQ(numbers.size(), 15u);
@@ -113,7 +114,8 @@ TEST(TurnCards, APressOnADealtCardStartsTheGuidedTurnAndTheCardGrowsWhileTheOthe
   s.app->Advance(0.4);
   EXPECT_FLOAT_EQ(s.cards[1]->Rect().LocalScale().x, TurnCardController::BigScale);
   EXPECT_FLOAT_EQ(s.cards[0]->Rect().LocalScale().x, TurnCardController::SmallScale);
-  EXPECT_FLOAT_EQ(s.cards[2]->GetObject().GetComponent<engine::CanvasGroup>()->Alpha(), TurnCardController::SmallAlpha);
+  EXPECT_FLOAT_EQ(s.cards[2]->GetObject().GetComponent<engine::CanvasGroup>()->Alpha(),
+                  TurnCardController::SmallAlpha);
   s.cards[0]->Normalify();
   s.app->Advance(0.4);
   EXPECT_FLOAT_EQ(s.cards[0]->Rect().LocalScale().x, 1.0f);
@@ -141,7 +143,8 @@ TEST(TurnCards, ACardAnswersOnlyOnceDealtAndItsFaceIsCopiedAtThePress) {
 }
 
 TEST(TurnCards, TheTemplatesAreRegisteredAndTheCardFaceIsLegible) {
-  GuidedScene s({{8, EffectType::Landscaper}, {15, EffectType::TempAgency}, {1, EffectType::RealEstateAgent}});
+  GuidedScene s(
+      {{8, EffectType::Landscaper}, {15, EffectType::TempAgency}, {1, EffectType::RealEstateAgent}});
   auto& resources = s.app->Context().Resources();
   EXPECT_TRUE(resources.HasPrefab("Prefabs/TurnCard"));
   EXPECT_TRUE(resources.HasPrefab("Prefabs/TurnCards"));

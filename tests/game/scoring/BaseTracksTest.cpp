@@ -52,7 +52,9 @@ std::string Draw(const brelvin::CheckableValueArray& row) {
 
 class BaseTracks : public scoring_test::ScoringTest {
  protected:
-  LandscaperModel& Parks(int row) const { return Model<LandscaperModel>("Parks/Parks " + std::to_string(row)); }
+  LandscaperModel& Parks(int row) const {
+    return Model<LandscaperModel>("Parks/Parks " + std::to_string(row));
+  }
   RealEstateTypeModel& RealEstate(int size) const {
     return Model<RealEstateTypeModel>("RealEstate/RealEstate " + std::to_string(size));
   }
@@ -89,7 +91,7 @@ TEST_F(BaseTracks, RemovingAParkUnticksTheLastOfTheLeadingRun) {
 }
 
 TEST_F(BaseTracks, TheParksScoreAddsTheThreeStreets) {
-  Parks(0).Add();                    // 2
+  Parks(0).Add();                              // 2
   for (int i = 0; i < 3; ++i) Parks(1).Add();  // 6
   for (int i = 0; i < 9; ++i) Parks(2).Add();  // full: 18
   Model<brelvin::LandscaperScoreModel>("Parks").ComputeScore();
@@ -263,7 +265,8 @@ TEST_F(BaseTracks, TempsAreHiredAndFiredInOrder) {
 class TempRanking : public BaseTracks {
  protected:
   brelvin::PlayerModel& Other(int temps) {
-    auto& other = brelvin::BuildPlayerSheet(scene.CreateObject("Other " + std::to_string(others++)), sheet_test::Layout());
+    auto& other = brelvin::BuildPlayerSheet(scene.CreateObject("Other " + std::to_string(others++)),
+                                            sheet_test::Layout());
     brelvin::CheckCount(other.TempAgency->Checks, temps);
     return other;
   }
@@ -438,7 +441,8 @@ TEST_F(BaseTracks, HugeBoxValuesFromASaveWrapInsteadOfOverflowing) {
     Parks(row).LoadFrom(static_cast<const brelvin::IData&>(record));
   }
   Model<brelvin::LandscaperScoreModel>("Parks").ComputeScore();
-  EXPECT_EQ(Score("Parks").Score(), wrapped(2u * static_cast<std::uint32_t>(kHuge) + 0u)) << "third street: 0";
+  EXPECT_EQ(Score("Parks").Score(), wrapped(2u * static_cast<std::uint32_t>(kHuge) + 0u))
+      << "third street: 0";
 
   // Real estate: two estates of three times a box worth kHuge.
   Fill(0, {1, 2, 3, 4, 5, 6, -1, -1, -1, -1}, {2, 5});

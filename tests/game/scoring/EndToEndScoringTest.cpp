@@ -282,9 +282,7 @@ class FinishedSheetAfterRestart : public FinishedSheet {
     FinishedSheet::SetUp();
     player->SetDataFolder(folder);
   }
-  void TearDown() override {
-    FinishedSheet::TearDown();
-  }
+  void TearDown() override { FinishedSheet::TearDown(); }
 
   // Every score of a sheet, by the name of its object (the layout names each one once).
   static std::map<std::string, int> Scores(const brelvin::PlayerModel& sheet) {

@@ -42,8 +42,10 @@ TEST_F(Plans, APlanTakesTheFirstEstatesFoundAndLeavesTheOthersFree) {
   EXPECT_TRUE(Card(0).IsApproved());
   EXPECT_EQ(Model().Score->Score(), 8);
   // The upper street's leftmost 3-estate and the middle street's 6-estate are spent, nothing else.
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(House(0, i).UsedInHousingEstate(), i < 3) << "top street, house " << i;
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(House(1, i).UsedInHousingEstate(), i < 6) << "middle street, house " << i;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(House(0, i).UsedInHousingEstate(), i < 3) << "top street, house " << i;
+  for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(House(1, i).UsedInHousingEstate(), i < 6) << "middle street, house " << i;
 }
 
 TEST_F(Plans, AnUnmetPlanMarksNothingAndScoresNothing) {

@@ -32,7 +32,9 @@ class ScoringTest : public sheet_test::SheetTest {
     if (!model) throw std::logic_error("no such model on '" + path + "'");
     return *model;
   }
-  brelvin::SingleScoreModel& Score(const std::string& path) const { return Model<brelvin::SingleScoreModel>(path); }
+  brelvin::SingleScoreModel& Score(const std::string& path) const {
+    return Model<brelvin::SingleScoreModel>(path);
+  }
   brelvin::CheckableModel& Box(const std::string& path) const { return Model<brelvin::CheckableModel>(path); }
   brelvin::SumScoreModel& Total() const { return Model<brelvin::SumScoreModel>("Total"); }
 

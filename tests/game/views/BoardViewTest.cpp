@@ -5,14 +5,14 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "game/scoring/BisScoreModel.h"
-#include "game/scoring/RefusalModel.h"
-#include "game/scoring/TempAgencyModel.h"
 #include "game/scoring/BisBoardController.h"
+#include "game/scoring/BisScoreModel.h"
 #include "game/scoring/PoolBoardController.h"
 #include "game/scoring/RealEstateBoardController.h"
 #include "game/scoring/RefusalBoardController.h"
+#include "game/scoring/RefusalModel.h"
 #include "game/scoring/TempAgencyBoardController.h"
+#include "game/scoring/TempAgencyModel.h"
 #include "tests/game/views/ViewsFixture.h"
 
 #include <gtest/gtest.h>
