@@ -123,11 +123,19 @@ class SceneRenderer {
   void MergeRegion();
   void DrawImage(const Image& image, float alpha);
   void DrawText(const Text& text, float alpha);
+  // `sprite`: the sprite cache's entry the texture is, which may be drawn stretched from a texture of the
+  // drawn size.
   void DrawTexture(SDL_Texture* texture, int texW, int texH, const Quad& quad, const Affine2D& m, Color color,
-                   bool opaque = false);
+                   const SpriteCache::Entry* sprite = nullptr);
   // Cuts a destination far larger than the target down to the texels that reach it; false: nothing to draw.
   bool ClipToTarget(SDL_Rect& src, SDL_FRect& dst) const;
   void DrawSolid(const Rect& local, const Affine2D& m, Color color);
+  // An opaque fill is held back until the next draw: when that draw overwrites a part of it (the map's
+  // picture over the paper, the paper over a cleared rect), that part is not filled first.
+  void HoldFill(const SDL_FRect& rect, Color color);
+  void FlushFill();
+  // The held fill, but for `covered` (pixels the next draw overwrites whole).
+  void FillAround(const Box& covered);
   Bitmap RenderOffscreen(ScreenSize size, bool clear, const Scene* scene, const Object* root);
   SDL_Texture* OffscreenTarget(ScreenSize size);
 
@@ -148,6 +156,12 @@ class SceneRenderer {
     Rect world{};
   };
   Clip _clip;
+  struct HeldFill {
+    bool held = false;
+    float x = 0, y = 0, w = 0, h = 0;
+    Color color;
+  };
+  HeldFill _held;
   FrameStats _stats;
   SDL_Texture* _offscreen = nullptr;
   ScreenSize _offscreenSize{};

@@ -338,3 +338,29 @@ TEST_F(PartialRedraw, ManyChangesAlongRowsAreDrawnAsStripsNotAsTheirWholeBounds)
 }
 
 }  // namespace
+
+namespace {
+
+// A sprite stretched out of its own shape (a panel's middle, an entry scaled by the rail) is drawn from a
+// texture of another size; a change over part of it draws that part again, clipped, and the clipped part
+// must sample the texture at the same places as the whole picture does.
+TEST_F(PartialRedraw, APartOfAStretchedSpriteDrawnAgainMatchesTheWholeOne) {
+  Object& band = Place(*canvas, "Band", 13.3f, 101.6f, 347.4f, 61.3f);
+  band.AddComponent<engine::Image>().SetSprite("Sprites/Red");  // round: blended, and 1:1 drawn 347x61
+  Object& tall = Place(*canvas, "Tall", 301.2f, 7.4f, 23.7f, 181.1f);
+  tall.AddComponent<engine::Image>().SetSprite("Sprites/Wide");  // opaque, 2:1 drawn 1:8
+  Object& sticker = Place(*canvas, "Sticker", 120, 110, 12, 12);
+  sticker.AddComponent<engine::Image>().SetColor(Color{0.1f, 0.1f, 0.1f, 1});
+  app.Frame();
+  ASSERT_EQ(Differences(Renderer().ReadFrame(), app.Render()), "");
+  const engine::Vec2 places[] = {{121.5f, 113.2f}, {200.3f, 140.9f}, {297.f, 96.f}, {310.6f, 20.2f}};
+  for (const engine::Vec2& at : places) {
+    SCOPED_TRACE(testing::Message() << "sticker at " << at.x << ", " << at.y);
+    sticker.Rect().SetAnchoredPosition(at);
+    app.Frame();
+    ASSERT_FALSE(Renderer().LastFrame().full);
+    EXPECT_EQ(Differences(Renderer().ReadFrame(), app.Render()), "");
+  }
+}
+
+}  // namespace
