@@ -699,13 +699,28 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const 
     const bool copy = opaque && c.a == 255 && _opaqueTarget && dst.w == static_cast<float>(src.w) &&
                       dst.h == static_cast<float>(src.h) && dst.x == std::round(dst.x) &&
                       dst.y == std::round(dst.y);
-    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // A copy writes every pixel of its whole-pixel rect, whatever was there.
     if (copy)
       FillAround({static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.x) + src.w,
                   static_cast<int>(dst.y) + src.h});
     else
       FlushFill();
+    // A sprite with a large opaque middle (a house, a card, a button) drawn at its own size: the middle is
+    // copied and only the rest blended, which gives the same pixels (a fully opaque texel blends into
+    // exactly its own colour).
+    const bool whole = dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h) &&
+                       dst.x == std::round(dst.x) && dst.y == std::round(dst.y);
+    if (!copy && whole && sprite && sprite->texture == texture && sprite->solidW > 0 && c.a == 255 &&
+        _opaqueTarget) {
+      const Box solid = IntersectBox(
+          {sprite->solidX, sprite->solidY, sprite->solidX + sprite->solidW, sprite->solidY + sprite->solidH},
+          {src.x, src.y, src.x + src.w, src.y + src.h});
+      if (solid.Area() >= 1024) {
+        DrawSplit(texture, src, dst, solid);
+        return;
+      }
+    }
+    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(_renderer, texture, &src, &dst);
     return;
   }
@@ -772,6 +787,30 @@ void SceneRenderer::DrawSolid(const Rect& l, const Affine2D& m, Color color) {
   FlushFill();
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(_renderer, nullptr, v, 4, kIndices, 6);
+}
+
+void SceneRenderer::DrawSplit(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                              const Box& solid) {
+  // The texels of `src` around `solid` blended, band by band, then `solid` copied; each part lands where it
+  // would within the whole draw.
+  const Box all{src.x, src.y, src.x + src.w, src.y + src.h};
+  const Box bands[4] = {{all.x0, all.y0, all.x1, solid.y0},
+                        {all.x0, solid.y1, all.x1, all.y1},
+                        {all.x0, solid.y0, solid.x0, solid.y1},
+                        {solid.x1, solid.y0, all.x1, solid.y1}};
+  auto draw = [&](const Box& part) {
+    const SDL_Rect from{part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0};
+    const SDL_FRect to{dst.x + static_cast<float>(part.x0 - src.x),
+                       dst.y + static_cast<float>(part.y0 - src.y), static_cast<float>(from.w),
+                       static_cast<float>(from.h)};
+    SDL_RenderCopyF(_renderer, texture, &from, &to);
+  };
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  for (const Box& band : bands)
+    if (!band.Empty()) draw(band);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  draw(solid);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 void SceneRenderer::HoldFill(const SDL_FRect& rect, Color color) {

@@ -127,6 +127,9 @@ class SceneRenderer {
   // drawn size.
   void DrawTexture(SDL_Texture* texture, int texW, int texH, const Quad& quad, const Affine2D& m, Color color,
                    const SpriteCache::Entry* sprite = nullptr);
+  // Draws `src` of `texture` at `dst` (its own size), blending all but `solid` (texels that are all opaque),
+  // which is copied.
+  void DrawSplit(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, const Box& solid);
   // Cuts a destination far larger than the target down to the texels that reach it; false: nothing to draw.
   bool ClipToTarget(SDL_Rect& src, SDL_FRect& dst) const;
   void DrawSolid(const Rect& local, const Affine2D& m, Color color);

@@ -40,6 +40,45 @@ bool Opaque(SDL_Surface* surface) {
   return opaque;
 }
 
+// A large rect of fully opaque pixels of `surface` (ARGB8888, not wholly opaque): among the rects of rows
+// whose opaque run through the middle column overlap, the one of most pixels. Empty when it is small.
+void SolidRect(SDL_Surface* surface, SpriteCache::Entry& entry) {
+  constexpr int kMinSide = 16;
+  const int w = surface->w, h = surface->h;
+  if (w < kMinSide || h < kMinSide || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const int mid = w / 2;
+  std::vector<int> left(static_cast<std::size_t>(h)), right(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    int l = mid, r = mid;
+    if (row[mid] >> 24 == 0xff) {
+      while (l > 0 && row[l - 1] >> 24 == 0xff) --l;
+      while (r < w && row[r] >> 24 == 0xff) ++r;
+    }
+    left[static_cast<std::size_t>(y)] = l;
+    right[static_cast<std::size_t>(y)] = r;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  long best = 0;
+  for (int y0 = 0; y0 < h; ++y0) {
+    int l = left[static_cast<std::size_t>(y0)], r = right[static_cast<std::size_t>(y0)];
+    for (int y1 = y0; y1 < h && r - l >= kMinSide; ++y1) {
+      l = std::max(l, left[static_cast<std::size_t>(y1)]);
+      r = std::min(r, right[static_cast<std::size_t>(y1)]);
+      const long area = long{r - l} * (y1 - y0 + 1);
+      if (r - l >= kMinSide && y1 - y0 + 1 >= kMinSide && area > best) {
+        best = area;
+        entry.solidX = l;
+        entry.solidY = y0;
+        entry.solidW = r - l;
+        entry.solidH = y1 - y0 + 1;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budget) : _renderer(renderer), _budget(budget) {
@@ -196,8 +235,9 @@ SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int heigh
     }
   }
   const bool opaque = Opaque(surface);
+  Entry made{nullptr, surface->w, surface->h, _frame, opaque, ++_serials};
+  if (!opaque) SolidRect(surface, made);
   SDL_Texture* texture = MakeTexture(surface);
-  const int w = surface->w, h = surface->h;
   SDL_FreeSurface(surface);
   if (!texture) {
     Log::Warning("Cannot make a texture of the sprite {}: {}", sprite.Path(), SDL_GetError());
@@ -205,8 +245,8 @@ SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int heigh
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  auto [it, inserted] =
-      _entries.emplace(Key{id, width, height}, Entry{texture, w, h, _frame, opaque, ++_serials});
+  made.texture = texture;
+  auto [it, inserted] = _entries.emplace(Key{id, width, height}, made);
   (void)inserted;
   return &it->second;
 }

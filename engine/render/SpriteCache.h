@@ -33,6 +33,9 @@ class SpriteCache {
     bool opaque = false;
     // Names this texture for as long as the cache lives (a texture's address may be reused).
     std::uint64_t serial = 0;
+    // A large rect of texels that are all fully opaque (empty when there is none worth copying alone), in
+    // the texture's pixels from its top left: drawn over an opaque frame it needs no blending either.
+    int solidX = 0, solidY = 0, solidW = 0, solidH = 0;
   };
 
   explicit SpriteCache(SDL_Renderer* renderer, std::size_t budget = 512);
