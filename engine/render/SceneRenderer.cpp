@@ -141,6 +141,8 @@ void SceneRenderer::ResetCaches() {
   if (_frame) SDL_DestroyTexture(_frame);
   _frame = nullptr;
   _frameSize = {};
+  _kept = false;
+  _keptTarget = nullptr;
   _forceFull = true;
 }
 
@@ -416,16 +418,31 @@ void SceneRenderer::MergeRegion() {
 void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
   scene.TakeChanges(_changes);
   if (size.width <= 0 || size.height <= 0) return;
-  bool full = _changes.all || _forceFull || _frameScene != &scene || !(_frameSize == size) || !_frame;
-  if (!_frame || !(_frameSize == size)) {
+  SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+  // The software renderer's target keeps what was drawn into it until it is drawn over (a new size, a lost
+  // window, an exposed one: each asks for a whole frame), so it is the kept frame itself, and the copy of a
+  // whole screen a frame (a third of a full frame's memory traffic, most of a small one's work) is saved.
+  // A hardware renderer's target is gone after a present: the frame is kept in a texture of its own.
+  const bool direct = _sprites.Software();
+  if (direct && _frame) {
+    SDL_DestroyTexture(_frame);
+    _frame = nullptr;
+  }
+  bool full = _changes.all || _forceFull || _frameScene != &scene || !(_frameSize == size) ||
+              (direct ? !_kept || previous != _keptTarget : !_frame);
+  if (direct) {
+    _kept = true;
+    _keptTarget = previous;
+    _frameSize = size;
+  } else if (!_frame || !(_frameSize == size)) {
+    _kept = false;
     if (_frame) SDL_DestroyTexture(_frame);
     _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.width,
                                size.height);
     _frameSize = _frame ? size : ScreenSize{};
     if (_frame) SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
   }
-  SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-  if (!_frame || SDL_SetRenderTarget(_renderer, _frame) != 0) {
+  if (!direct && (!_frame || SDL_SetRenderTarget(_renderer, _frame) != 0)) {
     // No frame to keep: draw everything straight into the target, as every frame then must.
     _frameScene = nullptr;
     _records.clear();
@@ -491,15 +508,16 @@ void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
   }
   _forceFull = false;
   _frameScene = &scene;
+  if (direct) return;
   SDL_SetRenderTarget(_renderer, previous);
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
 }
 
 Bitmap SceneRenderer::ReadFrame() {
-  if (!_frame) return {};
+  if (!_frame && !_kept) return {};
   SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-  if (SDL_SetRenderTarget(_renderer, _frame) != 0) return {};
+  if (SDL_SetRenderTarget(_renderer, _frame ? _frame : _keptTarget) != 0) return {};
   Bitmap result = ReadPixels(_frameSize);
   SDL_SetRenderTarget(_renderer, previous);
   return result;

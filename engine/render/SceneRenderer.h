@@ -61,8 +61,9 @@ class SceneRenderer {
   void Render(const Scene& scene, ScreenSize size);
   // The frame for the screen: draws into a kept copy of the last frame only the rectangles that what
   // changed since then (Scene::TakeChanges) covered and covers now, clipped to them, then copies that frame
-  // to the current target. Everything is drawn again when most of the screen changed, when the size, the
-  // scene or the clear colour changed, and when the scene says anything may have changed.
+  // to the current target (the software renderer's target keeps its frame itself: it is drawn into).
+  // Everything is drawn again when most of the screen changed, when the size, the scene or the clear colour
+  // changed, and when the scene says anything may have changed.
   void RenderFrame(Scene& scene, ScreenSize size);
   // The kept frame as RenderFrame last left it (empty before the first one).
   Bitmap ReadFrame();
@@ -171,6 +172,9 @@ class SceneRenderer {
 
   // --- the kept frame and what each object covers in it
   SDL_Texture* _frame = nullptr;
+  // With the software renderer, the target itself keeps the frame: which target, and whether it does.
+  bool _kept = false;
+  SDL_Texture* _keptTarget = nullptr;
   ScreenSize _frameSize{};
   const Scene* _frameScene = nullptr;
   bool _forceFull = true;

@@ -66,6 +66,9 @@ class SpriteCache {
   // Lookups of Get, for checking that a draw asks once.
   std::uint64_t Lookups() const { return _lookups; }
 
+  // Whether the renderer is the software one.
+  bool Software() const { return _software; }
+
   static constexpr int kMaxSide = 4096;
 
  private:
