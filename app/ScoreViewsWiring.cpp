@@ -193,7 +193,7 @@ void AttachScoreViews(SheetScene& scene, const std::filesystem::path& layoutDir)
     AttachRealEstateViews(realEstate->GetObject(), player, configuration, sheetLayout);
   BuildVariantViews(map, player, configuration, sheetLayout);
   AttachTrucks(scene);
-  if (player.Plans) BuildPlanStack(map, *player.Plans, sheetLayout);
+  BuildPlanStack(map, *player.Plans, sheetLayout);
 
   // The title field writes the town's name into the sheet, which saves it.
   if (auto* title = map.GetComponentInChildren<CityTitleController>(true))
