@@ -145,7 +145,7 @@ void AttachSelectionBehaviours(SheetScene& scene) {
     PlanCardModel* plan = view->Model();
     engine::Text* max = view->MaxPoints.Get();
     engine::Object* card = max ? max->GetObject().Parent() : nullptr;
-    if (!plan || !plan->Score || !card) continue;
+    if (!plan || !card) continue;
     // The whole width of the card's points line.
     const engine::RectTransform& line = max->Rect();
     engine::Object& element = card->AddChild("Points");

@@ -196,7 +196,7 @@ void FreeScoreSheetGameStep::EnterState() {
       if (Holds(agency.Checks, box->Model()))
         keep(std::make_unique<TempAgencyTempChecksSelectionHandler>(*this, SelectableOn(box->GetObject()),
                                                                     agency));
-      else if (agency.ScoreChecks && Holds(agency.ScoreChecks->ScoreChecks, box->Model()))
+      else if (Holds(agency.ScoreChecks->ScoreChecks, box->Model()))
         keep(std::make_unique<TempAgencyScoreChecksSelectionHandler>(*this, SelectableOn(box->GetObject()),
                                                                      *agency.ScoreChecks));
     }

@@ -226,11 +226,10 @@ std::pair<engine::Object*, engine::Object*> BuildTempAgencyContent(engine::Objec
   const float row = layout.BoxLabelFontSize + layout.BoxSize + 12;
   engine::Object& temps = BuildStrip(board, "Temps", "score_temps_hired", -4, agency.Checks, layout,
                                      "Sprites/BoxChecked", localization);
-  engine::Object* scores = nullptr;
-  if (agency.ScoreChecks)
-    scores = &BuildStrip(board, "TempAgencyScores", "score_temp_agency_kept", -4 - row,
-                         agency.ScoreChecks->ScoreChecks, layout, "Sprites/BoxCrossed", localization);
-  return {&temps, scores};
+  engine::Object& scores =
+      BuildStrip(board, "TempAgencyScores", "score_temp_agency_kept", -4 - row,
+                 agency.ScoreChecks->ScoreChecks, layout, "Sprites/BoxCrossed", localization);
+  return {&temps, &scores};
 }
 
 std::shared_ptr<engine::AnimatorController> StepBoardAnimations(float seconds) {
