@@ -413,6 +413,8 @@ PopupController& InteractionPrefabs::BuildPopup(engine::Object& parent) {
     text.SetText(word);
     return o.AddComponent<engine::Button>();
   };
+  popup.ButtonWidth = kButtonWidth;
+  popup.ButtonGap = kButtonGap;
   const float x = (kButtonWidth + kButtonGap) / 2;
   popup.CancelButton = &placeButton("Cancel", "Sprites/Cancel", "Cancel", -x);
   popup.ValidateButton = &placeButton("Validate", "Sprites/Validate", "OK", x);
