@@ -142,7 +142,8 @@ SelectorOptionController& BuildOption(Object& option) {
   Object& image = Node(option, "Image", {50, 50});
   controller.Image = &Picture(image, "");
   Object& text = Fill(option, "Text");
-  controller.Text = &Label(text, 34, true);
+  // Inter draws smaller than its size says beside DejaVu; 36 keeps the option as easy to read as before.
+  controller.Text = &Label(text, 36, true);
   controller.OnValidate();
   return controller;
 }

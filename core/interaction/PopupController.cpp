@@ -114,7 +114,11 @@ void PopupController::Update(float /*dt*/) {
   engine::RectTransform* parent = Rect().ParentRect();
   if (!parent) return;
   const engine::Rect screen = parent->WorldRect();
-  if (engine::Vec2{screen.width, screen.height} != _laidOutFor) Refresh(true);
+  // The canvas may take its new scale a frame after the screen its new size: both are watched, or a popup
+  // opened on a tiny window would keep that window's enlargement on the large one.
+  if (engine::Vec2{screen.width, screen.height} != _laidOutFor ||
+      parent->LossyScale().x != _laidOutPixelsPerUnit)
+    Refresh(true);
 }
 
 void PopupController::FitToScreen() {
@@ -124,6 +128,7 @@ void PopupController::FitToScreen() {
   const engine::Rect screen = parent->WorldRect();
   _laidOutFor = {screen.width, screen.height};
   const float pixelsPerUnit = parent->LossyScale().x;
+  _laidOutPixelsPerUnit = pixelsPerUnit;
   const float scale =
       pixelsPerUnit > 0 && pixelsPerUnit < MinPixelsPerUnit ? MinPixelsPerUnit / pixelsPerUnit : 1.0f;
   self.SetLocalScale(scale);

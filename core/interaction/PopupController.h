@@ -86,6 +86,7 @@ class PopupController : public ControllerBase<PopupModel> {
   void FitButtonsToTheirWords();
 
   engine::Vec2 _laidOutFor{-1, -1};
+  float _laidOutPixelsPerUnit = -1;
 
   std::optional<engine::async::TaskCompletionSource<ModalResponse>> _completionTask;
   bool _isOpen = false;

@@ -405,6 +405,32 @@ TEST(SheetScene, TheRestartQuestionCutsNoWordAtAnySizeInFrenchOrEnglish) {
     }
 }
 
+// A question asked on a window a few pixels wide is enlarged to stay readable there; once the window is made
+// large, it is laid out for the large one, as if asked there, and not drawn hundreds of times too large.
+TEST(SheetScene, AQuestionAskedOnATinyWindowFitsTheLargeWindowItIsResizedTo) {
+  SceneApp tiny(Screen(3, 500));
+  tiny.app.Advance(0.5);
+  tiny.app.Back();
+  tiny.app.Advance(0.1);
+  ASSERT_TRUE(tiny.scene.Popup->IsOpen());
+  tiny.app.Platform().SetScreenSize({1080, 2400});
+  tiny.app.Advance(0.5);
+
+  SceneApp large(Screen(1080, 2400));
+  large.app.Advance(0.5);
+  large.app.Back();
+  large.app.Advance(0.6);
+  ASSERT_TRUE(large.scene.Popup->IsOpen());
+  for (const char* part : {"Canvas/SafeArea/Popup/Box", "Canvas/SafeArea/Popup/Box/Cancel",
+                           "Canvas/SafeArea/Popup/Box/Validate"}) {
+    const engine::Rect a = World(tiny, part), b = World(large, part);
+    EXPECT_NEAR(a.width, b.width, 1) << part;
+    EXPECT_NEAR(a.height, b.height, 1) << part;
+    EXPECT_NEAR(a.x, b.x, 1) << part;
+    EXPECT_NEAR(a.y, b.y, 1) << part;
+  }
+}
+
 TEST(SheetScene, TheInterfaceSpeaksTheDevicesLanguageAndEnglishForAnyOther) {
   const struct {
     const char* device;
