@@ -182,6 +182,34 @@ TEST(SheetScene, ALockedBoxLeavesItsPrintedValueClear) {
   EXPECT_GE(locked, 6) << "every ladder ends on a locked box";
 }
 
+// Nothing of a map's own is drawn over its printed frame: the marks, arrows and trucks stay on the paper.
+TEST(SheetScene, NoMarkOfAnyMapIsDrawnOverTheFrame) {
+  SceneApp s(Screen(1280, 720));
+  s.app.Advance(0.5);
+  engine::Object& map = s.app.Find(kMap);
+  const std::string background = map.Path() + "/Background";
+  // The printed frame is 15 of the map's 1400 units wide on every map.
+  for (std::size_t m = 0; m < s.scene.Configuration->MapConfigurations.size(); ++m) {
+    s.scene.Configuration->TrySelect(static_cast<int>(m));
+    s.app.Advance(1);
+    const engine::Rect area = map.Rect().WorldRect();
+    const float frame = area.width * 15 / 1400;
+    const engine::Rect paper{area.x + frame, area.y + frame, area.width - 2 * frame, area.height - 2 * frame};
+    for (engine::Image* image : map.GetComponentsInChildren<engine::Image>()) {
+      const std::string path = image->GetObject().Path();
+      if (!image->IsActiveAndEnabled() || path == background || image->GetColor().a == 0) continue;
+      if (path.find("/Plan Cards") != std::string::npos)
+        continue;  // the plan cards lie on the sheet's corner
+      const engine::Rect r = image->Rect().WorldRect();
+      EXPECT_TRUE(r.x >= paper.x - 0.5f && r.xMax() <= paper.xMax() + 0.5f && r.y >= paper.y - 0.5f &&
+                  r.yMax() <= paper.yMax() + 0.5f)
+          << s.scene.Configuration->MapConfigurations[m]->GetObject().Name() << ": " << path << " at " << r.x
+          << "," << r.y << " " << r.width << "x" << r.height << " outside " << paper.x << "," << paper.y
+          << " " << paper.width << "x" << paper.height;
+    }
+  }
+}
+
 struct MapCase {
   MapType type;
   const char* board;  // the board only this map shows, or nullptr
