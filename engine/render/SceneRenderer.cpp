@@ -86,6 +86,7 @@ TextStyle StyleFor(const Text& text, const RectTransform& rt, float scaleX, floa
   TextStyle style;
   style.pixelSize = static_cast<int>(std::lround(text.FontSize() * scaleY));
   style.bold = text.Bold();
+  style.font = text.Font();
   style.wrapWidth = text.Wrap() ? std::max(1, static_cast<int>(std::lround(rt.GetRect().width * scaleX))) : 0;
   style.lineSpacing = text.LineSpacing();
   style.align = text.GetHorizontalAlignment();
@@ -106,22 +107,24 @@ SceneRenderer* SceneRenderer::Current(const AppContext& context) {
   return context.CurrentRenderer();
 }
 
-SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily,
+SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, FontLibrary::Families fonts,
                              std::optional<std::filesystem::path> cacheFolder)
     : _context(&context),
       _renderer(renderer),
-      _fonts(std::move(fontFamily), cacheFolder),
+      _fonts(std::move(fonts), cacheFolder),
       _sprites(renderer),
       _texts(renderer, _fonts) {
   if (cacheFolder) _sprites.UseDiskCache(*cacheFolder);
   // Layout measures texts at one pixel per canvas unit; drawing uses the same line breaking at the real size.
-  context.SetTextMeasurer([this](std::string_view text, float fontSize, bool bold, float wrapWidth) {
-    TextStyle style;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize)));
-    style.bold = bold;
-    style.wrapWidth = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth))) : 0;
-    return _texts.Measure(text, style);
-  });
+  context.SetTextMeasurer(
+      [this](std::string_view text, float fontSize, bool bold, float wrapWidth, TextFont font) {
+        TextStyle style;
+        style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize)));
+        style.bold = bold;
+        style.font = font;
+        style.wrapWidth = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth))) : 0;
+        return _texts.Measure(text, style);
+      });
   context.AddRenderer(*this);
 }
 

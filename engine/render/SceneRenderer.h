@@ -44,7 +44,7 @@ class SceneRenderer {
  public:
   // Becomes the current renderer of `context` (and its text measurer) while it lives.
   // With a cache folder, rasterised sprites and the fonts' files are kept there for the next start.
-  SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily = FontLibrary::kFamily,
+  SceneRenderer(AppContext& context, SDL_Renderer* renderer, FontLibrary::Families fonts = {},
                 std::optional<std::filesystem::path> cacheFolder = std::nullopt);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
