@@ -210,6 +210,73 @@ Records RecordsOf(const brelvin::PlayerModel& player, bool withoutSelectionFlags
   return out;
 }
 
+// What a load is meant to give back of a sheet in memory: a guided turn's marks that nobody confirmed yet
+// (a number, a fence, an estate segment or a box ticked for the turn) belong to the turn, and the turn is
+// not saved; everything else is the player's and comes back as it was.
+brelvin::Json WithoutTheTurn(brelvin::Json record) {
+  if (!record.is_object() || !record.contains("_type")) return record;
+  const std::string type = record["_type"].get<std::string>();
+  auto temporary = [](const brelvin::Json& r) {
+    return r.contains("IsTemporary") && r["IsTemporary"] == true;
+  };
+  auto box = [&](brelvin::Json& value) {
+    if (!temporary(value)) return;
+    value["IsChecked"] = false;
+    value["IsTemporary"] = false;
+  };
+  if (type.rfind("LocationData,", 0) == 0) {
+    if (temporary(record)) {
+      if (record["StreetNumber"].get<int>() >= 0) {
+        record["StreetNumber"] = -1;
+        record["IsBis"] = false;
+        record["IsPoolValid"] = false;
+      }
+      record["IsTemporary"] = false;
+    }
+  } else if (type.rfind("FenceData,", 0) == 0 || type.rfind("HousingEstatePartData,", 0) == 0) {
+    if (temporary(record)) {
+      record["IsSet"] = false;
+      record["IsTemporary"] = false;
+    }
+  } else if (type.rfind("CheckableData,", 0) == 0) {
+    if (record.contains("CheckableValue")) box(record["CheckableValue"]);
+  } else if (type.rfind("LandscaperData,", 0) == 0) {
+    if (record.contains("CheckableValues"))
+      for (auto& value : record["CheckableValues"]) box(value);
+  }
+  return record;
+}
+
+// The same for the whole sheet; a house whose number goes also leaves its street's fill order (where the
+// ice-cream truck has driven), as the street keeps it.
+Records WithoutTheTurn(const brelvin::PlayerModel& player, const Records& records) {
+  std::map<std::string, std::vector<int>> emptied;  // street record id -> positions whose number goes
+  Records out;
+  for (const auto& [id, text] : records) {
+    const brelvin::Json before = brelvin::Json::parse(text);
+    const brelvin::Json after = WithoutTheTurn(before);
+    if (before.contains("StreetNumber") && before["StreetNumber"] != after["StreetNumber"]) {
+      const int row = before["RowNumber"].get<int>();
+      if (player.Locations && row >= 0 && static_cast<std::size_t>(row) < player.Locations->Rows.Count())
+        if (const auto street = player.Locations->Rows[static_cast<std::size_t>(row)]->PersistentId())
+          emptied[*street].push_back(before["Index"].get<int>());
+    }
+    out[id] = after.dump();
+  }
+  for (const auto& [street, positions] : emptied) {
+    auto it = out.find(street);
+    if (it == out.end()) continue;
+    brelvin::Json record = brelvin::Json::parse(it->second);
+    brelvin::Json kept = brelvin::Json::array();
+    for (const auto& index : record["FillOrder"])
+      if (std::find(positions.begin(), positions.end(), index.get<int>()) == positions.end())
+        kept.push_back(index);
+    record["FillOrder"] = kept;
+    it->second = record.dump();
+  }
+  return out;
+}
+
 std::optional<std::string> FirstDifference(const Records& memory, const Records& loaded) {
   for (const auto& [id, text] : memory) {
     auto it = loaded.find(id);
@@ -386,7 +453,7 @@ class Session {
 
   // The save file as it stands loads into a fresh sheet that equals the sheet in memory.
   std::optional<Break> CheckSaveLoads(const std::string& when) {
-    const Records memory = RecordsOf(*_scene->Player, true);
+    const Records memory = WithoutTheTurn(*_scene->Player, RecordsOf(*_scene->Player, true));
     const std::filesystem::path copy = _folder / "fresh";
     std::error_code ec;
     std::filesystem::remove_all(copy, ec);
@@ -504,7 +571,7 @@ class Session {
   std::optional<Break> Relaunch(const std::string& how) {
     _app->Quit();
     if (auto b = CheckSaveLoads("after the app was " + how)) return b;
-    const Records before = RecordsOf(*_scene->Player, true);
+    const Records before = WithoutTheTurn(*_scene->Player, RecordsOf(*_scene->Player, true));
     if (auto b = Check()) return b;
     Launch();
     if (auto diff = FirstDifference(before, RecordsOf(*_scene->Player, true)))

@@ -162,13 +162,12 @@ TEST(MonkeyEvents, ABreakIsCaughtToldAndShrunkToTheEventThatMadeIt) {
   EXPECT_EQ(ok.events.size(), 6u);
 }
 
-// Off until the save check knows what a guided turn leaves temporary: since cards can be pressed, a pause
-// mid-turn saves a sheet whose temporary marks are taken back at the next load, and the check reads that as a
-// lost change. Run it by hand with --gtest_also_run_disabled_tests.
-TEST(Monkey, DISABLED_SeededRunsKeepEveryInvariant) {
+// The short run of the suite (a few thousand events, well under a minute under the sanitizers);
+// BRELVIN_MONKEY_SEEDS=1,2,3 and BRELVIN_MONKEY_EVENTS=20000 make it a long one.
+TEST(Monkey, SeededRunsKeepEveryInvariant) {
   WorkFolder work;
-  const int events = EnvInt("BRELVIN_MONKEY_EVENTS", 1250);
-  for (const std::uint32_t seed : EnvSeeds("BRELVIN_MONKEY_SEEDS", {1, 2})) {
+  const int events = EnvInt("BRELVIN_MONKEY_EVENTS", 1000);
+  for (const std::uint32_t seed : EnvSeeds("BRELVIN_MONKEY_SEEDS", {1, 2, 3})) {
     const monkey::Outcome first = monkey::RunSeed(seed, events, Options(work));
     if (!first.broken) {
       EXPECT_EQ(static_cast<int>(first.events.size()), events) << "seed " << seed;
@@ -196,6 +195,15 @@ TEST(MonkeyReplays, BreaksFoundOnceStayFixed) {
       {"the quit question's Ok pressed and held when the fingers are lifted", "B; D 0 0.5227 0.5006; W"},
       {"a tall thin window, the quit question, then a large portrait screen",
        "S 3 500; B; S 1080 2400; T 0.446"},
+      // A pause in the middle of a guided turn saves the turn's unconfirmed number; a load takes it back,
+      // and takes its house out of the street's fill order with it.
+      {"a card pressed, a house pressed by a second finger, then the app sent to the background",
+       "D -1 0.9123 0.6765; D 0 0.2627 0.6558; P"},
+      {"a card pressed and dragged onto a house, then the app sent to the background",
+       "D 0 0.9033 0.7382; M 0 0.1133 0.6496; P"},
+      {"a turn started on a small portrait screen, then the app quit from its own question",
+       "S 360 640; D 0 0.7079 0.4110; S 320 200; D 0 0.1777 0.3714; B; D -1 0.5204 0.4738; U -1 0.5204 "
+       "0.4738"},
   };
   for (const auto& c : cases) {
     const monkey::Outcome o = monkey::Replay(monkey::ParseEvents(c.events), Options(work));
