@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/FreeScoreSheetGameStep.h"
 #include "game/flow/GameStateController.h"
 #include "game/scoring/GlobalScoreBoardController.h"
 #include "game/scoring/ScoreModelBase.h"
@@ -192,16 +193,21 @@ std::string ReadAll(const std::filesystem::path& file) {
   return s.str();
 }
 
-// With `withoutSelectionFlags`, where a number or a fence may go now is left out: every step works it out
-// again when it starts (the free sheet after it has loaded the game), so a sheet loaded alone may see it
-// otherwise (the free sheet lets a fence go inside an estate; the fence's own rule does not).
-Records RecordsOf(const brelvin::PlayerModel& player, bool withoutSelectionFlags = false) {
+// What of a sheet the comparisons read. Where a number may go now is worked out again by every step when it
+// starts (the free sheet after it has loaded the game), so a sheet loaded alone, or mid-turn, may see it
+// otherwise: `Marks` leaves every allowed and selectable flag out. On the free sheet a fence follows its
+// own rule before a restart and after it, so `MarksAndFences` keeps the fences' allowed flags.
+enum class Read { Everything, Marks, MarksAndFences };
+
+Records RecordsOf(const brelvin::PlayerModel& player, Read read = Read::Everything) {
   Records out;
   for (brelvin::IPersistent* model : player.CollectPersistentModels()) {
     const auto id = model->PersistentId();
     if (!id || id->empty()) continue;
     brelvin::Json record = brelvin::RecordRegistry::Of(player.Context()).Write(*model->SaveTo());
-    if (withoutSelectionFlags && record.is_object()) {
+    const bool fence = record.is_object() && record.contains("_type") &&
+                       record["_type"].get<std::string>().rfind("FenceData,", 0) == 0;
+    if (read != Read::Everything && record.is_object() && !(fence && read == Read::MarksAndFences)) {
       record.erase("IsAllowed");
       record.erase("CanSelect");
     }
@@ -453,7 +459,7 @@ class Session {
 
   // The save file as it stands loads into a fresh sheet that equals the sheet in memory.
   std::optional<Break> CheckSaveLoads(const std::string& when) {
-    const Records memory = WithoutTheTurn(*_scene->Player, RecordsOf(*_scene->Player, true));
+    const Records memory = WithoutTheTurn(*_scene->Player, RecordsOf(*_scene->Player, Read::Marks));
     const std::filesystem::path copy = _folder / "fresh";
     std::error_code ec;
     std::filesystem::remove_all(copy, ec);
@@ -473,7 +479,7 @@ class Session {
         out = Break{"save", when + ": loading the save file fails: " + errors.front()};
       else if (!warnings.empty())
         out = Break{"save", when + ": loading the save file warns: " + warnings.front()};
-      else if (auto diff = FirstDifference(memory, RecordsOf(*game.player, true)))
+      else if (auto diff = FirstDifference(memory, RecordsOf(*game.player, Read::Marks)))
         out = Break{"save", when + ": the saved sheet does not load as it is in memory: " + *diff};
     }
     // The fresh sheet's lines reached this app's log too (the log is the process's); they are told above.
@@ -571,10 +577,14 @@ class Session {
   std::optional<Break> Relaunch(const std::string& how) {
     _app->Quit();
     if (auto b = CheckSaveLoads("after the app was " + how)) return b;
-    const Records before = WithoutTheTurn(*_scene->Player, RecordsOf(*_scene->Player, true));
+    const brelvin::GameStateController* flow = _scene->Flow;
+    const Read read = flow && dynamic_cast<const brelvin::FreeScoreSheetGameStep*>(flow->CurrentStep())
+                          ? Read::MarksAndFences
+                          : Read::Marks;
+    const Records before = WithoutTheTurn(*_scene->Player, RecordsOf(*_scene->Player, read));
     if (auto b = Check()) return b;
     Launch();
-    if (auto diff = FirstDifference(before, RecordsOf(*_scene->Player, true)))
+    if (auto diff = FirstDifference(before, RecordsOf(*_scene->Player, read)))
       return Break{"save", "the app started again with another sheet than it closed with: " + *diff};
     return std::nullopt;
   }
