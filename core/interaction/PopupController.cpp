@@ -107,13 +107,18 @@ void PopupController::Refresh(bool /*setup*/) {
   LayOut(*model);
 }
 
-void PopupController::Update(float /*dt*/) {
-  // A screen that turns or resizes while the popup is open gets the popup laid out again.
+void PopupController::LateUpdate(float /*dt*/) {
+  // A screen that turns or resizes while the popup is open gets the popup laid out again. The canvas's new
+  // scale comes with the screen's layout, which runs late too, on an object above this one (and so before
+  // it): checked here, the frame that shows the new screen shows the popup fitted to it. The scale is
+  // compared as well as the size, for the screen's size in pixels may be the same before and after.
   if (!_isOpen || !Model()) return;
   engine::RectTransform* parent = Rect().ParentRect();
   if (!parent) return;
   const engine::Rect screen = parent->WorldRect();
-  if (engine::Vec2{screen.width, screen.height} != _laidOutFor) Refresh(true);
+  if (engine::Vec2{screen.width, screen.height} != _laidOutFor ||
+      parent->LossyScale().x != _laidOutPixelsPerUnit)
+    Refresh(true);
 }
 
 void PopupController::FitToScreen() {
@@ -123,6 +128,7 @@ void PopupController::FitToScreen() {
   const engine::Rect screen = parent->WorldRect();
   _laidOutFor = {screen.width, screen.height};
   const float pixelsPerUnit = parent->LossyScale().x;
+  _laidOutPixelsPerUnit = pixelsPerUnit;
   const float scale =
       pixelsPerUnit > 0 && pixelsPerUnit < MinPixelsPerUnit ? MinPixelsPerUnit / pixelsPerUnit : 1.0f;
   self.SetLocalScale(scale);

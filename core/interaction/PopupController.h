@@ -71,7 +71,7 @@ class PopupController : public ControllerBase<PopupModel> {
   void CheckInit() override {}
   void Refresh(bool setup) override;
   void Start() override;
-  void Update(float dt) override;
+  void LateUpdate(float dt) override;
 
  private:
   void Answer(ModalResponse response);
@@ -81,6 +81,7 @@ class PopupController : public ControllerBase<PopupModel> {
   void LayOut(const PopupModel& model);
 
   engine::Vec2 _laidOutFor{-1, -1};
+  float _laidOutPixelsPerUnit = -1;
 
   std::optional<engine::async::TaskCompletionSource<ModalResponse>> _completionTask;
   bool _isOpen = false;

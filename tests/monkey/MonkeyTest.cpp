@@ -201,6 +201,13 @@ TEST(MonkeyReplays, BreaksFoundOnceStayFixed) {
        "D -1 0.9123 0.6765; D 0 0.2627 0.6558; P"},
       {"a card pressed and dragged onto a house, then the app sent to the background",
        "D 0 0.9033 0.7382; M 0 0.1133 0.6496; P"},
+      // A plan's points chosen by hand were not saved, and the recount at the next start set them to 0.
+      {"a plan's points chosen, then the app closed and started again",
+       "D 0 0.9102 0.3743; S 720 1280; D -1 0.0506 0.7984; T 1.163; M 0 0.3066 0.6429; U 0 0.0762 0.7128; "
+       "D -1 0.7571 0.6113; M -1 0.4362 0.6875; X"},
+      {"a plan's points chosen on a small screen, then the app quit from its own question",
+       "S 320 200; D -1 0.9066 0.5546; D 0 0.0432 0.6857; U 0 0.1993 0.3276; D -1 0.2442 0.6210; "
+       "M -1 0.1628 0.5664; B; D 2 0.7660 0.4690; U 2 0.7660 0.4690"},
       {"a turn started on a small portrait screen, then the app quit from its own question",
        "S 360 640; D 0 0.7079 0.4110; S 320 200; D 0 0.1777 0.3714; B; D -1 0.5204 0.4738; U -1 0.5204 "
        "0.4738"},
