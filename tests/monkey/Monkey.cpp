@@ -6,6 +6,7 @@
 #include "core/interaction/IScoreBoard.h"
 #include "core/interaction/PointerLocker.h"
 #include "core/interaction/PopupController.h"
+#include "core/layout/RandomUtil.h"
 #include "core/persistence/IPersistent.h"
 #include "core/persistence/Json.h"
 #include "core/persistence/RecordRegistry.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/FreeScoreSheetGameStep.h"
 #include "game/flow/GameStateController.h"
+#include "game/flow/TurnCardGroup.h"
 #include "game/scoring/GlobalScoreBoardController.h"
 #include "game/scoring/ScoreModelBase.h"
 #include "game/scoring/SumScoreModel.h"
@@ -253,6 +255,17 @@ brelvin::Json WithoutTheTurn(brelvin::Json record) {
   return record;
 }
 
+// The turn's ticks as plain ticks: what a count reads of a box is whether it is ticked.
+brelvin::Json AsTicked(brelvin::Json record) {
+  if (!record.is_object() || !record.contains("_type")) return record;
+  const std::string type = record["_type"].get<std::string>();
+  if (type.rfind("CheckableData,", 0) == 0 && record.contains("CheckableValue"))
+    record["CheckableValue"]["IsTemporary"] = false;
+  else if (type.rfind("LandscaperData,", 0) == 0 && record.contains("CheckableValues"))
+    for (auto& value : record["CheckableValues"]) value["IsTemporary"] = false;
+  return record;
+}
+
 // The same for the whole sheet; a house whose number goes also leaves its street's fill order (where the
 // ice-cream truck has driven), as the street keeps it.
 Records WithoutTheTurn(const brelvin::PlayerModel& player, const Records& records) {
@@ -423,6 +436,11 @@ class Session {
     _app = std::make_unique<testing_support::HeadlessApp>(o);
     _scene = std::make_unique<brelvin::SheetScene>(
         brelvin::BuildSheetScene(_app->Scene(), _app->Platform(), brelvin::DefaultLayoutDir()));
+    // Every deal (turn cards, plans) follows from the launch, as the app's --seed makes it: a replay deals
+    // what the run dealt.
+    const std::uint32_t seed = 0x5eed0000u + static_cast<std::uint32_t>(_launches++);
+    brelvin::RandomUtil::Seed(seed);
+    if (_scene->Hand) _scene->Hand->Seed(seed);
     _app->Advance(0.5);
   }
 
@@ -502,6 +520,10 @@ class Session {
     if (memory == _scoreCheckedFor && text->GetText() == _scoreCheckedText) return std::nullopt;
     _scoreCheckedFor = memory;
     _scoreCheckedText = text->GetText();
+    // A box ticked for the turn counts on the board as any tick does; a load would drop it (the turn is not
+    // saved), so the fresh sheet is handed it as a plain tick.
+    Records counted;
+    for (const auto& [id, text] : memory) counted[id] = AsTicked(brelvin::Json::parse(text)).dump();
     const std::filesystem::path folder = _folder / "score";
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
@@ -516,8 +538,8 @@ class Session {
       for (brelvin::IPersistent* model : game.player->CollectPersistentModels()) {
         const auto id = model->PersistentId();
         if (!id) continue;
-        const auto it = memory.find(*id);
-        if (it == memory.end()) continue;
+        const auto it = counted.find(*id);
+        if (it == counted.end()) continue;
         model->LoadFrom(
             *brelvin::RecordRegistry::Of(game.player->Context()).Read(brelvin::Json::parse(it->second)));
       }
@@ -595,6 +617,7 @@ class Session {
   std::map<int, engine::Vec2> _down;
   bool _paused = false;
   std::size_t _errorsSeen = 0;
+  int _launches = 0;
   Records _scoreCheckedFor;
   std::string _scoreCheckedText;
 };
