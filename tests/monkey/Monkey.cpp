@@ -1030,10 +1030,15 @@ Outcome Replay(const std::vector<Event>& events, const RunOptions& options) {
       options);
 }
 
-Outcome Shrink(const Outcome& broken, const RunOptions& options, int maxReplays) {
+Outcome Shrink(const Outcome& broken, const RunOptions& options, int maxReplays, double maxSeconds) {
   Outcome best = broken;
   if (!broken.broken) return best;
+  const auto start = std::chrono::steady_clock::now();
   int replays = 0;
+  auto budgetLeft = [&] {
+    return replays < maxReplays &&
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < maxSeconds;
+  };
   auto same = [&](const Outcome& o) { return o.broken && o.kind == broken.kind; };
   // The run's own events may depend on the generator only through what they say: replay them as they stand.
   {
@@ -1046,9 +1051,9 @@ Outcome Shrink(const Outcome& broken, const RunOptions& options, int maxReplays)
     }
     best = again;
   }
-  for (std::size_t chunk = std::max<std::size_t>(1, best.events.size() / 2);
-       chunk >= 1 && replays < maxReplays; chunk /= 2) {
-    for (std::size_t i = 0; i < best.events.size() && replays < maxReplays;) {
+  for (std::size_t chunk = std::max<std::size_t>(1, best.events.size() / 2); chunk >= 1 && budgetLeft();
+       chunk /= 2) {
+    for (std::size_t i = 0; i < best.events.size() && budgetLeft();) {
       std::vector<Event> candidate;
       candidate.reserve(best.events.size());
       for (std::size_t j = 0; j < best.events.size(); ++j)

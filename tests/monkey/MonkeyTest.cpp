@@ -13,6 +13,7 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -173,6 +174,9 @@ TEST(Monkey, SeededRunsKeepEveryInvariant) {
       EXPECT_EQ(static_cast<int>(first.events.size()), events) << "seed " << seed;
       continue;
     }
+    // Told at once: shrinking a long run's break takes a while.
+    std::fprintf(stderr, "monkey: seed %u broke after %zu events: %s: %s\nshrinking...\n", seed,
+                 first.events.size(), first.kind.c_str(), first.message.c_str());
     const monkey::Outcome shrunk = monkey::Shrink(first, Options(work));
     ADD_FAILURE() << Report(seed, first, shrunk);
   }
@@ -201,6 +205,17 @@ TEST(MonkeyReplays, BreaksFoundOnceStayFixed) {
        "D -1 0.9123 0.6765; D 0 0.2627 0.6558; P"},
       {"a card pressed and dragged onto a house, then the app sent to the background",
        "D 0 0.9033 0.7382; M 0 0.1133 0.6496; P"},
+      // The mouse pressed again with no release in between (a release the window lost): the list being
+      // dragged never heard the drag end and held the pointer lock for good.
+      {"a list dragged by the mouse, pressed again without a release, then released",
+       "D -1 0.9043 0.3718; B; B; D 0 0.1663 0.4901; M 0 0.0406 0.7049; U 0 0.9626 0.7027; D -1 0.4662 "
+       "0.8043; "
+       "M -1 0.2601 0.7869; D -1 0.6868 0.7138; U -1 0.6868 0.7138"},
+      {"a list dragged by the mouse on a resized screen, pressed again, then released",
+       "D 0 0.6228 0.9042; U 0 0.6228 0.9042; S 1 1; B; T 0.088; D 0 0.4393 0.4242; M 0 0.2156 0.4116; "
+       "U -1 0.6574 0.5872; D -1 0.8943 0.8284; S 1080 2400; D 0 0.0502 0.8360; U 0 0.6714 0.1339; S 1024 "
+       "768; "
+       "D -1 0.3333 0.6739; M -1 0.2806 0.2012; D -1 0.3001 0.8835; U -1 0.3001 0.8835"},
       // A plan's points chosen by hand were not saved, and the recount at the next start set them to 0.
       {"a plan's points chosen, then the app closed and started again",
        "D 0 0.9102 0.3743; S 720 1280; D -1 0.0506 0.7984; T 1.163; M 0 0.3066 0.6429; U 0 0.0762 0.7128; "
