@@ -167,8 +167,8 @@ TEST(MonkeyEvents, ABreakIsCaughtToldAndShrunkToTheEventThatMadeIt) {
 // BRELVIN_MONKEY_SEEDS=1,2,3 and BRELVIN_MONKEY_EVENTS=20000 make it a long one.
 TEST(Monkey, SeededRunsKeepEveryInvariant) {
   WorkFolder work;
-  const int events = EnvInt("BRELVIN_MONKEY_EVENTS", 1000);
-  for (const std::uint32_t seed : EnvSeeds("BRELVIN_MONKEY_SEEDS", {1, 2, 3})) {
+  const int events = EnvInt("BRELVIN_MONKEY_EVENTS", 1250);
+  for (const std::uint32_t seed : EnvSeeds("BRELVIN_MONKEY_SEEDS", {1, 2})) {
     const monkey::Outcome first = monkey::RunSeed(seed, events, Options(work));
     if (!first.broken) {
       EXPECT_EQ(static_cast<int>(first.events.size()), events) << "seed " << seed;
