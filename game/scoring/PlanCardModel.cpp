@@ -55,7 +55,7 @@ void PlanCardModel::ComputeScore(const LocationRowModelArray& rows) {
   // A plan the streets do not complete keeps its score: 0 on a new sheet, or the points the player chose
   // for it by hand on the free sheet, which a recount must not take back.
   if (status == PlanScoreStatus::None) return;
-  if (Score) Score->SetScore(status == PlanScoreStatus::Max ? _maxPoints : _minPoints);
+  Score->SetScore(status == PlanScoreStatus::Max ? _maxPoints : _minPoints);
   SetIsApproved(true);
 }
 
@@ -97,7 +97,7 @@ void PlanCardModel::LoadFromRecord(const PlanCardData& data) {
   SetIsApproved(data.IsApproved);
   // A scored plan is never recomputed, so its points come back with its status. A plan not scored yet keeps
   // what its own score record gives back (points chosen by hand on the free sheet), whichever loads first.
-  if (Score && _scoreStatus != PlanScoreStatus::None)
+  if (_scoreStatus != PlanScoreStatus::None)
     Score->SetScore(_scoreStatus == PlanScoreStatus::Max ? _maxPoints : _minPoints);
 }
 
