@@ -128,6 +128,14 @@ SDL_Surface* TextCache::Rasterise(std::string_view text, const TextStyle& style,
   return target;
 }
 
+const TextCache::Entry* TextCache::Find(std::string_view text, const TextStyle& style, std::uint32_t rgb) {
+  if (text.empty() || style.pixelSize <= 0) return nullptr;
+  auto it = _entries.find(KeyView{text, style, rgb});
+  if (it == _entries.end() || !it->second.texture) return nullptr;
+  it->second.lastUsed = _frame;
+  return &it->second;
+}
+
 const TextCache::Entry* TextCache::Get(std::string_view text, const TextStyle& style, std::uint32_t rgb) {
   if (text.empty() || style.pixelSize <= 0) return nullptr;
   if (auto it = _entries.find(KeyView{text, style, rgb}); it != _entries.end()) {

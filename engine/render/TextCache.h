@@ -51,6 +51,8 @@ class TextCache {
   // Nullptr for an empty text (or one made only of line breaks) and when rendering fails. `rgb` is
   // 0xRRGGBB.
   const Entry* Get(std::string_view text, const TextStyle& style, std::uint32_t rgb = 0xFFFFFF);
+  // The entry when it is already rendered (nothing is rendered here); nullptr otherwise.
+  const Entry* Find(std::string_view text, const TextStyle& style, std::uint32_t rgb = 0xFFFFFF);
   // Size in pixels the text takes in this style.
   Vec2 Measure(std::string_view text, const TextStyle& style);
   void EndFrame();
