@@ -108,14 +108,15 @@ void PopupController::Refresh(bool /*setup*/) {
   LayOut(*model);
 }
 
-void PopupController::Update(float /*dt*/) {
-  // A screen that turns or resizes while the popup is open gets the popup laid out again.
+void PopupController::LateUpdate(float /*dt*/) {
+  // A screen that turns or resizes while the popup is open gets the popup laid out again. The canvas's new
+  // scale comes with the screen's layout, which runs late too, on an object above this one (and so before
+  // it): checked here, the frame that shows the new screen shows the popup fitted to it. The scale is
+  // compared as well as the size, for the screen's size in pixels may be the same before and after.
   if (!_isOpen || !Model()) return;
   engine::RectTransform* parent = Rect().ParentRect();
   if (!parent) return;
   const engine::Rect screen = parent->WorldRect();
-  // The canvas may take its new scale a frame after the screen its new size: both are watched, or a popup
-  // opened on a tiny window would keep that window's enlargement on the large one.
   if (engine::Vec2{screen.width, screen.height} != _laidOutFor ||
       parent->LossyScale().x != _laidOutPixelsPerUnit)
     Refresh(true);

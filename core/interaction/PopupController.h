@@ -75,7 +75,7 @@ class PopupController : public ControllerBase<PopupModel> {
   void CheckInit() override {}
   void Refresh(bool setup) override;
   void Start() override;
-  void Update(float dt) override;
+  void LateUpdate(float dt) override;
 
  private:
   void Answer(ModalResponse response);

@@ -141,6 +141,10 @@ void EventSystem::ProcessPointer(const PointerEvent& event) {
 
   switch (event.phase) {
     case PointerPhase::Down:
+      // A press whose release never came (the window lost it, a finger's id came back) ends first, as a
+      // cancel: its drag ends and its object is released, or they would wait for a release for good (a list
+      // being dragged holds the sheet's pointer lock until then).
+      if (state.pressed) HandleUp(state, over, true);
       data.button = PointerButton::Left;
       data.buttonHeld = true;
       HandleEnterExit(state, over);

@@ -113,7 +113,10 @@ void FreeScoreSheetGameStep::PrepareSheet() {
       house->SetCanSelect(house->IsAllowed());
       if (FenceModel* fence = house->Fence()) {
         fence->SetCanSelect(house->NextLocation() != nullptr);
-        fence->SetIsAllowed(true);
+        // The fence's own rule, as every later change of its neighbours applies it: none across a claimed
+        // estate or between a number and its bis copy. A blanket "allowed" here would answer otherwise
+        // after a restart than before it.
+        fence->ComputeIsAllowed();
       }
       if (HousingEstatePartModel* part = house->HousingEstatePart()) part->SetCanSelect(false);
     }

@@ -52,11 +52,11 @@ void PlanCardModel::ComputeScore(const LocationRowModelArray& rows) {
     for (const auto& estate : taken) estate.SetUsed();
 
   SetScoreStatus(status);
-  const std::int32_t points = status == PlanScoreStatus::Max   ? _maxPoints
-                              : status == PlanScoreStatus::Min ? _minPoints
-                                                               : 0;
-  Score->SetScore(points);
-  if (status != PlanScoreStatus::None) SetIsApproved(true);
+  // A plan the streets do not complete keeps its score: 0 on a new sheet, or the points the player chose
+  // for it by hand on the free sheet, which a recount must not take back.
+  if (status == PlanScoreStatus::None) return;
+  Score->SetScore(status == PlanScoreStatus::Max ? _maxPoints : _minPoints);
+  SetIsApproved(true);
 }
 
 void PlanCardModel::OnValidate() {
@@ -95,11 +95,10 @@ void PlanCardModel::LoadFromRecord(const PlanCardData& data) {
   _planSizes.CopyFrom(data.PlanSizes);
   SetScoreStatus(static_cast<PlanScoreStatus>(data.ScoreStatus));
   SetIsApproved(data.IsApproved);
-  // A scored plan is never recomputed, so its points come back with its status.
-  const std::int32_t points = _scoreStatus == PlanScoreStatus::Max   ? _maxPoints
-                              : _scoreStatus == PlanScoreStatus::Min ? _minPoints
-                                                                     : 0;
-  Score->SetScore(points);
+  // A scored plan is never recomputed, so its points come back with its status. A plan not scored yet keeps
+  // what its own score record gives back (points chosen by hand on the free sheet), whichever loads first.
+  if (_scoreStatus != PlanScoreStatus::None)
+    Score->SetScore(_scoreStatus == PlanScoreStatus::Max ? _maxPoints : _minPoints);
 }
 
 }  // namespace brelvin

@@ -337,6 +337,43 @@ TEST(SheetScene, AResizeLaysTheScreenOutAgainAtOnceEvenThroughNothing) {
   EXPECT_NEAR(back.height, landscapeMap.height, 0.01);
 }
 
+// The frame that follows a resize draws the open popup as it stays: its own scale answers the canvas's new
+// scale at once, not a frame later.
+TEST(SheetScene, AnOpenPopupIsScaledForTheNewScreenInTheFirstFrameAfterAResize) {
+  const engine::ScreenSize turns[][2] = {{{1, 1}, {2400, 1080}},
+                                         {{2400, 1080}, {320, 200}},
+                                         {{320, 200}, {1280, 720}},
+                                         {{640, 360}, {3, 500}},
+                                         {{3, 500}, {1080, 2400}}};
+  for (const auto& turn : turns) {
+    const std::string what = std::to_string(turn[0].width) + "x" + std::to_string(turn[0].height) + " to " +
+                             std::to_string(turn[1].width) + "x" + std::to_string(turn[1].height);
+    SceneApp s(Screen(turn[0].width, turn[0].height));
+    auto question = std::make_shared<brelvin::PopupModel>();
+    question->SetTitle("A question");
+    [[maybe_unused]] auto answer = s.scene.Popup->Open(question);
+    s.app.Advance(0.5);
+    engine::Object& popup = s.scene.Popup->GetObject();
+    s.app.Platform().SetScreenSize(turn[1]);
+    s.app.Frame();  // the frame that draws the new screen
+    // Scaled up only where the canvas draws its units smaller than the popup's least pixels per unit.
+    const float pixelsPerUnit = popup.Rect().ParentRect()->LossyScale().x;
+    const float least = s.scene.Popup->MinPixelsPerUnit;
+    const float wanted = pixelsPerUnit < least ? least / pixelsPerUnit : 1.0f;
+    EXPECT_NEAR(popup.Rect().LocalScale().x, wanted, wanted * 1e-4f) << what;
+    const engine::Rect firstBox = s.app.Find("Canvas/SafeArea/Popup/Box").Rect().WorldRect();
+    s.app.Frames(3);
+    const engine::Rect box = s.app.Find("Canvas/SafeArea/Popup/Box").Rect().WorldRect();
+    EXPECT_NEAR(firstBox.x, box.x, 0.01) << what;
+    EXPECT_NEAR(firstBox.y, box.y, 0.01) << what;
+    EXPECT_NEAR(firstBox.width, box.width, 0.01) << what;
+    EXPECT_NEAR(firstBox.height, box.height, 0.01) << what;
+    // And the box lies on the screen.
+    EXPECT_GE(box.x, -0.01) << what;
+    EXPECT_LE(box.xMax(), static_cast<float>(turn[1].width) + 0.01f) << what;
+  }
+}
+
 TEST(SheetScene, OnALandscapePhoneHousesAndButtonsAreBigEnoughToPress) {
   SceneApp s(Screen(640, 360));
   for (const auto& street : s.scene.Houses)

@@ -6,6 +6,7 @@
 #include "core/interaction/IScoreBoard.h"
 #include "core/interaction/PointerLocker.h"
 #include "core/interaction/PopupController.h"
+#include "core/layout/RandomUtil.h"
 #include "core/persistence/IPersistent.h"
 #include "core/persistence/Json.h"
 #include "core/persistence/RecordRegistry.h"
@@ -17,7 +18,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/FreeScoreSheetGameStep.h"
 #include "game/flow/GameStateController.h"
+#include "game/flow/TurnCardGroup.h"
 #include "game/scoring/GlobalScoreBoardController.h"
 #include "game/scoring/ScoreModelBase.h"
 #include "game/scoring/SumScoreModel.h"
@@ -192,20 +195,103 @@ std::string ReadAll(const std::filesystem::path& file) {
   return s.str();
 }
 
-// With `withoutSelectionFlags`, where a number or a fence may go now is left out: every step works it out
-// again when it starts (the free sheet after it has loaded the game), so a sheet loaded alone may see it
-// otherwise (the free sheet lets a fence go inside an estate; the fence's own rule does not).
-Records RecordsOf(const brelvin::PlayerModel& player, bool withoutSelectionFlags = false) {
+// What of a sheet the comparisons read. Where a number may go now is worked out again by every step when it
+// starts (the free sheet after it has loaded the game), so a sheet loaded alone, or mid-turn, may see it
+// otherwise: `Marks` leaves every allowed and selectable flag out. On the free sheet a fence follows its
+// own rule before a restart and after it, so `MarksAndFences` keeps the fences' allowed flags.
+enum class Read { Everything, Marks, MarksAndFences };
+
+Records RecordsOf(const brelvin::PlayerModel& player, Read read = Read::Everything) {
   Records out;
   for (brelvin::IPersistent* model : player.CollectPersistentModels()) {
     const auto id = model->PersistentId();
     if (!id || id->empty()) continue;
     brelvin::Json record = brelvin::RecordRegistry::Of(player.Context()).Write(*model->SaveTo());
-    if (withoutSelectionFlags && record.is_object()) {
+    const bool fence = record.is_object() && record.contains("_type") &&
+                       record["_type"].get<std::string>().rfind("FenceData,", 0) == 0;
+    if (read != Read::Everything && record.is_object() && !(fence && read == Read::MarksAndFences)) {
       record.erase("IsAllowed");
       record.erase("CanSelect");
     }
     out[*id] = record.dump();
+  }
+  return out;
+}
+
+// What a load is meant to give back of a sheet in memory: a guided turn's marks that nobody confirmed yet
+// (a number, a fence, an estate segment or a box ticked for the turn) belong to the turn, and the turn is
+// not saved; everything else is the player's and comes back as it was.
+brelvin::Json WithoutTheTurn(brelvin::Json record) {
+  if (!record.is_object() || !record.contains("_type")) return record;
+  const std::string type = record["_type"].get<std::string>();
+  auto temporary = [](const brelvin::Json& r) {
+    return r.contains("IsTemporary") && r["IsTemporary"] == true;
+  };
+  auto box = [&](brelvin::Json& value) {
+    if (!temporary(value)) return;
+    value["IsChecked"] = false;
+    value["IsTemporary"] = false;
+  };
+  if (type.rfind("LocationData,", 0) == 0) {
+    if (temporary(record)) {
+      if (record["StreetNumber"].get<int>() >= 0) {
+        record["StreetNumber"] = -1;
+        record["IsBis"] = false;
+        record["IsPoolValid"] = false;
+      }
+      record["IsTemporary"] = false;
+    }
+  } else if (type.rfind("FenceData,", 0) == 0 || type.rfind("HousingEstatePartData,", 0) == 0) {
+    if (temporary(record)) {
+      record["IsSet"] = false;
+      record["IsTemporary"] = false;
+    }
+  } else if (type.rfind("CheckableData,", 0) == 0) {
+    if (record.contains("CheckableValue")) box(record["CheckableValue"]);
+  } else if (type.rfind("LandscaperData,", 0) == 0) {
+    if (record.contains("CheckableValues"))
+      for (auto& value : record["CheckableValues"]) box(value);
+  }
+  return record;
+}
+
+// The turn's ticks as plain ticks: what a count reads of a box is whether it is ticked.
+brelvin::Json AsTicked(brelvin::Json record) {
+  if (!record.is_object() || !record.contains("_type")) return record;
+  const std::string type = record["_type"].get<std::string>();
+  if (type.rfind("CheckableData,", 0) == 0 && record.contains("CheckableValue"))
+    record["CheckableValue"]["IsTemporary"] = false;
+  else if (type.rfind("LandscaperData,", 0) == 0 && record.contains("CheckableValues"))
+    for (auto& value : record["CheckableValues"]) value["IsTemporary"] = false;
+  return record;
+}
+
+// The same for the whole sheet; a house whose number goes also leaves its street's fill order (where the
+// ice-cream truck has driven), as the street keeps it.
+Records WithoutTheTurn(const brelvin::PlayerModel& player, const Records& records) {
+  std::map<std::string, std::vector<int>> emptied;  // street record id -> positions whose number goes
+  Records out;
+  for (const auto& [id, text] : records) {
+    const brelvin::Json before = brelvin::Json::parse(text);
+    const brelvin::Json after = WithoutTheTurn(before);
+    if (before.contains("StreetNumber") && before["StreetNumber"] != after["StreetNumber"]) {
+      const int row = before["RowNumber"].get<int>();
+      if (player.Locations && row >= 0 && static_cast<std::size_t>(row) < player.Locations->Rows.Count())
+        if (const auto street = player.Locations->Rows[static_cast<std::size_t>(row)]->PersistentId())
+          emptied[*street].push_back(before["Index"].get<int>());
+    }
+    out[id] = after.dump();
+  }
+  for (const auto& [street, positions] : emptied) {
+    auto it = out.find(street);
+    if (it == out.end()) continue;
+    brelvin::Json record = brelvin::Json::parse(it->second);
+    brelvin::Json kept = brelvin::Json::array();
+    for (const auto& index : record["FillOrder"])
+      if (std::find(positions.begin(), positions.end(), index.get<int>()) == positions.end())
+        kept.push_back(index);
+    record["FillOrder"] = kept;
+    it->second = record.dump();
   }
   return out;
 }
@@ -350,6 +436,11 @@ class Session {
     _app = std::make_unique<testing_support::HeadlessApp>(o);
     _scene = std::make_unique<brelvin::SheetScene>(
         brelvin::BuildSheetScene(_app->Scene(), _app->Platform(), brelvin::DefaultLayoutDir()));
+    // Every deal (turn cards, plans) follows from the launch, as the app's --seed makes it: a replay deals
+    // what the run dealt.
+    const std::uint32_t seed = 0x5eed0000u + static_cast<std::uint32_t>(_launches++);
+    brelvin::RandomUtil::Seed(seed);
+    if (_scene->Hand) _scene->Hand->Seed(seed);
     _app->Advance(0.5);
   }
 
@@ -386,7 +477,7 @@ class Session {
 
   // The save file as it stands loads into a fresh sheet that equals the sheet in memory.
   std::optional<Break> CheckSaveLoads(const std::string& when) {
-    const Records memory = RecordsOf(*_scene->Player, true);
+    const Records memory = WithoutTheTurn(*_scene->Player, RecordsOf(*_scene->Player, Read::Marks));
     const std::filesystem::path copy = _folder / "fresh";
     std::error_code ec;
     std::filesystem::remove_all(copy, ec);
@@ -406,7 +497,7 @@ class Session {
         out = Break{"save", when + ": loading the save file fails: " + errors.front()};
       else if (!warnings.empty())
         out = Break{"save", when + ": loading the save file warns: " + warnings.front()};
-      else if (auto diff = FirstDifference(memory, RecordsOf(*game.player, true)))
+      else if (auto diff = FirstDifference(memory, RecordsOf(*game.player, Read::Marks)))
         out = Break{"save", when + ": the saved sheet does not load as it is in memory: " + *diff};
     }
     // The fresh sheet's lines reached this app's log too (the log is the process's); they are told above.
@@ -429,6 +520,10 @@ class Session {
     if (memory == _scoreCheckedFor && text->GetText() == _scoreCheckedText) return std::nullopt;
     _scoreCheckedFor = memory;
     _scoreCheckedText = text->GetText();
+    // A box ticked for the turn counts on the board as any tick does; a load would drop it (the turn is not
+    // saved), so the fresh sheet is handed it as a plain tick.
+    Records counted;
+    for (const auto& [id, text] : memory) counted[id] = AsTicked(brelvin::Json::parse(text)).dump();
     const std::filesystem::path folder = _folder / "score";
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
@@ -443,8 +538,8 @@ class Session {
       for (brelvin::IPersistent* model : game.player->CollectPersistentModels()) {
         const auto id = model->PersistentId();
         if (!id) continue;
-        const auto it = memory.find(*id);
-        if (it == memory.end()) continue;
+        const auto it = counted.find(*id);
+        if (it == counted.end()) continue;
         model->LoadFrom(
             *brelvin::RecordRegistry::Of(game.player->Context()).Read(brelvin::Json::parse(it->second)));
       }
@@ -504,10 +599,14 @@ class Session {
   std::optional<Break> Relaunch(const std::string& how) {
     _app->Quit();
     if (auto b = CheckSaveLoads("after the app was " + how)) return b;
-    const Records before = RecordsOf(*_scene->Player, true);
+    const brelvin::GameStateController* flow = _scene->Flow;
+    const Read read = flow && dynamic_cast<const brelvin::FreeScoreSheetGameStep*>(flow->CurrentStep())
+                          ? Read::MarksAndFences
+                          : Read::Marks;
+    const Records before = WithoutTheTurn(*_scene->Player, RecordsOf(*_scene->Player, read));
     if (auto b = Check()) return b;
     Launch();
-    if (auto diff = FirstDifference(before, RecordsOf(*_scene->Player, true)))
+    if (auto diff = FirstDifference(before, RecordsOf(*_scene->Player, read)))
       return Break{"save", "the app started again with another sheet than it closed with: " + *diff};
     return std::nullopt;
   }
@@ -518,6 +617,7 @@ class Session {
   std::map<int, engine::Vec2> _down;
   bool _paused = false;
   std::size_t _errorsSeen = 0;
+  int _launches = 0;
   Records _scoreCheckedFor;
   std::string _scoreCheckedText;
 };
@@ -930,10 +1030,15 @@ Outcome Replay(const std::vector<Event>& events, const RunOptions& options) {
       options);
 }
 
-Outcome Shrink(const Outcome& broken, const RunOptions& options, int maxReplays) {
+Outcome Shrink(const Outcome& broken, const RunOptions& options, int maxReplays, double maxSeconds) {
   Outcome best = broken;
   if (!broken.broken) return best;
+  const auto start = std::chrono::steady_clock::now();
   int replays = 0;
+  auto budgetLeft = [&] {
+    return replays < maxReplays &&
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < maxSeconds;
+  };
   auto same = [&](const Outcome& o) { return o.broken && o.kind == broken.kind; };
   // The run's own events may depend on the generator only through what they say: replay them as they stand.
   {
@@ -946,9 +1051,9 @@ Outcome Shrink(const Outcome& broken, const RunOptions& options, int maxReplays)
     }
     best = again;
   }
-  for (std::size_t chunk = std::max<std::size_t>(1, best.events.size() / 2);
-       chunk >= 1 && replays < maxReplays; chunk /= 2) {
-    for (std::size_t i = 0; i < best.events.size() && replays < maxReplays;) {
+  for (std::size_t chunk = std::max<std::size_t>(1, best.events.size() / 2); chunk >= 1 && budgetLeft();
+       chunk /= 2) {
+    for (std::size_t i = 0; i < best.events.size() && budgetLeft();) {
       std::vector<Event> candidate;
       candidate.reserve(best.events.size());
       for (std::size_t j = 0; j < best.events.size(); ++j)

@@ -79,7 +79,9 @@ Outcome RunSeed(std::uint32_t seed, int count, const RunOptions& options);
 // The given events, each checked.
 Outcome Replay(const std::vector<Event>& events, const RunOptions& options);
 // The shortest prefix of `broken.events` with events removed that still breaks in the same way, within a
-// budget of replays.
-Outcome Shrink(const Outcome& broken, const RunOptions& options, int maxReplays = 300);
+// budget of replays and of time (a long run's break replays thousands of events each time; the shortest
+// found when the time is up is told).
+Outcome Shrink(const Outcome& broken, const RunOptions& options, int maxReplays = 300,
+               double maxSeconds = 900);
 
 }  // namespace monkey

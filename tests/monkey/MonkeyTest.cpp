@@ -13,6 +13,7 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -162,10 +163,9 @@ TEST(MonkeyEvents, ABreakIsCaughtToldAndShrunkToTheEventThatMadeIt) {
   EXPECT_EQ(ok.events.size(), 6u);
 }
 
-// Off until the save check knows what a guided turn leaves temporary: since cards can be pressed, a pause
-// mid-turn saves a sheet whose temporary marks are taken back at the next load, and the check reads that as a
-// lost change. Run it by hand with --gtest_also_run_disabled_tests.
-TEST(Monkey, DISABLED_SeededRunsKeepEveryInvariant) {
+// The short run of the suite (a few thousand events, well under a minute under the sanitizers);
+// BRELVIN_MONKEY_SEEDS=1,2,3 and BRELVIN_MONKEY_EVENTS=20000 make it a long one.
+TEST(Monkey, SeededRunsKeepEveryInvariant) {
   WorkFolder work;
   const int events = EnvInt("BRELVIN_MONKEY_EVENTS", 1250);
   for (const std::uint32_t seed : EnvSeeds("BRELVIN_MONKEY_SEEDS", {1, 2})) {
@@ -174,6 +174,9 @@ TEST(Monkey, DISABLED_SeededRunsKeepEveryInvariant) {
       EXPECT_EQ(static_cast<int>(first.events.size()), events) << "seed " << seed;
       continue;
     }
+    // Told at once: shrinking a long run's break takes a while.
+    std::fprintf(stderr, "monkey: seed %u broke after %zu events: %s: %s\nshrinking...\n", seed,
+                 first.events.size(), first.kind.c_str(), first.message.c_str());
     const monkey::Outcome shrunk = monkey::Shrink(first, Options(work));
     ADD_FAILURE() << Report(seed, first, shrunk);
   }
@@ -196,6 +199,33 @@ TEST(MonkeyReplays, BreaksFoundOnceStayFixed) {
       {"the quit question's Ok pressed and held when the fingers are lifted", "B; D 0 0.5227 0.5006; W"},
       {"a tall thin window, the quit question, then a large portrait screen",
        "S 3 500; B; S 1080 2400; T 0.446"},
+      // A pause in the middle of a guided turn saves the turn's unconfirmed number; a load takes it back,
+      // and takes its house out of the street's fill order with it.
+      {"a card pressed, a house pressed by a second finger, then the app sent to the background",
+       "D -1 0.9123 0.6765; D 0 0.2627 0.6558; P"},
+      {"a card pressed and dragged onto a house, then the app sent to the background",
+       "D 0 0.9033 0.7382; M 0 0.1133 0.6496; P"},
+      // The mouse pressed again with no release in between (a release the window lost): the list being
+      // dragged never heard the drag end and held the pointer lock for good.
+      {"a list dragged by the mouse, pressed again without a release, then released",
+       "D -1 0.9043 0.3718; B; B; D 0 0.1663 0.4901; M 0 0.0406 0.7049; U 0 0.9626 0.7027; D -1 0.4662 "
+       "0.8043; "
+       "M -1 0.2601 0.7869; D -1 0.6868 0.7138; U -1 0.6868 0.7138"},
+      {"a list dragged by the mouse on a resized screen, pressed again, then released",
+       "D 0 0.6228 0.9042; U 0 0.6228 0.9042; S 1 1; B; T 0.088; D 0 0.4393 0.4242; M 0 0.2156 0.4116; "
+       "U -1 0.6574 0.5872; D -1 0.8943 0.8284; S 1080 2400; D 0 0.0502 0.8360; U 0 0.6714 0.1339; S 1024 "
+       "768; "
+       "D -1 0.3333 0.6739; M -1 0.2806 0.2012; D -1 0.3001 0.8835; U -1 0.3001 0.8835"},
+      // A plan's points chosen by hand were not saved, and the recount at the next start set them to 0.
+      {"a plan's points chosen, then the app closed and started again",
+       "D 0 0.9102 0.3743; S 720 1280; D -1 0.0506 0.7984; T 1.163; M 0 0.3066 0.6429; U 0 0.0762 0.7128; "
+       "D -1 0.7571 0.6113; M -1 0.4362 0.6875; X"},
+      {"a plan's points chosen on a small screen, then the app quit from its own question",
+       "S 320 200; D -1 0.9066 0.5546; D 0 0.0432 0.6857; U 0 0.1993 0.3276; D -1 0.2442 0.6210; "
+       "M -1 0.1628 0.5664; B; D 2 0.7660 0.4690; U 2 0.7660 0.4690"},
+      {"a turn started on a small portrait screen, then the app quit from its own question",
+       "S 360 640; D 0 0.7079 0.4110; S 320 200; D 0 0.1777 0.3714; B; D -1 0.5204 0.4738; U -1 0.5204 "
+       "0.4738"},
   };
   for (const auto& c : cases) {
     const monkey::Outcome o = monkey::Replay(monkey::ParseEvents(c.events), Options(work));

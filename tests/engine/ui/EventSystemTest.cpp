@@ -209,6 +209,34 @@ TEST_F(EventSystemTest, ADragPastTheThresholdReleasesThePressAndCancelsTheClick)
                                "Strip:Drag -30", "Strip:EndDrag"));
 }
 
+// A press whose release never came (the window lost it, a finger's id came back) ends before the next press
+// of the same pointer: its drag is ended and its object released, without a click, so nothing waits for a
+// release that will not come.
+TEST_F(EventSystemTest, APressAgainWithoutAReleaseEndsTheEarlierDragAndPressFirst) {
+  engine::Object& strip = ImageBox("Strip", 0, 500, 800, 100);
+  strip.AddComponent<DragRecorder>(log);
+  for (const int pointer : {engine::PointerEvent::kMousePointer, 0}) {
+    log.clear();
+    Down({350, 550}, pointer);
+    Move({300, 550}, pointer);
+    Down({150, 150}, pointer);  // again, with no release in between
+    Up({150, 150}, pointer);
+    Log expected{"Strip:BeginDrag", "Strip:Drag -50", "Strip:EndDrag", "A:Enter+held",
+                 "A:Down",          "A:Up",           "A:Click"};
+    // A lifted finger hovers nothing; the mouse stays over A until it moves off.
+    if (pointer >= 0) expected.push_back("A:Exit");
+    EXPECT_EQ(log, expected) << "pointer " << pointer;
+    Move({700, 150}, pointer);
+  }
+  log.clear();
+  Down({150, 150}, 0);
+  Down({450, 150}, 0);
+  Up({450, 150}, 0);
+  EXPECT_THAT(log, ElementsAre("A:Enter+held", "A:Down", "A:Up", "A:Exit", "B:Enter+held", "B:Down", "B:Up",
+                               "B:Click", "B:Exit"))
+      << "the earlier press is released without a click";
+}
+
 TEST_F(EventSystemTest, CancelReleasesWithoutClicking) {
   Down({150, 150});
   events.CancelAll();

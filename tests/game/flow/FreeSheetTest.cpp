@@ -293,6 +293,41 @@ TEST(FreeSheetAfterRestart, AGameSavedDuringAGuidedStepOffersEveryHouseWhereANum
   std::filesystem::remove_all(folder);
 }
 
+// Where a fence may go is the fence's own rule, before a restart and after it: none across a claimed
+// estate, none between a number and its bis copy; the outer fences of the estate stay free.
+TEST(FreeSheetAfterRestart, AFenceThatMayNotCutAClaimedEstateStaysSoAfterARestart) {
+  const auto folder = testing_support::HeadlessApp::ArtifactPath("fence-restart");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  auto allowed = [](AppRun& run) {
+    std::vector<bool> out;
+    for (int i = 0; i < 10; ++i) out.push_back(run.House(0, i).Fence()->IsAllowed());
+    return out;
+  };
+  std::vector<bool> before;
+  {
+    AppRun first(folder);
+    first.WriteStreet(0, "1 2 3 4 5 6 7 8 9 10");  // a whole street: one estate, the street's ends its fences
+    first.WriteStreet(1, "1 3 3b . . . . . . . .");
+    first.House(0, 4).HousingEstatePart()->SetIsSet(true);
+    first.app.Advance(0.5);
+    before = allowed(first);
+    for (int i = 0; i < 9; ++i)
+      EXPECT_FALSE(before[static_cast<std::size_t>(i)]) << "fence after house " << i;
+    EXPECT_FALSE(first.House(1, 1).Fence()->IsAllowed()) << "between a 3 and its bis copy";
+    first.player->SaveAll();
+  }
+  AppRun second(folder);
+  EXPECT_TRUE(second.House(0, 4).HousingEstatePart()->IsSet());
+  EXPECT_EQ(allowed(second), before);
+  EXPECT_FALSE(second.House(1, 1).Fence()->IsAllowed());
+  EXPECT_TRUE(second.House(1, 0).Fence()->IsAllowed());
+  // A press on a fence inside the claimed estate opens nothing.
+  second.Open(second.LocationView(0, 4).Fence->GetObject().Path());
+  EXPECT_EQ(second.OpenPanels(), 0u);
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace flow_test
 

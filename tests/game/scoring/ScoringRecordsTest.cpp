@@ -190,6 +190,33 @@ TEST_F(ScoringPersistence, ACompletedPlanKeepsItsPointsAfterARestart) {
   EXPECT_EQ(restored.Cards[0]->ScoreStatus(), PlanScoreStatus::Max);
 }
 
+// The plan list panel writes a plan's points by hand; a restart gives them back, and the plans' total
+// with them, while a scored plan still takes its points from its status; no recount takes them back.
+TEST_F(ScoringPersistence, PointsChosenByHandForAPlanComeBackAfterARestart) {
+  auto& plans = *player->Plans;
+  plans.Cards[0]->Apply(brelvin::PlanCardValue(8, 4, {3, 6}));
+  Fill(0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {2, 5});
+  Fill(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {5});
+  plans.ComputeScore();
+  ASSERT_EQ(plans.Cards[0]->ScoreStatus(), PlanScoreStatus::Max);
+  plans.Cards[2]->Score->SetScore(5);  // as the list panel writes it
+  plans.Score->SetScore(13);
+  player->SaveAll();
+
+  auto& second = Restarted();
+  auto& restored = *second.Plans;
+  EXPECT_EQ(restored.Cards[0]->Score->Score(), 8);
+  EXPECT_EQ(restored.Cards[1]->Score->Score(), 0);
+  EXPECT_EQ(restored.Cards[2]->ScoreStatus(), PlanScoreStatus::None);
+  EXPECT_EQ(restored.Cards[2]->Score->Score(), 5);
+  EXPECT_EQ(restored.Score->Score(), 13);
+  // A recount of the streets, which do not complete that plan, leaves the chosen points alone.
+  second.ComputeAllScores();
+  EXPECT_EQ(restored.Cards[2]->ScoreStatus(), PlanScoreStatus::None);
+  EXPECT_EQ(restored.Cards[2]->Score->Score(), 5);
+  EXPECT_EQ(restored.Score->Score(), 13);
+}
+
 TEST_F(ScoringPersistence, TheTracksComeBackAfterARestart) {
   SelectMap(brelvin::MapType::Halloween);
   Model<brelvin::LandscaperModel>("Parks/Parks 1").Add();
