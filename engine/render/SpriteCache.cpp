@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace engine::render {
 namespace {
@@ -19,25 +20,6 @@ bool IsSvg(const std::string& file) {
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".svg";
-}
-
-// Whether every pixel of `surface` is fully opaque (a surface without an alpha channel always is).
-bool Opaque(SDL_Surface* surface) {
-  if (!surface->format->Amask) return true;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  bool opaque = surface->format->BytesPerPixel == 4;
-  const Uint32 amask = surface->format->Amask;
-  for (int y = 0; opaque && y < surface->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
-    for (int x = 0; x < surface->w; ++x)
-      if ((row[x] & amask) != amask) {
-        opaque = false;
-        break;
-      }
-  }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return opaque;
 }
 
 }  // namespace
@@ -85,6 +67,7 @@ const SpriteCache::Entry* SpriteCache::Get(const Sprite& sprite, int width, int 
 SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int height, bool svg) {
   const int id = sprite.Id();
   SDL_Surface* surface = nullptr;
+  std::optional<SpriteDiskCache::Loaded> kept;
   if (svg) {
     auto source = _svgSources.find(id);
     if (source == _svgSources.end()) {
@@ -104,9 +87,14 @@ SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int heigh
       KindOf(sprite).failed = true;
       return nullptr;
     }
-    if (_disk) surface = _disk->Load(source->second.hash, svgBytes.size(), width, height);
-    if (surface) {
+    if (_disk) kept = _disk->LoadTexture(_renderer, source->second.hash, svgBytes.size(), width, height);
+    if (kept) {
       ++_diskLoads;
+      SDL_SetTextureBlendMode(kept->texture, SDL_BLENDMODE_BLEND);
+      auto [it, inserted] = _entries.emplace(
+          Key{id, width, height}, Entry{kept->texture, kept->width, kept->height, _frame, kept->opaque});
+      (void)inserted;
+      return &it->second;
     } else {
       SDL_RWops* rw = SDL_RWFromConstMem(svgBytes.data(), static_cast<int>(svgBytes.size()));
       surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
@@ -125,7 +113,7 @@ SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int heigh
     KindOf(sprite).failed = true;
     return nullptr;
   }
-  const bool opaque = Opaque(surface);
+  const bool opaque = SpriteDiskCache::Opaque(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
   const int w = surface->w, h = surface->h;
   SDL_FreeSurface(surface);
