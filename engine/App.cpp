@@ -40,6 +40,7 @@ App::App(Backend& backend)
       _rendererGeneration(backend.RendererGeneration()),
       _lastTime(backend.Now()) {
   _context->SetPlatform(&backend);
+  _renderer->SetTargetKeepsFrame(backend.TargetKeepsFrame());
   _input.reserve(64);
   // Presses in progress when the app goes to the background would otherwise never be released.
   _pauseSubscription = backend.PauseObservable().Subscribe([this](bool paused) {

@@ -141,6 +141,7 @@ void SceneRenderer::ResetCaches() {
   if (_frame) SDL_DestroyTexture(_frame);
   _frame = nullptr;
   _frameSize = {};
+  _keptTarget = nullptr;
   _forceFull = true;
 }
 
@@ -173,7 +174,19 @@ void SceneRenderer::ClearIfPending() {
   SDL_RenderClear(_renderer);
 }
 
+void SceneRenderer::SetTargetKeepsFrame(bool keeps) {
+  if (_targetKeepsFrame == keeps) return;
+  _targetKeepsFrame = keeps;
+  _keptTarget = nullptr;
+  _forceFull = true;
+}
+
+void SceneRenderer::NoteDrawingOutsideFrame() {
+  if (!_inFrame && _targetKeepsFrame && SDL_GetRenderTarget(_renderer) == _keptTarget) _forceFull = true;
+}
+
 void SceneRenderer::Render(const Scene& scene, ScreenSize size) {
+  NoteDrawingOutsideFrame();
   Begin(size);
   _opaqueTarget = _clear.a >= 1;
   // Cleared lazily: when the first thing drawn is an opaque fill of the whole target (a sheet's paper), the
@@ -192,6 +205,7 @@ void SceneRenderer::Render(const Scene& scene, ScreenSize size) {
 }
 
 void SceneRenderer::RenderSubtree(const Object& root, ScreenSize size) {
+  NoteDrawingOutsideFrame();
   Begin(size);
   if (root.ActiveInHierarchy()) {
     const float alpha = root.Parent() ? CanvasGroup::EffectiveAlpha(*root.Parent()) : 1.f;
@@ -413,16 +427,32 @@ void SceneRenderer::MergeRegion() {
 void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
   scene.TakeChanges(_changes);
   if (size.width <= 0 || size.height <= 0) return;
-  bool full = _changes.all || _forceFull || _frameScene != &scene || !(_frameSize == size) || !_frame;
-  if (!_frame || !(_frameSize == size)) {
+  SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+  _inFrame = true;
+  struct FrameEnd {
+    bool& inFrame;
+    ~FrameEnd() { inFrame = false; }
+  } frameEnd{_inFrame};
+  // Drawn in place, the target is the kept frame: what it held is the last frame if it is the same target
+  // at the same size.
+  const bool inPlace = _targetKeepsFrame;
+  if (inPlace && _frame) {
+    SDL_DestroyTexture(_frame);
+    _frame = nullptr;
+  }
+  bool full = _changes.all || _forceFull || _frameScene != &scene || !(_frameSize == size) ||
+              (inPlace ? previous != _keptTarget : !_frame);
+  if (inPlace) {
+    _keptTarget = previous;
+    _frameSize = size;
+  } else if (!_frame || !(_frameSize == size)) {
     if (_frame) SDL_DestroyTexture(_frame);
     _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.width,
                                size.height);
     _frameSize = _frame ? size : ScreenSize{};
     if (_frame) SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
   }
-  SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-  if (!_frame || SDL_SetRenderTarget(_renderer, _frame) != 0) {
+  if (!inPlace && (!_frame || SDL_SetRenderTarget(_renderer, _frame) != 0)) {
     // No frame to keep: draw everything straight into the target, as every frame then must.
     _frameScene = nullptr;
     _records.clear();
@@ -483,12 +513,22 @@ void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
   }
   _forceFull = false;
   _frameScene = &scene;
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  if (inPlace) return;
   SDL_SetRenderTarget(_renderer, previous);
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
 }
 
 Bitmap SceneRenderer::ReadFrame() {
+  if (_targetKeepsFrame) {
+    if (!_frameScene) return {};
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    if (SDL_SetRenderTarget(_renderer, _keptTarget) != 0) return {};
+    Bitmap result = ReadPixels(_frameSize);
+    SDL_SetRenderTarget(_renderer, previous);
+    return result;
+  }
   if (!_frame) return {};
   SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
   if (SDL_SetRenderTarget(_renderer, _frame) != 0) return {};

@@ -66,6 +66,11 @@ class SceneRenderer {
   void RenderFrame(Scene& scene, ScreenSize size);
   // The kept frame as RenderFrame last left it (empty before the first one).
   Bitmap ReadFrame();
+  // The target keeps what was drawn into it from one present to the next (an off-screen texture, a window
+  // surface in memory): RenderFrame then draws the changes into the target itself, with no second copy of
+  // the screen and no copy of it at every frame. Anything else drawn into that target between frames
+  // (Render, RenderSubtree) makes the next frame a full one.
+  void SetTargetKeepsFrame(bool keeps);
   // Draws `root` and what is below it, whether or not it is a canvas, over what the target holds.
   void RenderSubtree(const Object& root, ScreenSize size);
 
@@ -154,6 +159,12 @@ class SceneRenderer {
 
   // --- the kept frame and what each object covers in it
   SDL_Texture* _frame = nullptr;
+  bool _targetKeepsFrame = false;
+  // The target RenderFrame drew into when it keeps the frame, and whether a RenderFrame is under way.
+  SDL_Texture* _keptTarget = nullptr;
+  bool _inFrame = false;
+  // Something other than RenderFrame is drawing into the kept target.
+  void NoteDrawingOutsideFrame();
   ScreenSize _frameSize{};
   const Scene* _frameScene = nullptr;
   bool _forceFull = true;

@@ -99,6 +99,13 @@ SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int heigh
       SDL_RWops* rw = SDL_RWFromConstMem(svgBytes.data(), static_cast<int>(svgBytes.size()));
       surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
       if (rw) SDL_RWclose(rw);
+      // One layout for every SVG texture, the one the disk cache keeps: a picture rasterised now and one
+      // read back on the next start are the same texture, and blend to the same pixels.
+      if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = argb;
+      }
       if (surface) {
         ++_rasterisations;
         if (_disk) _disk->Store(source->second.hash, svgBytes.size(), width, height, surface);

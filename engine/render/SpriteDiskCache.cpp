@@ -27,7 +27,7 @@ constexpr int kMaxSide = 4096;
 struct Header {
   char magic[8];
   std::uint32_t rasteriser;   // SDL_image's version: another one may draw other pixels
-  std::uint32_t pixelFormat;  // the rasteriser's own (kept as it made it: its texture blends as it did)
+  std::uint32_t pixelFormat;  // ARGB8888
   std::uint64_t contentHash;
   std::uint64_t contentSize;
   std::int32_t askedWidth;
@@ -40,9 +40,9 @@ struct Header {
 };
 static_assert(sizeof(Header) == 64);
 
-// The 32-bit layouts an entry may hold: SDL_image's SVG pictures, and the one anything else is turned into.
+// The layout of every entry, and of every SVG texture (SpriteCache turns what SDL_image makes into it).
 bool KeptFormat(std::uint32_t format) {
-  return format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_ARGB8888;
+  return format == SDL_PIXELFORMAT_ARGB8888;
 }
 
 std::uint32_t RasteriserVersion() {
@@ -213,8 +213,8 @@ std::optional<SpriteDiskCache::Loaded> SpriteDiskCache::LoadTexture(SDL_Renderer
   const Header& h = opened->header;
   // The texture must be the one the rasterised surface made (SDL_CreateTextureFromSurface): a texture of
   // another layout blends through other code, to other pixels. A software renderer keeps a texture of the
-  // surface's own layout as a surface in memory, which the file is read straight into; for any other
-  // renderer the pixels go through a surface of their own, as on the start that rasterised them.
+  // surface's layout as a surface in memory, which the file is read straight into; for any other renderer
+  // the pixels go through a surface of their own, as on the start that rasterised them.
   SDL_RendererInfo info{};
   bool direct = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   if (direct) {

@@ -34,8 +34,7 @@ class SpriteDiskCache {
   // The entry's file for a drawing of `hash` asked at `width`x`height`.
   std::filesystem::path EntryPath(std::uint64_t hash, int width, int height) const;
 
-  // The picture kept for the drawing asked at that size (a surface the caller frees, in the layout it was
-  // rasterised in), or nullptr.
+  // The picture kept for the drawing asked at that size (an ARGB8888 surface the caller frees), or nullptr.
   SDL_Surface* Load(std::uint64_t hash, std::uint64_t size, int width, int height) const;
   // The same picture as a texture of `renderer` (the caller destroys it), the very texture its surface
   // would make; read straight into it where the renderer keeps its pixels in memory, so that no second

@@ -132,15 +132,26 @@ TEST(SheetSave, AnUnchangedSheetIsNotWrittenAgainAndAChangedOneAlwaysIs) {
     app.Quit();  // a change just before the quit
     EXPECT_EQ(game.saver->SaveCount(), settled + 1);
   }
-  const FileIdentity saved = IdentityOf(file);
   {
-    // Loaded and left alone: quitting writes nothing.
+    // Loaded: the score tracks recount what the quit saved before their debounced recount ran (which may
+    // write once); from then on the sheet is left alone, and neither the pause nor the quit writes.
     HeadlessApp app(In(dir.Path()));
     auto game = BuildGameModels(app.Scene(), app.Platform(), DefaultLayoutDir());
     EXPECT_EQ(House(*game.player, 0, 2).StreetNumber(), 6);
-    app.Advance(3);
+    app.Advance(8);
+    const int settled = game.saver->SaveCount();
+    const FileIdentity before = IdentityOf(file);
     app.Pause(true);
     app.Pause(false);
+    app.Quit();
+    EXPECT_EQ(game.saver->SaveCount(), settled);
+    EXPECT_EQ(IdentityOf(file), before);
+  }
+  const FileIdentity saved = IdentityOf(file);
+  {
+    // Loaded and quit at once: nothing to write.
+    HeadlessApp app(In(dir.Path()));
+    auto game = BuildGameModels(app.Scene(), app.Platform(), DefaultLayoutDir());
     app.Quit();
     EXPECT_EQ(game.saver->SaveCount(), 0);
     EXPECT_EQ(IdentityOf(file), saved);

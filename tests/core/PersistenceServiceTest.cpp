@@ -571,6 +571,7 @@ TEST_F(Persistence, AFifoOrFolderAtTheBackupIsSetAsideAtLoadAndTheNextSaveKeepsA
     EXPECT_TRUE(save_test::IsOdd(kind, aside[0], {}));
     EXPECT_EQ(Values(s), (std::map<std::string, int>{{"CheckableModel-Z", 9}}));
     s.Save();
+    s.AddOrUpdate(Box("CheckableModel-Z", 10));  // an unchanged sheet would not be written again
     s.Save();
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File("save.json.bak"))));
   }

@@ -131,7 +131,40 @@ struct Step {
   bool small;  // touches little of the screen: must be drawn as a part, not as a whole frame
 };
 
+void PlayScript(PartialRedraw& t);
+
+// The headless target keeps its frame, so the changes are drawn into it in place.
 TEST_F(PartialRedraw, EveryFrameEqualsAFullRedrawOverAScriptedSequenceOfChanges) {
+  PlayScript(*this);
+}
+
+// A target that loses its frame at a present (a window's renderer) is drawn through a kept copy.
+TEST_F(PartialRedraw, EveryFrameThroughAKeptCopyEqualsAFullRedrawOverTheSameChanges) {
+  Renderer().SetTargetKeepsFrame(false);
+  app.Scene().MarkDirty();
+  app.Frame();
+  EXPECT_TRUE(Renderer().LastFrame().full);
+  PlayScript(*this);
+}
+
+// Whatever else draws into the target between frames, the next frame draws everything again.
+TEST_F(PartialRedraw, DrawingIntoTheKeptTargetBetweenFramesMakesTheNextFrameWhole) {
+  auto& renderer = Renderer();
+  const engine::ScreenSize size = app.Platform().GetScreenSize();
+  renderer.Render(app.Scene(), size);
+  At("House 2").Rect().SetAnchoredPosition({150, 180});
+  app.Frame();
+  EXPECT_TRUE(renderer.LastFrame().full);
+  EXPECT_EQ(Differences(renderer.ReadFrame(), app.Render()), "");
+  At("House 2").Rect().SetAnchoredPosition({160, 180});
+  app.Frame();
+  EXPECT_FALSE(renderer.LastFrame().full);
+  EXPECT_EQ(Differences(renderer.ReadFrame(), app.Render()), "");
+}
+
+void PlayScript(PartialRedraw& t) {
+  auto Renderer = [&t]() -> engine::render::SceneRenderer& { return t.Renderer(); };
+  auto& app = t.app;
   const std::vector<Step> steps = {
       {"move a house",
        [](PartialRedraw& t) {
@@ -234,7 +267,7 @@ TEST_F(PartialRedraw, EveryFrameEqualsAFullRedrawOverAScriptedSequenceOfChanges)
   ASSERT_EQ(Differences(first, app.Render()), "");
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    step.change(*this);
+    step.change(t);
     app.Frame();
     const auto& stats = Renderer().LastFrame();
     if (step.small) {

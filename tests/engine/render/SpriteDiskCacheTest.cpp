@@ -142,12 +142,15 @@ TEST_F(SpriteDiskCacheTest, ATranslucentSpriteFromDiskBlendsToTheSamePixelsAsThe
   EXPECT_EQ(warm.FromDisk(), 1u);
   EXPECT_TRUE(SamePixels(cold.picture, uncached));
   EXPECT_TRUE(SamePixels(warm.picture, uncached));
-  // Some of the frame shows through, or the test would not test blending.
+  // Some of the frame shows through, or the test would not test blending: a pixel that is neither the
+  // frame's nor one of the drawing's own colours.
+  const auto frame = uncached.Pixel(0, 0);
   bool blended = false;
   for (int y = 0; y < uncached.Height() && !blended; ++y)
     for (int x = 0; x < uncached.Width() && !blended; ++x) {
       const auto p = uncached.Pixel(x, y);
-      blended = p.a == 255 && p.b > p.r && p.r > 0x20;
+      blended = !(p == frame) && !(p == engine::render::Rgba{0x20, 0x50, 0xc0, 255}) &&
+                !(p == engine::render::Rgba{0xf0, 0xd0, 0x20, 255});
     }
   EXPECT_TRUE(blended);
 }
