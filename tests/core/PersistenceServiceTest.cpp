@@ -615,6 +615,7 @@ TEST_F(ModelLoad, RecordsFromTheBackupReachTheModelsAndTheFailureIsStillReported
     auto& s = *sp;
     s.AddOrUpdate(Box("CheckableModel-A", 10));
     s.Save();
+    s.AddOrUpdate(Box("CheckableModel-Z", 0));  // a changed sheet: the first save becomes the backup
     s.Save();
   }
   WriteFile(File("save.json"), "{");
