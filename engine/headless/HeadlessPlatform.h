@@ -95,8 +95,6 @@ class HeadlessPlatform final : public Backend {
   // Stands for a minimised or hidden window.
   void SetScreenVisible(bool visible) { _visible = visible; }
   void Present() override { ++_presents; }
-  // The frame is a texture of ours that nothing else draws into.
-  bool TargetKeepsFrame() const override { return true; }
   void WaitForNextFrame() override { _now += _frameStep; }
   // Each wait the loop asked for, with its limit (nothing: until input). Unless SetSleepsPass(true), no
   // time passes in them, so tests that step the clock by hand see the frames they ask for.

@@ -29,9 +29,6 @@ class Backend : public Platform {
   virtual bool ScreenVisible() const { return true; }
   // Shows what was drawn since the last present.
   virtual void Present() = 0;
-  // The renderer's target still holds the last frame after a present (an off-screen texture), so the
-  // renderer may draw only what changed into it instead of keeping a copy of the screen of its own.
-  virtual bool TargetKeepsFrame() const { return false; }
   // Blocks until the next frame is due under the target frame rate; the headless backend never waits.
   virtual void WaitForNextFrame() = 0;
   // Nothing needs a frame for `seconds` (nothing: until something happens): blocks until input or a window
