@@ -20,8 +20,10 @@ void SheetSaver::SaveNow() {
   PlayerModel* player = _player.Get();
   if (!player || !_loaded) return;
   try {
-    player->SaveAll();
-    ++_saves;
+    if (player->SaveAll())
+      ++_saves;
+    else
+      ++_unchanged;
     _lastSaveFailed = false;
   } catch (const std::exception& e) {
     _lastSaveFailed = true;

@@ -14,7 +14,8 @@ class PlayerModel;
 
 // Keeps the player's sheet on disk: when the app goes to the background, when it quits, and once the sheet
 // has been quiet for a while after a change, so that a crash or a killed app costs at most a few seconds of
-// play. Sits on the player's object.
+// play. A sheet unchanged since the last save (or the load) is not written again. Sits on the player's
+// object.
 class SheetSaver : public engine::Component {
  public:
   static constexpr double kQuietSeconds = 2.0;
@@ -29,7 +30,9 @@ class SheetSaver : public engine::Component {
   void WaitForLoad() { _loaded = false; }
   void LoadDone() { _loaded = true; }
   bool IsWaitingForLoad() const { return !_loaded; }
+  // Saves written, and saves skipped because the file already held the sheet as it is.
   int SaveCount() const { return _saves; }
+  int UnchangedCount() const { return _unchanged; }
   // The last save attempted failed (nothing was written since).
   bool LastSaveFailed() const { return _lastSaveFailed; }
 
@@ -44,6 +47,7 @@ class SheetSaver : public engine::Component {
   engine::rx::Subscription _quit;
   engine::rx::Subscription _changes;
   int _saves = 0;
+  int _unchanged = 0;
   bool _lastSaveFailed = false;
   bool _loaded = true;
 };

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string_view>
 
 #include <chrono>
@@ -184,6 +185,66 @@ BENCHMARK(BM_Startup_SheetFirstFrame_1920x1080_ColdVsFloor)
     ->Iterations(1)
     ->Repetitions(21)
     ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// Instructions of the same warm start-up and of the floor, counted by callgrind (the wall time of a start-up
+// swings with the machine's load; its instruction count does not). Without valgrind the counts are 0 and the
+// label says so.
+std::optional<std::string> FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const auto colon = rest.find(':');
+    const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+  }
+  return std::nullopt;
+}
+
+double CountInstructions(const std::string& valgrind, const std::vector<std::string>& argv) {
+  char logName[] = "/tmp/brelvin-bench-callgrind-XXXXXX";
+  const int log = mkstemp(logName);
+  if (log < 0) throw std::runtime_error("cannot make a log file");
+  ::close(log);
+  std::vector<std::string> run{valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                               std::string("--log-file=") + logName};
+  run.insert(run.end(), argv.begin(), argv.end());
+  RunOnce(run);
+  double count = 0;
+  std::ifstream in(logName);
+  std::string line;
+  // "==123== Collected : 196492824"
+  while (std::getline(in, line))
+    if (const auto at = line.find("Collected :"); at != std::string::npos)
+      count = std::atof(line.c_str() + at + 11);
+  std::remove(logName);
+  if (count <= 0) throw std::runtime_error("callgrind reported no instruction count");
+  return count;
+}
+
+void BM_Startup_SheetFirstFrame_1920x1080_InstructionsVsFloor(benchmark::State& state) {
+  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", "1920x1080"};
+  const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, "1920", "1080"};
+  const auto valgrind = FindOnPath("valgrind");
+  RunOnce(app);  // the cache warm
+  double appCount = 0, floorCount = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (valgrind) {
+      appCount = CountInstructions(*valgrind, app);
+      floorCount = CountInstructions(*valgrind, floor);
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  if (!valgrind) state.SetLabel("valgrind not found: no counts");
+  state.counters["app_Minstr"] = appCount / 1e6;
+  state.counters["floor_Minstr"] = floorCount / 1e6;
+  state.counters["ratio"] = floorCount > 0 ? appCount / floorCount : 0;
+}
+BENCHMARK(BM_Startup_SheetFirstFrame_1920x1080_InstructionsVsFloor)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // Peak resident memory of the whole sheet's start-up against the bare-SDL floor at the same size.

@@ -51,7 +51,7 @@ class FindAllRange {
         while (top.component < components.size()) {
           engine::Component* c = components[top.component++].get();
           if (c->IsDestroying()) continue;
-          if (auto* t = dynamic_cast<T*>(c)) {
+          if (auto* t = engine::ComponentCast<T>(c)) {
             _current = t;
             return;
           }

@@ -122,7 +122,25 @@ const RecordRegistry& PersistenceService::Records() const {
   return *_records;
 }
 
-void PersistenceService::Save() {
+std::optional<PersistenceService::FileMark> PersistenceService::MarkOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  FileMark mark;
+  mark.device = static_cast<unsigned long>(st.st_dev);
+  mark.inode = static_cast<unsigned long>(st.st_ino);
+  mark.size = static_cast<long long>(st.st_size);
+  mark.seconds = static_cast<long long>(st.st_mtim.tv_sec);
+  mark.nanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+  return mark;
+}
+
+void PersistenceService::Remember(std::string text) {
+  _onDisk.reset();
+  if (const auto mark = MarkOf(SavePath()); mark && mark->size == static_cast<long long>(text.size()))
+    _onDisk = OnDisk{std::move(text), *mark};
+}
+
+bool PersistenceService::Save() {
   RequireFolder();
   const RecordRegistry& records = Records();
   GameSave save;
@@ -132,9 +150,15 @@ void PersistenceService::Save() {
     save.Data.reserve(_dataDictionary.size());
     for (const auto& [id, record] : _dataDictionary) save.Data.push_back(record);
   }
-  const std::string text = save.Serialize(records);
+  std::string text = save.Serialize(records);
+  // An unchanged sheet costs no write and no fsync; the file is checked to be the one that holds it.
+  if (_onDisk && !_currentFileUnreadable && _onDisk->text == text && MarkOf(SavePath()) == _onDisk->mark)
+    return false;
+  _onDisk.reset();
   AtomicFileWriter::Write(*_ops, _dataFolder, FileName, text, !_currentFileUnreadable);
   _currentFileUnreadable = false;
+  Remember(std::move(text));
+  return true;
 }
 
 void PersistenceService::CheckWritable() {
@@ -159,9 +183,11 @@ PersistenceService::DataMap PersistenceService::ParseSave(std::string_view text,
 
 PersistenceService::DataMap PersistenceService::ReadAndParse(const std::filesystem::path& path,
                                                              std::span<IPersistent* const> models,
-                                                             Check check) const {
-  DataMap records = ParseSave(ReadWholeFile(path), Records());
+                                                             Check check, std::string* text) const {
+  std::string read = ReadWholeFile(path);
+  DataMap records = ParseSave(read, Records());
   if (check) check(records, models);
+  if (text) *text = std::move(read);
   return records;
 }
 
@@ -187,12 +213,17 @@ void PersistenceService::LoadChecked(std::span<IPersistent* const> models, Check
   const std::filesystem::path main = SavePath();
   const std::filesystem::path backup = BackupPath();
   std::string what;
+  _onDisk.reset();
   if (Exists(main)) {
     try {
-      DataMap records = ReadAndParse(main, models, check);
-      std::lock_guard lock(_mutex);
-      _dataDictionary.swap(records);
+      std::string text;
+      DataMap records = ReadAndParse(main, models, check, &text);
+      {
+        std::lock_guard lock(_mutex);
+        _dataDictionary.swap(records);
+      }
       _currentFileUnreadable = false;
+      Remember(std::move(text));
       return;
     } catch (const std::exception& e) {
       std::string failure;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,13 +39,19 @@ class PersistenceService {
   PersistenceService(const PersistenceService&) = delete;
   PersistenceService& operator=(const PersistenceService&) = delete;
 
-  void SetDataFolder(std::filesystem::path dataFolder) { _dataFolder = std::move(dataFolder); }
+  void SetDataFolder(std::filesystem::path dataFolder) {
+    _dataFolder = std::move(dataFolder);
+    _onDisk.reset();
+  }
   const std::filesystem::path& DataFolder() const { return _dataFolder; }
   // The record types the file is written and read with: the app's own (RecordRegistry::Of).
   void SetRecords(const RecordRegistry& records) { _records = &records; }
   bool HasRecords() const { return _records != nullptr; }
   // The version written into the save; the app's version by default.
-  void SetVersion(std::string version) { _version = std::move(version); }
+  void SetVersion(std::string version) {
+    _version = std::move(version);
+    _onDisk.reset();
+  }
   const std::string& Version() const { return _version; }
 
   std::filesystem::path SavePath() const { return _dataFolder / FileName; }
@@ -57,9 +64,11 @@ class PersistenceService {
   // (std::invalid_argument): written, it would make the whole file unloadable.
   void AddOrUpdate(std::shared_ptr<IData> data);
 
-  // Writes every record. Throws SaveWriteError (with the cause) when the file could not be written; the
-  // previous file and the records are then as they were.
-  void Save();
+  // Writes every record, unless "save.json" already holds exactly these bytes: the file this service last
+  // wrote or loaded, untouched since (same file, size and modification time). Returns whether it wrote.
+  // Throws SaveWriteError (with the cause) when the file could not be written; the previous file and the
+  // records are then as they were, and the next save writes.
+  bool Save();
 
   // Finds out at start-up, before the first save, whether the data folder can be written at all (a
   // read-only mount, a full disk). Throws SaveWriteError naming the folder and the cause.
@@ -83,8 +92,21 @@ class PersistenceService {
  private:
   using Check = void (*)(const DataMap&, std::span<IPersistent* const>);
   void LoadChecked(std::span<IPersistent* const> models, Check check);
-  DataMap ReadAndParse(const std::filesystem::path& path, std::span<IPersistent* const> models,
-                       Check check) const;
+  DataMap ReadAndParse(const std::filesystem::path& path, std::span<IPersistent* const> models, Check check,
+                       std::string* text = nullptr) const;
+  // What "save.json" holds, as far as this service knows: its bytes and the file's identity when they were
+  // read or written. Anything else at the name (changed, replaced, removed) is not trusted to hold them.
+  struct FileMark {
+    unsigned long device = 0, inode = 0;
+    long long size = 0, seconds = 0, nanoseconds = 0;
+    bool operator==(const FileMark&) const = default;
+  };
+  struct OnDisk {
+    std::string text;
+    FileMark mark;
+  };
+  static std::optional<FileMark> MarkOf(const std::filesystem::path& path);
+  void Remember(std::string text);
   std::filesystem::path Quarantine(const std::filesystem::path& path, std::string& failure);
   void RequireFolder() const;
   const RecordRegistry& Records() const;
@@ -97,6 +119,7 @@ class PersistenceService {
   DataMap _dataDictionary;
   // The current "save.json" was found unreadable and could not be moved aside: it must not become the backup.
   bool _currentFileUnreadable = false;
+  std::optional<OnDisk> _onDisk;
 };
 
 }  // namespace brelvin

@@ -19,47 +19,76 @@
 namespace engine::render {
 namespace {
 
-constexpr char kMagic[8] = {'B', 'R', 'V', 'S', 'P', 'R', '1', '\n'};
+constexpr char kMagic[8] = {'B', 'R', 'V', 'S', 'P', 'R', '2', '\n'};
+constexpr std::uint32_t kOpaque = 1;
 // Pictures larger than this are not kept (nor read back): a damaged header must not make us allocate.
 constexpr int kMaxSide = 4096;
 
 struct Header {
   char magic[8];
-  std::uint32_t rasteriser;  // SDL_image's version: another one may draw other pixels
-  std::uint32_t pixelFormat;
+  std::uint32_t rasteriser;   // SDL_image's version: another one may draw other pixels
+  std::uint32_t pixelFormat;  // ARGB8888
   std::uint64_t contentHash;
   std::uint64_t contentSize;
   std::int32_t askedWidth;
   std::int32_t askedHeight;
   std::int32_t width;
   std::int32_t height;
-  std::uint64_t pixelSum;
+  std::uint64_t pixelSum;  // of the pixels and the flags
+  std::uint32_t flags;     // kOpaque
+  std::uint32_t reserved;
 };
-static_assert(sizeof(Header) == 56);
+static_assert(sizeof(Header) == 64);
+
+// The layout of every entry, and of every SVG texture (SpriteCache turns what SDL_image makes into it).
+bool KeptFormat(std::uint32_t format) {
+  return format == SDL_PIXELFORMAT_ARGB8888;
+}
 
 std::uint32_t RasteriserVersion() {
   const SDL_version* v = IMG_Linked_Version();
   return (std::uint32_t{v->major} << 16) | (std::uint32_t{v->minor} << 8) | v->patch;
 }
 
-// Eight bytes at a time: the pictures are megabytes, and this runs on every warm start.
-std::uint64_t PixelSum(const SDL_Surface* s) {
-  std::uint64_t h =
-      0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(s->w) * 31 ^ static_cast<std::uint64_t>(s->h);
-  const std::size_t rowBytes = static_cast<std::size_t>(s->w) * 4;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row =
-        static_cast<const unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+// Eight interleaved running sums of the pixel words and eight of those sums (Fletcher's scheme, lane by
+// lane): any changed word changes a sum, a moved one the second. The compiler keeps the lanes in vector
+// registers, so the megabytes of a warm start cost a fraction of an instruction per byte.
+std::uint64_t PixelSum(const void* pixels, int pitch, int width, int height, std::uint32_t flags) {
+  std::uint32_t a[8] = {}, b[8] = {};
+  const auto words = static_cast<std::size_t>(width);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = static_cast<const unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
     std::size_t i = 0;
-    for (; i + 8 <= rowBytes; i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, row + i, 8);
-      h = (h ^ word) * 0x100000001B3ULL;
-      h ^= h >> 29;
+    for (; i + 8 <= words; i += 8) {
+      std::uint32_t v[8];
+      std::memcpy(v, row + i * 4, sizeof v);
+      for (int j = 0; j < 8; ++j) {
+        a[j] += v[j];
+        b[j] += a[j];
+      }
     }
-    for (; i < rowBytes; ++i) h = (h ^ row[i]) * 0x100000001B3ULL;
+    for (; i < words; ++i) {
+      std::uint32_t v;
+      std::memcpy(&v, row + i * 4, sizeof v);
+      a[i & 7] += v;
+      b[i & 7] += a[i & 7];
+    }
+  }
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(width) * 31 ^
+                    static_cast<std::uint64_t>(height) ^ (static_cast<std::uint64_t>(flags) << 40);
+  auto mix = [&h](std::uint32_t v) {
+    h = (h ^ v) * 0x100000001B3ULL;
+    h ^= h >> 29;
+  };
+  for (int j = 0; j < 8; ++j) {
+    mix(a[j]);
+    mix(b[j]);
   }
   return h;
+}
+
+std::uint64_t PixelSum(const SDL_Surface* s, std::uint32_t flags) {
+  return PixelSum(s->pixels, s->pitch, s->w, s->h, flags);
 }
 
 bool ReadFully(int fd, void* data, std::size_t size) {
@@ -118,32 +147,127 @@ std::filesystem::path SpriteDiskCache::EntryPath(std::uint64_t hash, int width, 
   return _folder / fmt::format("{:016x}-{}x{}.sprite", hash, width, height);
 }
 
-SDL_Surface* SpriteDiskCache::Load(std::uint64_t hash, std::uint64_t size, int width, int height) const {
+struct SpriteDiskCache::Opened {
+  int fd = -1;
+  Header header{};
+};
+
+std::optional<SpriteDiskCache::Opened> SpriteDiskCache::Open(std::uint64_t hash, std::uint64_t size,
+                                                             int width, int height) const {
   const auto path = EntryPath(hash, width, height);
   // Never through a link, never waiting on a FIFO or a device.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  SDL_Surface* surface = nullptr;
+  if (fd < 0) return std::nullopt;
   struct stat st {};
   Header h{};
   const bool headerOk = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadFully(fd, &h, sizeof h) &&
                         std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
-                        h.rasteriser == RasteriserVersion() && h.pixelFormat == SDL_PIXELFORMAT_ARGB8888 &&
+                        h.rasteriser == RasteriserVersion() && KeptFormat(h.pixelFormat) &&
                         h.contentHash == hash && h.contentSize == size && h.askedWidth == width &&
                         h.askedHeight == height && h.width > 0 && h.height > 0 && h.width <= kMaxSide &&
-                        h.height <= kMaxSide &&
+                        h.height <= kMaxSide && (h.flags & ~kOpaque) == 0 &&
                         static_cast<std::uint64_t>(st.st_size) ==
                             sizeof h + std::uint64_t{4} * static_cast<std::uint64_t>(h.width) *
                                            static_cast<std::uint64_t>(h.height);
-  if (headerOk) surface = SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_ARGB8888);
-  bool ok = surface != nullptr;
-  for (int y = 0; ok && y < h.height; ++y)
-    ok = ReadFully(fd, static_cast<char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                   static_cast<std::size_t>(h.width) * 4);
-  ::close(fd);
-  if (ok && PixelSum(surface) == h.pixelSum) return surface;
+  if (!headerOk) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return Opened{fd, h};
+}
+
+namespace {
+
+// Reads the entry's rows into `pixels` (rows `pitch` bytes apart) and checks them against its checksum.
+bool ReadPixels(int fd, const Header& h, void* pixels, int pitch) {
+  bool ok = true;
+  const auto rowBytes = static_cast<std::size_t>(h.width) * 4;
+  if (static_cast<std::size_t>(pitch) == rowBytes)
+    ok = ReadFully(fd, pixels, rowBytes * static_cast<std::size_t>(h.height));
+  else
+    for (int y = 0; ok && y < h.height; ++y)
+      ok = ReadFully(fd, static_cast<char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
+  return ok && PixelSum(pixels, pitch, h.width, h.height, h.flags) == h.pixelSum;
+}
+
+}  // namespace
+
+SDL_Surface* SpriteDiskCache::Load(std::uint64_t hash, std::uint64_t size, int width, int height) const {
+  const auto opened = Open(hash, size, width, height);
+  if (!opened) return nullptr;
+  const Header& h = opened->header;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, h.pixelFormat);
+  const bool ok = surface && ReadPixels(opened->fd, h, surface->pixels, surface->pitch);
+  ::close(opened->fd);
+  if (ok) return surface;
   if (surface) SDL_FreeSurface(surface);
   return nullptr;
+}
+
+std::optional<SpriteDiskCache::Loaded> SpriteDiskCache::LoadTexture(SDL_Renderer* renderer,
+                                                                    std::uint64_t hash, std::uint64_t size,
+                                                                    int width, int height) const {
+  if (!renderer) return std::nullopt;
+  const auto opened = Open(hash, size, width, height);
+  if (!opened) return std::nullopt;
+  const Header& h = opened->header;
+  // The texture must be the one the rasterised surface made (SDL_CreateTextureFromSurface): a texture of
+  // another layout blends through other code, to other pixels. A software renderer keeps a texture of the
+  // surface's layout as a surface in memory, which the file is read straight into; for any other renderer
+  // the pixels go through a surface of their own, as on the start that rasterised them.
+  SDL_RendererInfo info{};
+  bool direct = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (direct) {
+    direct = false;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+      if (info.texture_formats[i] == h.pixelFormat) direct = true;
+  }
+  SDL_Texture* texture = nullptr;
+  bool ok = false;
+  if (direct) {
+    texture = SDL_CreateTexture(renderer, h.pixelFormat, SDL_TEXTUREACCESS_STREAMING, h.width, h.height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+      ok = ReadPixels(opened->fd, h, pixels, pitch);
+      SDL_UnlockTexture(texture);
+    }
+  } else {
+    const int pitch = h.width * 4;
+    std::vector<std::uint32_t> buffer(static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height));
+    if (ReadPixels(opened->fd, h, buffer.data(), pitch)) {
+      if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(buffer.data(), h.width, h.height, 32,
+                                                                    pitch, h.pixelFormat)) {
+        texture = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_FreeSurface(surface);
+        ok = texture != nullptr;
+      }
+    }
+  }
+  ::close(opened->fd);
+  if (!ok) {
+    if (texture) SDL_DestroyTexture(texture);
+    return std::nullopt;
+  }
+  return Loaded{texture, h.width, h.height, (h.flags & kOpaque) != 0};
+}
+
+bool SpriteDiskCache::Opaque(SDL_Surface* surface) {
+  if (!surface->format->Amask) return true;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  bool opaque = surface->format->BytesPerPixel == 4;
+  const Uint32 amask = surface->format->Amask;
+  for (int y = 0; opaque && y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & amask) != amask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return opaque;
 }
 
 bool SpriteDiskCache::EnsureFolder() {
@@ -168,10 +292,10 @@ bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, i
                             SDL_Surface* surface) {
   if (!surface || surface->w <= 0 || surface->h <= 0 || surface->w > kMaxSide || surface->h > kMaxSide)
     return false;
-  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+  SDL_Surface* kept = KeptFormat(surface->format->format)
                           ? surface
                           : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!argb) return false;
+  if (!kept) return false;
   const auto path = EntryPath(hash, width, height);
   int error = 0;
   bool ok = EnsureFolder();
@@ -200,19 +324,20 @@ bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, i
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.rasteriser = RasteriserVersion();
-    h.pixelFormat = SDL_PIXELFORMAT_ARGB8888;
+    h.pixelFormat = kept->format->format;
     h.contentHash = hash;
     h.contentSize = size;
     h.askedWidth = width;
     h.askedHeight = height;
-    h.width = argb->w;
-    h.height = argb->h;
-    h.pixelSum = PixelSum(argb);
+    h.width = kept->w;
+    h.height = kept->h;
+    h.flags = Opaque(kept) ? kOpaque : 0;
+    h.pixelSum = PixelSum(kept, h.flags);
     ok = WriteFully(fd, &h, sizeof h);
-    for (int y = 0; ok && y < argb->h; ++y)
+    for (int y = 0; ok && y < kept->h; ++y)
       ok = WriteFully(fd,
-                      static_cast<const char*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
-                      static_cast<std::size_t>(argb->w) * 4);
+                      static_cast<const char*>(kept->pixels) + static_cast<std::ptrdiff_t>(y) * kept->pitch,
+                      static_cast<std::size_t>(kept->w) * 4);
     if (!ok) error = errno;
     // No fsync: a cache entry torn by a crash fails its checks and is drawn again, which is all it costs.
     if (::close(fd) != 0 && ok && errno != EINTR) {
@@ -225,7 +350,7 @@ bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, i
     }
     if (!ok) ::unlink(temp.c_str());  // ours: made above with O_EXCL
   }
-  if (argb != surface) SDL_FreeSurface(argb);
+  if (kept != surface) SDL_FreeSurface(kept);
   if (!ok && !_warned) {
     _warned = true;
     Log::Warning("The sprite cache {} cannot be written ({}); sprites are drawn without it", _folder.string(),

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string_view>
 
+struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine::render {
 
@@ -34,11 +36,26 @@ class SpriteDiskCache {
 
   // The picture kept for the drawing asked at that size (an ARGB8888 surface the caller frees), or nullptr.
   SDL_Surface* Load(std::uint64_t hash, std::uint64_t size, int width, int height) const;
+  // The same picture as a texture of `renderer` (the caller destroys it), the very texture its surface
+  // would make; read straight into it where the renderer keeps its pixels in memory, so that no second
+  // copy of it is ever made.
+  struct Loaded {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    bool opaque = false;  // every pixel fully opaque, as found when the entry was written
+  };
+  std::optional<Loaded> LoadTexture(SDL_Renderer* renderer, std::uint64_t hash, std::uint64_t size, int width,
+                                    int height) const;
   // Keeps `surface`; false when it could not be written.
   bool Store(std::uint64_t hash, std::uint64_t size, int width, int height, SDL_Surface* surface);
+  // Whether every pixel of `surface` is fully opaque (a surface without an alpha channel always is).
+  static bool Opaque(SDL_Surface* surface);
 
  private:
   bool EnsureFolder();
+  struct Opened;
+  std::optional<Opened> Open(std::uint64_t hash, std::uint64_t size, int width, int height) const;
 
   std::filesystem::path _folder;
   bool _folderReady = false;

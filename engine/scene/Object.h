@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Ref.h"
 
 #include <memory>
@@ -70,14 +71,14 @@ class Object : public Trackable {
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->_destroying) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->_destroying) out.push_back(t);
     return out;
   }
   template <typename T>
@@ -106,7 +107,7 @@ class Object : public Trackable {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->_destroying) out.push_back(t);
     for (const auto& child : _children) child->CollectInChildren(out, includeInactive);
   }
 

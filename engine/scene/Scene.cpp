@@ -156,6 +156,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
   c._object = this;
   c._instanceId = _scene->Context().NextInstanceId();
   _components.push_back(std::move(component));
+  ++_scene->_structureVersion;
   _scene->MarkChanged(*this);
   if (ActiveInHierarchy()) c.RunAwakeAndEnable();
 }
@@ -195,6 +196,7 @@ void Object::SetParent(Object* parent) {
   auto self = DetachFromParent();
   _parent = parent;
   (parent ? parent->_children : _scene->_roots).push_back(std::move(self));
+  ++_scene->_structureVersion;
   _scene->MarkChanged(*this);
   _transform->OnHierarchyChanged(oldParent);
   const bool isActive = ActiveInHierarchy();
@@ -217,6 +219,7 @@ void Object::SetSiblingIndex(int index) {
   auto self = std::move(list[current]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(self));
+  ++_scene->_structureVersion;
   _scene->MarkChanged(*this);
   _transform->OnSiblingOrderChanged();
 }
@@ -280,6 +283,7 @@ Object& Scene::CreateObject(std::string name, Object* parent) {
   auto object = std::make_unique<Object>(*this, std::move(name), parent);
   Object& ref = *object;
   (parent ? parent->_children : _roots).push_back(std::move(object));
+  ++_structureVersion;
   MarkChanged(ref);
   return ref;
 }
@@ -305,6 +309,7 @@ void Scene::Destroy(Object& object) {
   object.SetActive(false);
   object._destroying = true;
   _pendingObjects.emplace_back(&object);
+  ++_structureVersion;
   MarkChanged(object);
 }
 
@@ -315,6 +320,7 @@ void Scene::Destroy(Component& component) {
   component.RunDisable();
   component._destroying = true;
   _pendingComponents.emplace_back(&component);
+  ++_structureVersion;
   MarkChanged(*component._object);
 }
 
@@ -339,6 +345,7 @@ void Scene::TakeChanges(Changes& out) {
 }
 
 void Scene::DestroyTree(Object& object) {
+  ++_structureVersion;
   // What a freed object covered must be drawn again; its id is all that will be left of it.
   if (!_changes.all && _changes.objects.size() < kMaxTrackedChanges)
     _changes.objects.emplace_back(nullptr, object.GetInstanceID());
@@ -361,6 +368,7 @@ void Scene::DestroyTree(Object& object) {
 void Scene::FlushDestroyed() {
   // OnDestroy may destroy more; keep going until nothing is pending.
   while (!_pendingObjects.empty() || !_pendingComponents.empty()) {
+    ++_structureVersion;
     auto components = std::move(_pendingComponents);
     _pendingComponents.clear();
     for (auto& ref : components) {

@@ -64,6 +64,11 @@ class Scene {
   // Past this many changed objects in one frame, drawing everything is cheaper than sorting them out.
   static constexpr std::size_t kMaxTrackedChanges = 4096;
 
+  // Counts every change to which objects and components exist and where they sit (created, attached,
+  // reparented, reordered, destroyed, freed): a list of components found in the tree stays right while
+  // it stays the same. Activation and enabling do not count.
+  std::uint64_t StructureVersion() const { return _structureVersion; }
+
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
@@ -87,6 +92,7 @@ class Scene {
   bool _dirty = true;
   Changes _changes;
   std::uint64_t _changeEpoch = 1;
+  std::uint64_t _structureVersion = 0;
 };
 
 }  // namespace engine

@@ -28,7 +28,7 @@ bool Execute(Object* object, Fn&& fn) {
   for (std::size_t i = 0; i < object->Components().size(); ++i) {
     Component* c = object->Components()[i].get();
     if (!c->IsActiveAndEnabled()) continue;
-    if (auto* receiver = dynamic_cast<T*>(c)) {
+    if (auto* receiver = ComponentCast<T>(c)) {
       fn(*receiver);
       handled = true;
     }
@@ -39,7 +39,7 @@ bool Execute(Object* object, Fn&& fn) {
 template <typename T>
 bool HasReceiver(const Object& object) {
   for (const auto& c : object.Components())
-    if (dynamic_cast<T*>(c.get()) && c->IsActiveAndEnabled()) return true;
+    if (ComponentCast<T>(c.get()) && c->IsActiveAndEnabled()) return true;
   return false;
 }
 

@@ -35,7 +35,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     if (!child.ActiveInHierarchy() || child.IsDestroying()) continue;
     bool ignore = false;
     for (const auto& c : child.Components())
-      if (auto* ignorer = dynamic_cast<ILayoutIgnorer*>(c.get());
+      if (auto* ignorer = ComponentCast<ILayoutIgnorer>(c.get());
           ignorer && c->IsActiveAndEnabled() && ignorer->IgnoreLayout()) {
         ignore = true;
         break;

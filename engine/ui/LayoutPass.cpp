@@ -28,13 +28,13 @@ bool Usable(const Component& c) {
 bool HasValidLayoutGroup(const RectTransform& rect) {
   if (!rect.HasLayoutGroup() || !rect.GetObject().ActiveInHierarchy()) return false;
   for (const auto& c : rect.GetObject().Components())
-    if (dynamic_cast<ILayoutGroup*>(c.get()) && Usable(*c)) return true;
+    if (ComponentCast<ILayoutGroup>(c.get()) && Usable(*c)) return true;
   return false;
 }
 
 bool HasValidController(const RectTransform& rect) {
   for (const auto& c : rect.GetObject().Components())
-    if (dynamic_cast<ILayoutController*>(c.get()) && Usable(*c)) return true;
+    if (ComponentCast<ILayoutController>(c.get()) && Usable(*c)) return true;
   return false;
 }
 
@@ -58,8 +58,8 @@ void PerformCalculation(RectTransform& rect, Phase phase) {
   if (!object.ActiveInHierarchy()) return;
   bool any = false;
   for (const auto& c : object.Components())
-    if (Usable(*c) && (dynamic_cast<ILayoutElement*>(c.get()) || dynamic_cast<ILayoutGroup*>(c.get()) ||
-                       dynamic_cast<ILayoutController*>(c.get()))) {
+    if (Usable(*c) && (ComponentCast<ILayoutElement>(c.get()) || ComponentCast<ILayoutGroup>(c.get()) ||
+                       ComponentCast<ILayoutController>(c.get()))) {
       any = true;
       break;
     }
@@ -71,7 +71,7 @@ void PerformCalculation(RectTransform& rect, Phase phase) {
   for (std::size_t i = 0; i < object.Components().size(); ++i) {
     Component* c = object.Components()[i].get();
     if (!Usable(*c)) continue;
-    if (auto* e = dynamic_cast<ILayoutElement*>(c)) {
+    if (auto* e = ComponentCast<ILayoutElement>(c)) {
       if (phase == Phase::CalcHorizontal)
         e->CalculateLayoutInputHorizontal();
       else
@@ -88,9 +88,9 @@ void PerformControl(RectTransform& rect, Phase phase) {
   for (int pass = 0; pass < 2; ++pass) {
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
       Component* c = object.Components()[i].get();
-      auto* controller = dynamic_cast<ILayoutController*>(c);
+      auto* controller = ComponentCast<ILayoutController>(c);
       if (!controller || !Usable(*c)) continue;
-      const bool self = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
+      const bool self = ComponentCast<ILayoutSelfController>(c) != nullptr;
       if (self != (pass == 0)) continue;
       any = true;
       if (phase == Phase::SetHorizontal)

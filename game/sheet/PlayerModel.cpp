@@ -4,6 +4,7 @@
 #include "core/persistence/RecordRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "game/sheet/IEndGameScoreHolder.h"
 #include "game/sheet/IScoreHolder.h"
 #include "game/sheet/LocationsModel.h"
@@ -50,14 +51,16 @@ void PlayerModel::LoadAllData() {
   Locations->RemoveTemporary();
 }
 
-void PlayerModel::SaveAll() {
+bool PlayerModel::SaveAll() {
   const auto start = std::chrono::steady_clock::now();
   for (IPersistent* model : CollectPersistentModels()) {
     std::shared_ptr<IData> record = model->SaveTo();
     if (record && !record->Id.empty()) _persistenceService.AddOrUpdate(std::move(record));
   }
-  Persistence().Save();
-  engine::Log::Info("Time to save: {0}", FormatElapsed(std::chrono::steady_clock::now() - start));
+  const bool written = Persistence().Save();
+  if (written)
+    engine::Log::Info("Time to save: {0}", FormatElapsed(std::chrono::steady_clock::now() - start));
+  return written;
 }
 
 void PlayerModel::ResetAllData() {
@@ -65,8 +68,19 @@ void PlayerModel::ResetAllData() {
 }
 
 void PlayerModel::ComputeAllScores() {
-  for (IScoreHolder* holder : GetObject().GetComponentsInChildren<IScoreHolder>(false))
-    holder->ComputeScore();
+  const std::uint64_t version = GetScene().StructureVersion();
+  if (_holdersVersion != version) {
+    _holders.clear();
+    for (IScoreHolder* holder : GetObject().GetComponentsInChildren<IScoreHolder>(true))
+      if (auto* component = dynamic_cast<engine::Component*>(holder)) _holders.push_back({component, holder});
+    _holdersVersion = version;
+  }
+  // Those shown now, in tree order, as a search of the shown tree would find them. A copy: a recount may
+  // build or destroy, and the list is found again at the next call.
+  const std::vector<Holder> holders = _holders;
+  for (const Holder& h : holders)
+    if (!h.component->IsDestroying() && h.component->GetObject().ActiveInHierarchy())
+      h.holder->ComputeScore();
 }
 
 void PlayerModel::ComputeEndGame(const std::vector<PlayerModel*>& allPlayers) {

@@ -3,13 +3,16 @@
 #include "core/models/ModelBase.h"
 #include "core/persistence/PersistenceService.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace brelvin {
 
 class GameModel;
 class IPersistent;
+class IScoreHolder;
 class LocationsModel;
 class PlansModel;
 class PoolScoreModel;
@@ -55,9 +58,10 @@ class PlayerModel : public ModelBase {
   // bad file never leaves the sheet half loaded. Afterwards, what an unfinished turn left temporary is
   // removed.
   void LoadAllData();
-  // Writes every persistent model's record into the save file and logs the time it took. A write failure
-  // propagates; the previous file then stays in place.
-  void SaveAll();
+  // Writes every persistent model's record into the save file and logs the time it took; a sheet the file
+  // already holds as it is now is not written again (false). A write failure propagates; the previous file
+  // then stays in place.
+  bool SaveAll();
   // Every model below the player back to a new game.
   void ResetAllData();
   // Every score holder on the shown part of the sheet recomputes its score, in tree order.
@@ -67,6 +71,14 @@ class PlayerModel : public ModelBase {
 
  private:
   PersistenceService _persistenceService;
+  // The score holders below the player, hidden ones included, as of the scene's structure version
+  // `_holdersVersion`: found once, not searched for at every recount.
+  struct Holder {
+    engine::Component* component;
+    IScoreHolder* holder;
+  };
+  std::vector<Holder> _holders;
+  std::optional<std::uint64_t> _holdersVersion;
 };
 
 }  // namespace brelvin

@@ -39,6 +39,7 @@ TEST(FirstFrameSave, AQuitBeforeTheGameIsLoadedKeepsTheSavedGame) {
   SceneApp next(Screen(1280, 720, "en", dir.Path()));
   EXPECT_EQ(House(next.scene, 1, 3).StreetNumber(), 6);
   EXPECT_FALSE(next.scene.Saver->IsWaitingForLoad()) << "once loaded, the sheet is saved again";
+  House(next.scene, 1, 4).SetStreetNumber(7);  // a sheet left as loaded is not written again
   next.app.Quit();
   EXPECT_EQ(next.scene.Saver->SaveCount(), 1);
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -73,10 +76,99 @@ TEST(SheetSave, SavesOnceTheSheetHasBeenQuietForTwoSecondsAndWhenSentToTheBackgr
   app.Advance(1.5);
   EXPECT_EQ(game.saver->SaveCount(), settled + 1);
 
+  House(*game.player, 1, 6).SetStreetNumber(8);
   app.Pause(true);
   EXPECT_EQ(game.saver->SaveCount(), settled + 2);
   app.Pause(false);
   EXPECT_EQ(game.saver->SaveCount(), settled + 2) << "coming back saves nothing";
+}
+
+// The file's identity: every write replaces it (a new file renamed over it).
+struct FileIdentity {
+  std::filesystem::file_time_type modified;
+  std::uintmax_t size = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  return {std::filesystem::last_write_time(path), std::filesystem::file_size(path), st.st_ino};
+}
+
+// Pause, quit and the quiet-time save each skip a sheet unchanged since the last save (or the load), and
+// each writes a sheet that changed: no write is wasted and no change is lost.
+TEST(SheetSave, AnUnchangedSheetIsNotWrittenAgainAndAChangedOneAlwaysIs) {
+  TempDir dir;
+  const auto file = dir.Path() / "save.json";
+  {
+    HeadlessApp app(In(dir.Path()));
+    auto game = BuildGameModels(app.Scene(), app.Platform(), DefaultLayoutDir());
+    app.Advance(3);
+    House(*game.player, 0, 0).SetStreetNumber(2);
+    app.Advance(8);  // the quiet-time save, and one for what the change set going, if it changed the sheet
+    const int written = game.saver->SaveCount();
+    ASSERT_GE(written, 1);
+    const FileIdentity quiet = IdentityOf(file);
+
+    app.Pause(true);  // nothing changed since the quiet-time save
+    app.Pause(false);
+    app.Advance(8);
+    EXPECT_EQ(game.saver->SaveCount(), written);
+    EXPECT_GE(game.saver->UnchangedCount(), 1);
+    EXPECT_EQ(IdentityOf(file), quiet);
+
+    House(*game.player, 0, 1).SetStreetNumber(4);
+    app.Pause(true);  // a change just before the pause: written at once
+    EXPECT_EQ(game.saver->SaveCount(), written + 1);
+    app.Pause(false);
+    app.Advance(8);
+    const int settled = game.saver->SaveCount();
+    app.Pause(true);
+    app.Pause(false);
+    EXPECT_EQ(game.saver->SaveCount(), settled);
+
+    House(*game.player, 0, 2).SetStreetNumber(6);
+    app.Quit();  // a change just before the quit
+    EXPECT_EQ(game.saver->SaveCount(), settled + 1);
+  }
+  {
+    // Loaded: the score tracks recount what the quit saved before their debounced recount ran (which may
+    // write once); from then on the sheet is left alone, and neither the pause nor the quit writes.
+    HeadlessApp app(In(dir.Path()));
+    auto game = BuildGameModels(app.Scene(), app.Platform(), DefaultLayoutDir());
+    EXPECT_EQ(House(*game.player, 0, 2).StreetNumber(), 6);
+    app.Advance(8);
+    const int settled = game.saver->SaveCount();
+    const FileIdentity before = IdentityOf(file);
+    app.Pause(true);
+    app.Pause(false);
+    app.Quit();
+    EXPECT_EQ(game.saver->SaveCount(), settled);
+    EXPECT_EQ(IdentityOf(file), before);
+  }
+  const FileIdentity saved = IdentityOf(file);
+  {
+    // Loaded and quit at once: nothing to write.
+    HeadlessApp app(In(dir.Path()));
+    auto game = BuildGameModels(app.Scene(), app.Platform(), DefaultLayoutDir());
+    app.Quit();
+    EXPECT_EQ(game.saver->SaveCount(), 0);
+    EXPECT_EQ(IdentityOf(file), saved);
+  }
+  {
+    // A file removed behind the app's back is written again, even for an unchanged sheet.
+    HeadlessApp app(In(dir.Path()));
+    auto game = BuildGameModels(app.Scene(), app.Platform(), DefaultLayoutDir());
+    std::filesystem::remove(file);
+    app.Quit();
+    EXPECT_EQ(game.saver->SaveCount(), 1);
+  }
+  HeadlessApp app(In(dir.Path()));
+  auto game = BuildGameModels(app.Scene(), app.Platform(), DefaultLayoutDir());
+  EXPECT_EQ(House(*game.player, 0, 0).StreetNumber(), 2);
+  EXPECT_EQ(House(*game.player, 0, 1).StreetNumber(), 4);
+  EXPECT_EQ(House(*game.player, 0, 2).StreetNumber(), 6);
 }
 
 TEST(SheetSave, ASaveThatCannotBeWrittenIsAnErrorAndTheGameStaysInMemory) {

@@ -14,7 +14,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,6 +121,81 @@ TEST_F(Persistence, SavedRecordsLoadBackEqualAndASecondSaveIsTheSameBytes) {
   EXPECT_EQ(dynamic_cast<const CheckableData&>(*loaded.Find("CheckableModel-B7")).CheckableValue.Value, 99);
   loaded.Save();
   EXPECT_EQ(ReadFile(s.SavePath()), first);
+}
+
+// The file's identity: a write replaces it (a new inode through the rename), so an unchanged one was left
+// alone.
+struct FileIdentity {
+  ino_t inode = 0;
+  std::int64_t modified = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  return {st.st_ino, static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+TEST_F(Persistence, AnUnchangedSaveWritesNothingAndAnyChangeOrALostFileIsWritten) {
+  auto sp = Service();
+  auto& s = *sp;
+  s.AddOrUpdate(Box("CheckableModel-A", 1));
+  EXPECT_TRUE(s.Save());
+  const FileIdentity written = IdentityOf(s.SavePath());
+  EXPECT_FALSE(s.Save()) << "the same records again";
+  EXPECT_EQ(IdentityOf(s.SavePath()), written);
+  EXPECT_FALSE(std::filesystem::exists(s.BackupPath())) << "nothing was rotated";
+
+  s.AddOrUpdate(Box("CheckableModel-A", 2));
+  EXPECT_TRUE(s.Save()) << "a changed value";
+  EXPECT_FALSE(s.Save());
+
+  // The file is the player's game: whatever happened to it since, it is written again.
+  struct Case {
+    const char* name;
+    void (*change)(const std::filesystem::path&);
+  };
+  const Case cases[] = {
+      {"removed", [](const std::filesystem::path& p) { std::filesystem::remove(p); }},
+      {"replaced by other bytes of the same length",
+       [](const std::filesystem::path& p) {
+         std::string text = ReadFile(p);
+         text[text.size() / 2] = text[text.size() / 2] == 'x' ? 'y' : 'x';
+         std::filesystem::remove(p);
+         WriteFile(p, text);
+       }},
+      {"truncated", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 10); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string good = ReadFile(s.SavePath());
+    c.change(s.SavePath());
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(ReadFile(s.SavePath()), good);
+    EXPECT_FALSE(s.Save());
+  }
+
+  // What a load read is what the file holds: saving it unchanged writes nothing, a change is written.
+  auto loadedp = Service();
+  auto& loaded = *loadedp;
+  loaded.Load();
+  const FileIdentity before = IdentityOf(loaded.SavePath());
+  EXPECT_FALSE(loaded.Save());
+  EXPECT_EQ(IdentityOf(loaded.SavePath()), before);
+  loaded.AddOrUpdate(Box("CheckableModel-B", 5));
+  EXPECT_TRUE(loaded.Save());
+  auto again = Service();
+  again->Load();
+  EXPECT_EQ(Values(*again), (std::map<std::string, int>{{"CheckableModel-A", 2}, {"CheckableModel-B", 5}}));
+
+  // Another version, or another folder, is another file to write.
+  loaded.SetVersion("1.2.4");
+  EXPECT_TRUE(loaded.Save());
+  const auto elsewhere = folder / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  loaded.SetDataFolder(elsewhere);
+  EXPECT_TRUE(loaded.Save());
+  EXPECT_TRUE(std::filesystem::exists(elsewhere / PersistenceService::FileName));
 }
 
 TEST_F(Persistence, NoFileLoadsNothingAndKeepsTheRecords) {
@@ -491,6 +571,7 @@ TEST_F(Persistence, AFifoOrFolderAtTheBackupIsSetAsideAtLoadAndTheNextSaveKeepsA
     EXPECT_TRUE(save_test::IsOdd(kind, aside[0], {}));
     EXPECT_EQ(Values(s), (std::map<std::string, int>{{"CheckableModel-Z", 9}}));
     s.Save();
+    s.AddOrUpdate(Box("CheckableModel-Z", 10));  // an unchanged sheet would not be written again
     s.Save();
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File("save.json.bak"))));
   }
@@ -534,6 +615,7 @@ TEST_F(ModelLoad, RecordsFromTheBackupReachTheModelsAndTheFailureIsStillReported
     auto& s = *sp;
     s.AddOrUpdate(Box("CheckableModel-A", 10));
     s.Save();
+    s.AddOrUpdate(Box("CheckableModel-Z", 0));  // a changed sheet: the first save becomes the backup
     s.Save();
   }
   WriteFile(File("save.json"), "{");

@@ -34,6 +34,11 @@ using testing_support::HeadlessApp;
 const std::string kDrawing =
     "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30' viewBox='0 0 40 30'>"
     "<rect width='40' height='30' fill='#2050c0'/><circle cx='20' cy='15' r='10' fill='#f0d020'/></svg>";
+// Edges and a body that let the frame show through: drawn blended, never copied.
+const std::string kTranslucentDrawing =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30' viewBox='0 0 40 30'>"
+    "<circle cx='20' cy='15' r='12' fill='#2050c0' fill-opacity='0.55'/>"
+    "<rect x='3' y='4' width='9' height='7' fill='#f0d020' fill-opacity='0.8'/></svg>";
 const std::string kOtherDrawing =
     "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30' viewBox='0 0 40 30'>"
     "<rect width='40' height='30' fill='#c02020'/></svg>";
@@ -124,6 +129,30 @@ TEST_F(SpriteDiskCacheTest, TheNextStartTakesTheRasterisedSpriteFromDiskAndDraws
   EXPECT_EQ(changed.Rasterised(), 1u);
   EXPECT_TRUE(SamePixels(changed.picture, Start(std::nullopt, kOtherDrawing).picture));
   EXPECT_EQ(Entries().size(), 2u);
+}
+
+// A picture taken from disk is the very texture the rasterised one made: the same layout, so it blends
+// through the same code to the same pixels (a texture of another layout rounds its blends otherwise).
+TEST_F(SpriteDiskCacheTest, ATranslucentSpriteFromDiskBlendsToTheSamePixelsAsTheRasterisedOne) {
+  const Bitmap uncached = Start(std::nullopt, kTranslucentDrawing).picture;
+  Start cold(folder, kTranslucentDrawing);
+  EXPECT_EQ(cold.Rasterised(), 1u);
+  Start warm(folder, kTranslucentDrawing);
+  EXPECT_EQ(warm.Rasterised(), 0u);
+  EXPECT_EQ(warm.FromDisk(), 1u);
+  EXPECT_TRUE(SamePixels(cold.picture, uncached));
+  EXPECT_TRUE(SamePixels(warm.picture, uncached));
+  // Some of the frame shows through, or the test would not test blending: a pixel that is neither the
+  // frame's nor one of the drawing's own colours.
+  const auto frame = uncached.Pixel(0, 0);
+  bool blended = false;
+  for (int y = 0; y < uncached.Height() && !blended; ++y)
+    for (int x = 0; x < uncached.Width() && !blended; ++x) {
+      const auto p = uncached.Pixel(x, y);
+      blended = !(p == frame) && !(p == engine::render::Rgba{0x20, 0x50, 0xc0, 255}) &&
+                !(p == engine::render::Rgba{0xf0, 0xd0, 0x20, 255});
+    }
+  EXPECT_TRUE(blended);
 }
 
 TEST_F(SpriteDiskCacheTest, ADamagedOrStaleEntryIsIgnoredAndWrittenAgain) {

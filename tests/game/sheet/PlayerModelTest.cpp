@@ -35,6 +35,49 @@ TEST_F(PlayerModelTest, ComputeAllScoresReachesTheHoldersOnTheShownSheetInTreeOr
   EXPECT_EQ(roundabouts->Score->Score(), -3);
 }
 
+// The holders are found once and kept; what the kept list answers must follow every change a search of
+// the tree would see: shown and hidden, added, destroyed, moved, reordered.
+TEST_F(PlayerModelTest, ComputeAllScoresKeepsItsHoldersAndFollowsEveryChangeOfTheTree) {
+  std::vector<std::string> calls;
+  engine::Object& root = player->GetObject();
+  auto run = [&] {
+    calls.clear();
+    player->ComputeAllScores();
+    return calls;
+  };
+  engine::Object& a = root.AddChild("A");
+  a.AddComponent<CountingHolder>(calls);
+  engine::Object& b = root.AddChild("B");
+  b.AddComponent<CountingHolder>(calls);
+  EXPECT_THAT(run(), testing::ElementsAre("A", "B"));
+  EXPECT_THAT(run(), testing::ElementsAre("A", "B"));
+
+  b.SetActive(false);
+  EXPECT_THAT(run(), testing::ElementsAre("A"));
+  b.SetActive(true);
+  EXPECT_THAT(run(), testing::ElementsAre("A", "B"));
+
+  engine::Object& c = a.AddChild("C");  // added below a holder that was already found
+  auto& holderOfC = c.AddComponent<CountingHolder>(calls);
+  EXPECT_THAT(run(), testing::ElementsAre("A", "C", "B"));
+
+  b.SetSiblingIndex(0);
+  EXPECT_THAT(run(), testing::ElementsAre("B", "A", "C"));
+  c.SetParent(&b);
+  EXPECT_THAT(run(), testing::ElementsAre("B", "C", "A"));
+
+  holderOfC.SetEnabled(false);  // a disabled holder is still counted, as the search counts it
+  EXPECT_THAT(run(), testing::ElementsAre("B", "C", "A"));
+  scene.Destroy(holderOfC);
+  EXPECT_THAT(run(), testing::ElementsAre("B", "A"));
+  scene.Destroy(a);
+  EXPECT_THAT(run(), testing::ElementsAre("B"));
+  scene.FlushDestroyed();
+  EXPECT_THAT(run(), testing::ElementsAre("B"));
+  b.AddComponent<CountingHolder>(calls);
+  EXPECT_THAT(run(), testing::ElementsAre("B", "B"));
+}
+
 TEST_F(PlayerModelTest, TheEndOfTheGameRanksThePlayerThroughTheTempAgency) {
   ASSERT_NE(player->TempAgency, nullptr);
   ASSERT_NE(player->TempAgency->Score, nullptr);
