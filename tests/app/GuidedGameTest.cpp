@@ -111,14 +111,6 @@ class ScriptedPlayer {
       _a.app.Click(cards[static_cast<std::size_t>(j)]->GetObject().Path());
       // The action bar slides its buttons in for the new step.
       _a.app.Advance(0.5);
-      if (!Step<brelvin::LocationSelectionGameStep>() && Step<brelvin::FreeScoreSheetGameStep>()) {
-        // Seen once on a loaded machine: the free sheet's first press did not reach the card. Pressed again,
-        // and counted, so a flow that never answers still fails.
-        ++retries;
-        EXPECT_LE(retries, 1) << "the free sheet keeps ignoring card presses";
-        _a.app.Click(cards[static_cast<std::size_t>(j)]->GetObject().Path());
-        _a.app.Advance(0.5);
-      }
       if (!Step<brelvin::LocationSelectionGameStep>()) {
         ADD_FAILURE() << "a dealt card led to " << StepName();
         return false;
@@ -187,7 +179,6 @@ class ScriptedPlayer {
  private:
   SceneApp& _a;
   std::mt19937 _random;
-  int retries = 0;
 };
 
 void CheckLegal(const Sheet& before, const Sheet& after, const brelvin::PlayerModel& player) {
@@ -275,8 +266,6 @@ TEST_P(GuidedGameOnVariant, ASeededPlayerPlaysAWholeGameLegallyToTheFinalBoard) 
   PlayWholeGame(GetParam(), static_cast<std::uint32_t>(100 + GetParam()));
 }
 
-// The ice-cream map (4) is not in the list yet: on a loaded machine its first card press on the free sheet
-// was once not answered, twice in a row, and the cause is not found.
-INSTANTIATE_TEST_SUITE_P(Maps, GuidedGameOnVariant, ::testing::Values(1u, 2u, 3u, 5u, 6u));
+INSTANTIATE_TEST_SUITE_P(Maps, GuidedGameOnVariant, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
 }  // namespace
