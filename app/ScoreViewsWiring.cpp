@@ -49,8 +49,9 @@
 namespace brelvin {
 namespace {
 
-// The trucks wait this far beyond each end of their street, and drive this far above its houses.
-constexpr float kTruckWait = 70;
+// The trucks wait this far beyond each end of their street (inside the map's frame), and drive this far above
+// its houses.
+constexpr float kTruckWait = 44;
 constexpr float kTruckLift = 58;
 
 void AttachParks(SheetScene& scene, const ScoreSheetLayout& layout) {
@@ -145,7 +146,7 @@ void AttachSelectionBehaviours(SheetScene& scene) {
     PlanCardModel* plan = view->Model();
     engine::Text* max = view->MaxPoints.Get();
     engine::Object* card = max ? max->GetObject().Parent() : nullptr;
-    if (!plan || !plan->Score || !card) continue;
+    if (!plan || !card) continue;
     // The whole width of the card's points line.
     const engine::RectTransform& line = max->Rect();
     engine::Object& element = card->AddChild("Points");
@@ -193,7 +194,7 @@ void AttachScoreViews(SheetScene& scene, const std::filesystem::path& layoutDir)
     AttachRealEstateViews(realEstate->GetObject(), player, configuration, sheetLayout);
   BuildVariantViews(map, player, configuration, sheetLayout);
   AttachTrucks(scene);
-  if (player.Plans) BuildPlanStack(map, *player.Plans, sheetLayout);
+  BuildPlanStack(map, *player.Plans, sheetLayout);
 
   // The title field writes the town's name into the sheet, which saves it.
   if (auto* title = map.GetComponentInChildren<CityTitleController>(true))

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Math.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/TextFont.h"
 
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@ class Input;
 class Platform;
 class PropertyRegistry;
 class Resources;
+class Transform;
 struct LayoutQueue;
 namespace async {
 class Scheduler;
@@ -52,6 +54,9 @@ class AppContext {
   PropertyRegistry& Properties() const { return *_properties; }
   detail::HandleTable& Handles() const { return *_handles.get(); }
   int NextInstanceId() { return _nextInstanceId++; }
+  // The transform every new object carries as its first component: the UI toolkit's RectTransform. The
+  // scene asks here so that it does not depend on the UI code.
+  std::unique_ptr<Transform> MakeTransform() const;
 
   // --- the platform the app runs on (the App attaches its backend)
   bool HasPlatform() const { return _platform != nullptr; }
@@ -70,7 +75,8 @@ class AppContext {
   void AddRenderer(render::SceneRenderer& renderer);
   void RemoveRenderer(render::SceneRenderer& renderer);
   render::SceneRenderer* CurrentRenderer() const { return _renderers.empty() ? nullptr : _renderers.back(); }
-  using TextMeasurer = std::function<Vec2(std::string_view text, float fontSize, bool bold, float wrapWidth)>;
+  using TextMeasurer =
+      std::function<Vec2(std::string_view text, float fontSize, bool bold, float wrapWidth, TextFont font)>;
   void SetTextMeasurer(TextMeasurer measurer) { _measurer = std::move(measurer); }
   const TextMeasurer& GetTextMeasurer() const { return _measurer; }
 

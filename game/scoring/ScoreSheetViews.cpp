@@ -213,6 +213,8 @@ void AttachParkViews(engine::Object& track, LandscaperModel& model, float slotSt
       Placed(track, "Value", {slots * 0.5f * slotStep + layout.ParkValueOffset, 0}, layout.ParkValueSize);
   auto& score = value.AddComponent<LandscaperRowScoreController>();
   score.ScoreField = &AddText(value, layout.ParkValueFontSize, kPen);
+  // Written by the player: in the hand, as the numbers in the houses.
+  score.ScoreField->SetFont(engine::TextFont::Hand);
   score.SetModel(&model);
 }
 
@@ -253,6 +255,7 @@ void AttachRealEstateViews(engine::Object& board, PlayerModel& player, GameConfi
     button.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
     auto& view = button.AddComponent<RealEstateTypeContoller>();
     view.CountText = &AddText(button, layout.CountFontSize, kPen);
+    view.CountText->SetFont(engine::TextFont::Hand);
     view.SetModel(type);
   }
 }
@@ -261,7 +264,7 @@ std::pair<TruckController*, TruckController*> AttachTruckViews(LocationRowContro
                                                                GameConfigurationModel& configuration,
                                                                float waiting, float waitingReverse, float y) {
   LocationRowModel* row = street.Model();
-  TruckModel* truck = row ? row->Truck : nullptr;
+  TruckModel* truck = row ? row->Truck.Get() : nullptr;
   engine::Object& holder = street.GetObject().AddChild("Trucks");
   auto& show = street.GetObject().AddComponent<ShowOnMapType>();
   show.Configuration = &configuration;
@@ -362,7 +365,8 @@ engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player,
     auto& view = o.AddComponent<TotalBunkerCapacityCountController>();
     view.Configuration = &configuration;
     view.BunkerCapacityText = &AddText(o, number(*g, "fontSize", where), kPen);
-    view.SetModel(player.Locations);
+    view.BunkerCapacityText->SetFont(engine::TextFont::Hand);
+    view.SetModel(player.Locations.Get());
   }
   {
     auto [g, object] = group("bullets", where);
