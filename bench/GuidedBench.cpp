@@ -3,6 +3,7 @@
 #include "app/GameScene.h"
 #include "app/SheetScene.h"
 #include "bench/BenchScene.h"
+#include "core/interaction/PopupController.h"
 #include "core/layout/RandomUtil.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/render/SceneRenderer.h"
@@ -27,6 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -63,8 +66,10 @@ class Player {
   }
   void ClickBar(const char* button) { Click(*_s.ActionBar->Find(button)); }
 
+  // Runs frames until a hand is dealt and waits for a press (refusals on the way play out by themselves);
+  // false once the game has ended.
   bool WaitForDeal() {
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 3600; ++i) {
       if (Step<brelvin::GameEndGameStep>()) return false;
       bool dealt = Step<brelvin::CardSelectionGameStep>() || Step<brelvin::FreeScoreSheetGameStep>();
       for (const auto& card : Flow().TurnCards) dealt = dealt && card->IsDealt();
@@ -82,8 +87,37 @@ class Player {
     return out;
   }
 
+  // Where a player would put the number: about as far along its street as the number is along 0 to 17.
+  brelvin::LocationModel& Choose(const std::vector<brelvin::LocationModel*>& allowed) {
+    brelvin::LocationModel* best = allowed.front();
+    double bestDistance = 2;
+    for (brelvin::LocationModel* house : allowed) {
+      const auto& street = _s.Player->Locations->Rows[static_cast<std::size_t>(house->RowNumber())];
+      const double along = static_cast<double>(house->Index()) /
+                           static_cast<double>(std::max<std::size_t>(1, street->Locations.Count() - 1));
+      const double distance = std::abs(along - Flow().SelectedCardState.StreetNumber / 17.0);
+      if (distance < bestDistance) {
+        best = house;
+        bestDistance = distance;
+      }
+    }
+    return *best;
+  }
+
+  // A finished game is restarted as a player would: the restart button, then Ok.
+  void Restart() {
+    ClickBar("RestartButton");
+    Frames(30);
+    Click(*_s.Popup->GetObject().Find("Box/Validate"));
+    Frames(30);
+  }
+
+  // One turn, or the restart of a finished game (false).
   bool PlayTurn() {
-    if (!WaitForDeal()) return false;
+    if (!WaitForDeal()) {
+      Restart();
+      return false;
+    }
     std::vector<brelvin::LocationModel*> allowed;
     for (const auto& card : Flow().TurnCards) {
       Click(card->GetObject());
@@ -91,9 +125,9 @@ class Player {
       allowed = Allowed();
       if (!allowed.empty()) break;
     }
-    if (allowed.empty()) return false;
-    brelvin::LocationModel& house =
-        *allowed[std::uniform_int_distribution<std::size_t>(0, allowed.size() - 1)(_random)];
+    // No card of the hand fits: the step refuses the turn by itself.
+    if (allowed.empty()) return true;
+    brelvin::LocationModel& house = Choose(allowed);
     Click(_s.Houses[static_cast<std::size_t>(house.RowNumber())][static_cast<std::size_t>(house.Index())]
               ->GetObject());
     ClickBar("ValidateButton");
@@ -113,10 +147,11 @@ class Player {
   std::mt19937 _random;
 };
 
-// One whole guided game of at most 40 turns, every wait and animation run on the virtual clock at 60 frames
-// a second; frames render only when something changed.
+// 40 turns of guided games (a game that ends is restarted through the restart button and its question),
+// every wait and animation run on the virtual clock at 60 frames a second; frames render only when something
+// changed. A turn is a card, a house, validate and the effect (skipped, or an estate size), or a refusal.
 void BM_GuidedGame_40Turns(benchmark::State& state) {
-  int turns = 0;
+  int turns = 0, games = 0;
   std::unique_ptr<bench::BenchApp> b;
   std::unique_ptr<Player> player;
   brelvin::SheetScene s;
@@ -133,11 +168,27 @@ void BM_GuidedGame_40Turns(benchmark::State& state) {
     player->Frames(3);
     state.ResumeTiming();
     turns = 0;
-    while (turns < 40 && player->PlayTurn()) ++turns;
+    games = 1;
+    while (turns < 40) {
+      if (player->PlayTurn())
+        ++turns;
+      else
+        ++games;
+    }
   }
+  state.counters["turns"] = turns;
+  state.counters["games"] = games;
+  // Ten idle seconds with a dealt hand: nothing changes, so nothing may be drawn.
+  player->WaitForDeal();
+  player->Frames(120);
+  const std::uint64_t before = b->app->Stats().framesPresented;
+  player->Frames(600);
+  state.counters["idleDraws"] = static_cast<double>(b->app->Stats().framesPresented - before);
+  // Of the last run: how many frames ran and how many drew (a frame draws only after a change).
+  state.counters["frames"] = static_cast<double>(b->app->Stats().framesRun);
+  state.counters["drawn"] = static_cast<double>(b->app->Stats().framesPresented);
   player.reset();
   b.reset();
-  state.counters["turns"] = turns;
 }
 BENCHMARK(BM_GuidedGame_40Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -25,6 +25,9 @@ class ISelectionGameStep {
   virtual SelectionIndicatorController* MapSelectionIndicator() const = 0;
   // Closes the current selection and every open panel; closes the indicators when asked.
   virtual void ResetSelection(bool closeSelectionIndicator) = 0;
+  // The sheet's elements may be edited by hand now. A guided turn owns the sheet: its steps take their own
+  // presses, and a hand-edit panel opened meanwhile would stay open over the rest of the game.
+  virtual bool AcceptsHandEdits() const { return true; }
 };
 
 }  // namespace brelvin

@@ -194,7 +194,7 @@ class SelectionHandlerBase : public ISelectionHandler {
   }
 
   void OnSelected() {
-    if (!CanSelect()) return;
+    if (!CanSelect() || !GameStep().AcceptsHandEdits()) return;
     if (_isSelected) {
       GameStep().ResetSelection(true);
       return;

@@ -82,14 +82,14 @@ engine::async::Task<void> CardSelectionGameStep::Run() {
   }
   if (!alive || !IsCurrent()) co_return;
   if (HasAnyAvailableSpot()) co_return;
-  co_await Refuse();
+  co_await Refuse(*this);
 }
 
-engine::async::Task<void> CardSelectionGameStep::Refuse() {
-  std::shared_ptr<GameStepBase> keep = Self();
-  GameStateController& controller = Controller();
+engine::async::Task<void> CardSelectionGameStep::Refuse(GameStepBase& owner) {
+  std::shared_ptr<GameStepBase> keep = owner.shared_from_this();
+  GameStateController& controller = owner.Controller();
   engine::Ref<GameStateController> alive(&controller);
-  SetSequenceRunning(true);
+  owner.SetSequenceRunning(true);
   // No card can be played: none answers a press until the next deal.
   for (const auto& ref : controller.TurnCards)
     if (TurnCardController* card = ref.Get()) card->Withdraw();
@@ -99,14 +99,14 @@ engine::async::Task<void> CardSelectionGameStep::Refuse() {
         for (LocationModel* house : street->Locations)
           if (house && !house->HasStreetNumber()) house->SetIsAllowed(false);
   co_await TaskUtil::Delay(RefusalSeconds, controller);
-  if (!alive || !IsCurrent()) co_return;
+  if (!alive || !keep->IsCurrent()) co_return;
   if (RefusalBoardController* board = alive->RefusalBoard.Get()) co_await board->StartAppear();
-  if (!alive || !IsCurrent()) co_return;
+  if (!alive || !keep->IsCurrent()) co_return;
   if (PlayerModel* player = alive->LocalPlayer.Get()) player->Refusal->SetCheckedNextAvailable();
   co_await TaskUtil::Delay(RefusalSeconds, *alive);
-  if (!alive || !IsCurrent()) co_return;
+  if (!alive || !keep->IsCurrent()) co_return;
   if (RefusalBoardController* board = alive->RefusalBoard.Get()) co_await board->StartDisappear();
-  if (!alive || !IsCurrent()) co_return;
+  if (!alive || !keep->IsCurrent()) co_return;
   (void)alive->MoveToStep(std::make_shared<TurnEndGameStep>(*alive));
 }
 
@@ -123,7 +123,18 @@ bool CardSelectionGameStep::HasAnyAvailableSpot() const {
 }
 
 bool CardSelectionGameStep::HasAnyAvailableSpot(const TurnCardController& card) const {
-  const PlayerModel* player = Controller().LocalPlayer.Get();
+  return CardFits(Controller(), card);
+}
+
+bool CardSelectionGameStep::AnyDealtCardFits(const GameStateController& controller) {
+  for (const auto& ref : controller.TurnCards)
+    if (const TurnCardController* card = ref.Get(); card && card->IsDealt() && CardFits(controller, *card))
+      return true;
+  return false;
+}
+
+bool CardSelectionGameStep::CardFits(const GameStateController& controller, const TurnCardController& card) {
+  const PlayerModel* player = controller.LocalPlayer.Get();
   if (!player) return false;
   const auto [lower, bigger] = RangeOf(card);
   for (const LocationModel* house :

@@ -35,12 +35,17 @@ class CardSelectionGameStep : public GameStepBase {
   // Some card of the hand fits somewhere on the sheet (a temp agency's card within two of its number).
   bool HasAnyAvailableSpot() const;
   bool HasAnyAvailableSpot(const TurnCardController& card) const;
+  // Some card dealt in the hand's newest deal fits somewhere on the controller's sheet.
+  static bool AnyDealtCardFits(const GameStateController& controller);
+  static bool CardFits(const GameStateController& controller, const TurnCardController& card);
+  // The turn is refused for `owner`: no card answers any more, every empty house shows as forbidden, the
+  // refusal board ticks its next box and the turn ends. Stops when `owner` is no longer current.
+  static engine::async::Task<void> Refuse(GameStepBase& owner);
   // The numbers a card may write: its own, and for the temp agency two more each way (never below 0).
   static std::pair<int, int> RangeOf(const TurnCardController& card);
 
  private:
   engine::async::Task<void> Run();
-  engine::async::Task<void> Refuse();
 
   CardStateArray _initialState;
 };

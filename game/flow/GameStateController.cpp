@@ -301,6 +301,10 @@ void GameStateController::ResetSelection(bool closeSelectionIndicator) {
   if (std::shared_ptr<IGameStep> step = _currentStep) step->ResetSelection(closeSelectionIndicator);
 }
 
+bool GameStateController::AcceptsHandEdits() const {
+  return !_currentStep || dynamic_cast<const FreeScoreSheetGameStep*>(_currentStep.get()) != nullptr;
+}
+
 void GameStateController::SetActionPanel(engine::Component* panel) {
   CurrentActionPanel = panel;
 }

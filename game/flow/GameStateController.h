@@ -184,6 +184,8 @@ class GameStateController : public GameStateControllerBase {
   SelectionIndicatorController* MapSelectionIndicator() const override;
   void ResetSelection();
   void ResetSelection(bool closeSelectionIndicator) override;
+  // Only on the free score sheet (or before the first step): the guided steps take their own presses.
+  bool AcceptsHandEdits() const override;
 
   void SetActionPanel(engine::Component* panel) override;
   ValidationPanel* CurrentValidation() const;

@@ -79,6 +79,7 @@ class GameStepBase : public IGameStep, public std::enable_shared_from_this<GameS
   virtual bool HoldsPlans() const { return false; }
   // The step's own waiting sequence is under way: validate, skip and undo wait for it.
   bool SequenceRunning() const { return _sequenceRunning; }
+  void SetSequenceRunning(bool value) { _sequenceRunning = value; }
 
   // The step that places the number of a card with `effect`.
   static std::shared_ptr<IGameStep> BuildLocationSelectionStep(GameStateController& controller,
@@ -105,7 +106,6 @@ class GameStepBase : public IGameStep, public std::enable_shared_from_this<GameS
   // from now until StopListeningToHouses or the step's exit.
   void ListenToHouses();
   void StopListeningToHouses();
-  void SetSequenceRunning(bool value) { _sequenceRunning = value; }
 
   // Keeps the step alive across a wait of its sequence.
   std::shared_ptr<GameStepBase> Self() { return shared_from_this(); }

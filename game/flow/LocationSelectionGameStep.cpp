@@ -3,6 +3,7 @@
 #include "core/interaction/ValidationPanel.h"
 #include "engine/ui/Button.h"
 #include "game/flow/BisSelectionGameStep.h"
+#include "game/flow/CardSelectionGameStep.h"
 #include "game/flow/FenceSelectionGameStep.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/RealEstateSelectionGameStep.h"
@@ -20,6 +21,10 @@
 namespace brelvin {
 
 std::string LocationSelectionGameStep::Description() const {
+  if (_refused) return Instruction("step_refusal", "Aucune carte ne peut être jouée : le tour est refusé");
+  if (_fitsNowhere)
+    return Instruction("step_location_none",
+                       "Ce numéro ne va dans aucune maison : choisissez une autre carte");
   return Instruction("step_location_selection", "Sélectionnez un emplacement");
 }
 
@@ -73,6 +78,7 @@ void LocationSelectionGameStep::Init() {
   if (!player) return;
   const std::vector<LocationModel*> allowed =
       player->Locations->GetAllowedLocations(static_cast<float>(lower), static_cast<float>(bigger));
+  _fitsNowhere = true;
   for (LocationRowModel* street : player->Locations->Rows) {
     if (!street) continue;
     for (LocationModel* house : street->Locations) {
@@ -80,9 +86,12 @@ void LocationSelectionGameStep::Init() {
       house->SetIsAllowed(Fits(*house, lower, bigger) &&
                           std::find(allowed.begin(), allowed.end(), house) != allowed.end());
       house->SetCanSelect(house->IsAllowed());
+      if (house->IsAllowed()) _fitsNowhere = false;
       if (FenceModel* fence = house->Fence()) fence->SetCanSelect(false);
     }
   }
+  // A hand dealt on the free sheet, or cut short by a press during its deal, was never judged as a whole.
+  _refused = _fitsNowhere && !CardSelectionGameStep::AnyDealtCardFits(controller);
 }
 
 void LocationSelectionGameStep::EnterState() {
@@ -99,6 +108,7 @@ void LocationSelectionGameStep::EnterState() {
     });
     _selectedTokens.emplace_back(view, token);
   }
+  if (_refused) (void)CardSelectionGameStep::Refuse(*this);
 }
 
 void LocationSelectionGameStep::ExitState() {

@@ -24,6 +24,8 @@ class LocationSelectionGameStep : public GameStepBase {
   bool HoldsPlans() const override { return true; }
 
   void Init() override;
+  // A number that fits nowhere is no dead end: when no card of the hand fits either, the turn is refused as
+  // the card step refuses it.
   void EnterState() override;
   void ExitState() override;
   // Takes the temporary number back and closes the panel.
@@ -56,6 +58,9 @@ class LocationSelectionGameStep : public GameStepBase {
 
  private:
   std::vector<std::pair<engine::Ref<LocationController>, std::uint64_t>> _selectedTokens;
+  // The card's number fits in no house: another card is pressed, or none fits and the turn is refused.
+  bool _fitsNowhere = false;
+  bool _refused = false;
 };
 
 }  // namespace brelvin

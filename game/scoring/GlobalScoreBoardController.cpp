@@ -76,11 +76,14 @@ void GlobalScoreBoardController::OnAnyPropChanged() {
   if (PlayerModel* player = Player.Get()) player->ComputeAllScores();
 }
 
-void GlobalScoreBoardController::OnSelectedMapChanged() {
+float GlobalScoreBoardController::ClosedPositionForMap() const {
   const GameConfigurationModel* configuration = GameConfiguration.Get();
   const MapConfigurationModel* map = configuration ? configuration->SelectedMap() : nullptr;
-  VerticalPosition =
-      map && map->Type() == MapType::IceCreamTruck ? IceCreamVerticalPosition : DefaultVerticalPosition;
+  return map && map->Type() == MapType::IceCreamTruck ? IceCreamClosedPosition : StandardClosedPosition;
+}
+
+void GlobalScoreBoardController::OnSelectedMapChanged() {
+  VerticalPosition = ClosedPositionForMap();
   if (!_isOpen && _yPosValueAnimator)
     _yPosValueAnimator->StartAnimation(VerticalPosition, AnimationCurve, AnimationSpeed);
 }

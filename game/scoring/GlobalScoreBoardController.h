@@ -55,6 +55,11 @@ class GlobalScoreBoardController : public engine::Component, public IScoreBoard 
   float SizeRatio = 0.5f;
   // The closed board's vertical anchored position; follows the selected map.
   float VerticalPosition = DefaultVerticalPosition;
+  // Layout data: the closed board's vertical anchored position on the ice-cream map and on every other map.
+  // A screen whose ice-cream map leaves nothing under the board keeps it where it is, since lifted it would
+  // cover what lies above it.
+  float StandardClosedPosition = DefaultVerticalPosition;
+  float IceCreamClosedPosition = IceCreamVerticalPosition;
   // The boards that the guided steps slide in (temp agency, refusals) live outside the content, which is
   // inactive while the board is closed; while the board is open they are drawn over it, like the content.
   engine::Ref<engine::Object> StepBoards;
@@ -88,6 +93,7 @@ class GlobalScoreBoardController : public engine::Component, public IScoreBoard 
  private:
   void OnAnyPropChanged();
   void OnSelectedMapChanged();
+  float ClosedPositionForMap() const;
   engine::async::Task<void> RunOpening();
   // Draws `object` over its siblings, remembering where it was; only objects beside the board.
   void Raise(engine::Object* object);

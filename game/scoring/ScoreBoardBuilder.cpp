@@ -277,6 +277,8 @@ ScoreBoardLayout LoadScoreBoardLayout(const std::filesystem::path& dir) {
   l.BoardAnchor = r.PointAt(board, "anchor", "board");
   l.BoardPivot = r.PointAt(board, "pivot", "board");
   l.BoardX = r.FloatOr(board, "x", "board", 0);
+  l.ClosedY = r.FloatOr(board, "y", "board", l.ClosedY);
+  l.IceCreamClosedY = r.FloatOr(board, "iceCreamY", "board", l.IceCreamClosedY);
   l.AnimationSpeed = r.FloatAt(board, "animationSpeed", "board");
   if (!(l.AnimationSpeed > 0)) r.Fail("board.animationSpeed", "is not a positive duration");
   l.SizeRatio = r.FloatAt(board, "sizeRatio", "board");
@@ -361,7 +363,7 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
   rect.SetAnchors(layout.BoardAnchor, layout.BoardAnchor);
   rect.SetPivot(layout.BoardPivot);
   rect.SetSizeDelta({GlobalScoreBoardController::ClosedSize, GlobalScoreBoardController::ClosedSize});
-  rect.SetAnchoredPosition({layout.BoardX, GlobalScoreBoardController::DefaultVerticalPosition});
+  rect.SetAnchoredPosition({layout.BoardX, layout.ClosedY});
   {
     // The board's panel catches the presses that reach it, so none falls through to the overlay. A plain
     // fill with a printed edge: a picture would be drawn again at every size the board passes through.
@@ -490,6 +492,9 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
   controller.GameConfiguration = &configuration;
   controller.AnimationSpeed = layout.AnimationSpeed;
   controller.SizeRatio = layout.SizeRatio;
+  controller.StandardClosedPosition = layout.ClosedY;
+  controller.IceCreamClosedPosition = layout.IceCreamClosedY;
+  controller.VerticalPosition = layout.ClosedY;
   controller.StepBoards = stepBoardsObject;
   engine::Ref<GlobalScoreBoardController> board(&controller);
   open.OnClick().Add([board] {

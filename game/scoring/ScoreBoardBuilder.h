@@ -48,6 +48,11 @@ struct ScoreBoardLayout {
   engine::Vec2 BoardAnchor{1, 0};
   engine::Vec2 BoardPivot{1, 0};
   float BoardX = 0;
+  // The closed board's vertical anchored position, on the other maps and on the ice-cream map. The app's
+  // screen keeps the two equal: nothing of its ice-cream map lies under the board, and lifted the board
+  // would lie over the bottom turn card and take its presses.
+  float ClosedY = 10;
+  float IceCreamClosedY = 100;
   float AnimationSpeed = 0.5f;
   float SizeRatio = 0.5f;
   std::string BoardIcon;

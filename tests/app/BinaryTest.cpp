@@ -1,8 +1,23 @@
+#include "app/GameScene.h"
+#include "core/interaction/IScoreBoard.h"
 #include "core/interaction/MenuController.h"
 #include "engine/render/Bitmap.h"
+#include "game/flow/BisSelectionGameStep.h"
+#include "game/flow/CardSelectionGameStep.h"
+#include "game/flow/FenceSelectionGameStep.h"
+#include "game/flow/FreeScoreSheetGameStep.h"
+#include "game/flow/GameEndGameStep.h"
+#include "game/flow/GameStateController.h"
+#include "game/flow/RealEstateSelectionGameStep.h"
+#include "game/flow/TurnCardController.h"
+#include "game/scoring/RealEstateTypeContoller.h"
 #include "game/sheet/ExtensionSelectorController.h"
 #include "game/sheet/GameConfigurationModel.h"
+#include "game/sheet/LocationModel.h"
+#include "game/sheet/LocationRowModel.h"
+#include "game/sheet/LocationsModel.h"
 #include "game/sheet/MapConfigurationModel.h"
+#include "game/sheet/PlayerModel.h"
 #include "tests/app/SheetSceneFixture.h"
 #include "tests/support/ImageChecks.h"
 
@@ -382,6 +397,141 @@ TEST_F(Binary, InARealWindowClicksChooseTheMapAndTheBackKeyQuitsAfterAsking) {
   for (const auto& record : save["Data"])
     if (record.value("Id", "").starts_with("GameConfigurationModel-")) selected = record["SelectedIndex"];
   EXPECT_EQ(selected, winterIndex) << "the clicks chose the winter map and quitting saved it";
+}
+
+// A whole guided game played with the mouse on the real binary in a real X window, as a newcomer would: a
+// card, a house it fits, the validate button, the effect skipped or an estate size chosen, turn after turn
+// to the final score board. The clicks are those of the same seeded game played headless first on the same
+// screen (the seed deals both the same cards); each waits until the app has reached the step it is meant
+// for. The save left at the end holds the sheet of the headless game.
+TEST_F(Binary, InARealWindowAWholeSeededGuidedGameIsPlayedWithTheMouseToTheFinalBoard) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run and xdotool are needed for a real window";
+  constexpr std::uint32_t kSeed = 41;
+  struct Click {
+    engine::Vec2 at;
+    std::size_t moves;  // the step changes the app has logged before this click
+  };
+  std::vector<Click> clicks;
+  std::vector<std::vector<int>> sheet;
+  engine::Vec2 ok;
+  int turns = 0;
+  {
+    sheet_scene_test::TempDir headlessData;
+    sheet_scene_test::SceneApp s(sheet_scene_test::Screen(1280, 720, "en", headlessData.Path()),
+                                 brelvin::DefaultLayoutDir(), kSeed);
+    auto moves = [&] {
+      std::size_t n = 0;
+      for (const auto& line : s.app.Log().Texts(engine::LogLevel::Information))
+        if (line.starts_with("Move to step ")) ++n;
+      return n;
+    };
+    auto click = [&](const engine::Object& object) {
+      const engine::Vec2 c = s.app.CenterOf(object.Path());
+      clicks.push_back({{c.x, 720 - c.y}, moves()});
+      s.app.Click(object.Path());
+      s.app.Advance(0.5);
+    };
+    auto step = [&] { return s.scene.Flow->CurrentStep(); };
+    auto bar = [&](const char* name) -> engine::Object& { return *s.scene.ActionBar->Find(name); };
+    s.app.Advance(0.6);
+    for (; turns < 60; ++turns) {
+      bool dealt = false;
+      for (int i = 0; i < 300 && !dealt; ++i) {
+        if (dynamic_cast<brelvin::GameEndGameStep*>(step())) break;
+        dealt = dynamic_cast<brelvin::CardSelectionGameStep*>(step()) ||
+                dynamic_cast<brelvin::FreeScoreSheetGameStep*>(step());
+        for (const auto& card : s.scene.Flow->TurnCards) dealt = dealt && card->IsDealt();
+        if (!dealt) s.app.Advance(0.1);
+      }
+      if (!dealt) break;
+      brelvin::LocationModel* house = nullptr;
+      for (const auto& card : s.scene.Flow->TurnCards) {
+        click(card->GetObject());
+        for (const brelvin::LocationRowModel* street : s.scene.Player->Locations->Rows)
+          for (brelvin::LocationModel* h : street->Locations)
+            if (!house && h->IsAllowed() && !h->HasStreetNumber()) house = h;
+        if (house) break;
+        // No card of the hand fits: the step refuses the turn by itself.
+        if (auto* location = dynamic_cast<brelvin::GameStepBase*>(step());
+            location && location->SequenceRunning())
+          break;
+      }
+      if (!house) continue;
+      click(s.app.Find(sheet_scene_test::HousePath(house->RowNumber(), house->Index())));
+      click(bar("ValidateButton"));
+      if (dynamic_cast<brelvin::FenceSelectionGameStep*>(step()) ||
+          dynamic_cast<brelvin::BisSelectionGameStep*>(step())) {
+        click(bar("SkipButton"));
+      } else if (dynamic_cast<brelvin::RealEstateSelectionGameStep*>(step())) {
+        click(s.scene.Map->GetComponentsInChildren<brelvin::RealEstateTypeContoller>(true)
+                  .front()
+                  ->GetObject());
+        click(bar("ValidateButton"));
+      }
+    }
+    ASSERT_NE(dynamic_cast<brelvin::GameEndGameStep*>(step()), nullptr) << "the headless game did not end";
+    ASSERT_TRUE(s.scene.Flow->ScoreBoard()->IsOpen());
+    for (const brelvin::LocationRowModel* street : s.scene.Player->Locations->Rows) {
+      sheet.emplace_back();
+      for (const brelvin::LocationModel* h : street->Locations) sheet.back().push_back(h->StreetNumber());
+    }
+    // The way out: the back key closes the board, a second asks whether to quit.
+    s.app.Back();
+    s.app.Advance(0.6);
+    s.app.Back();
+    s.app.Advance(0.5);
+    const engine::Vec2 c = s.app.CenterOf("Canvas/SafeArea/Popup/Box/Validate");
+    ok = {c.x, 720 - c.y};
+  }
+  ASSERT_GT(turns, 5);
+
+  std::filesystem::create_directories(dataDir);
+  const auto script = dataDir / "player.sh";
+  {
+    std::ofstream out(script);
+    out << "set -e\n"
+        << "\"$1\" --size 1280x720 --seed " << kSeed << " --data-dir \"$2\" >\"$3\" 2>&1 &\n"
+        << "app=$!\n"
+        // Waits until the app has logged $1 step changes (at most 60 s for each).
+        << "upto() { i=0; while [ \"$(grep -c 'Move to step' \"$LOG\" || true)\" -lt \"$1\" ]; do\n"
+        << "  i=$((i+1)); [ $i -lt 600 ] || { echo \"waited for step $1\"; cat \"$LOG\"; exit 3; }; sleep "
+           "0.1\n"
+        << "done; }\n"
+        << "LOG=\"$3\"\n"
+        << "upto 1\n"
+        << "wid=$(xdotool search --sync --onlyvisible --name Brelvin | head -1)\n";
+    for (const Click& c : clicks)
+      out << "upto " << c.moves << "; sleep 0.6; xdotool mousemove --window \"$wid\" "
+          << static_cast<int>(c.at.x) << " " << static_cast<int>(c.at.y) << " click 1\n";
+    out << "i=0; until grep -q 'Move to step GameEndGameStep' \"$LOG\"; do\n"
+        << "  i=$((i+1)); [ $i -lt 600 ] || { echo 'no game end'; cat \"$LOG\"; exit 4; }; sleep 0.1\n"
+        << "done\n"
+        << "sleep 2\n"
+        << "xdotool key --window \"$wid\" Escape\nsleep 1\n"
+        << "xdotool key --window \"$wid\" Escape\nsleep 1\n"
+        << "xdotool mousemove --window \"$wid\" " << static_cast<int>(ok.x) << " " << static_cast<int>(ok.y)
+        << " click 1\n"
+        << "status=0\nwait $app || status=$?\ncat \"$LOG\"\nexit $status\n";
+  }
+  const auto saves = dataDir / "saves";
+  const Outcome o = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1400x900x24", "sh", script.string(),
+                                BRELVIN_BINARY, saves.string(), (dataDir / "app.log").string()},
+                               {WithoutLeakChecks()}, 0, 0, std::chrono::seconds(400));
+  ASSERT_EQ(o.status, 0) << Describe(o);
+  EXPECT_THAT(o.out, testing::HasSubstr("Move to step GameEndGameStep"));
+  // The sheet the mouse wrote is the headless game's, house for house.
+  testing_support::HeadlessApp::Options options;
+  options.dataDir = saves;
+  testing_support::HeadlessApp fresh(options);
+  const brelvin::GameModels loaded =
+      brelvin::BuildGameModels(fresh.Scene(), fresh.Platform(), brelvin::DefaultLayoutDir());
+  std::vector<std::vector<int>> written;
+  for (const brelvin::LocationRowModel* street : loaded.player->Locations->Rows) {
+    written.emplace_back();
+    for (const brelvin::LocationModel* h : street->Locations) written.back().push_back(h->StreetNumber());
+  }
+  EXPECT_EQ(written, sheet);
 }
 
 TEST_F(Binary, AnUnknownOptionPrintsTheUsageAndExitsWithTwo) {

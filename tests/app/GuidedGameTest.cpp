@@ -1,5 +1,8 @@
-#include "core/layout/RandomUtil.h"
+#include "app/GameScene.h"
 #include "core/layout/TypeName.h"
+#include "core/persistence/IPersistent.h"
+#include "core/persistence/PersistenceService.h"
+#include "core/persistence/RecordRegistry.h"
 #include "engine/AppContext.h"
 #include "engine/ui/EventSystem.h"
 #include "game/flow/BisSelectionGameStep.h"
@@ -12,6 +15,7 @@
 #include "game/flow/RealEstateSelectionGameStep.h"
 #include "game/flow/TurnCardController.h"
 #include "game/flow/TurnCardGroup.h"
+#include "game/scoring/RefusalModel.h"
 #include "game/scoring/SumScoreModel.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/GameConfigurationModel.h"
@@ -23,7 +27,13 @@
 #include "tests/app/SheetSceneFixture.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,9 +67,11 @@ Sheet Read(const brelvin::PlayerModel& player) {
 // it.
 class ScriptedPlayer {
  public:
-  ScriptedPlayer(SceneApp& a, std::uint32_t seed) : _a(a), _random(seed) {}
+  ScriptedPlayer(SceneApp& a, std::uint32_t seed) : _app(&a), _random(seed) {}
 
-  brelvin::GameStateController& Flow() { return *_a.scene.Flow; }
+  // Plays on in `a`, an app started anew from the save.
+  void Use(SceneApp& a) { _app = &a; }
+  brelvin::GameStateController& Flow() { return *_app->scene.Flow; }
   template <typename T>
   T* Step() {
     return dynamic_cast<T*>(Flow().CurrentStep());
@@ -68,7 +80,7 @@ class ScriptedPlayer {
     brelvin::IGameStep* step = Flow().CurrentStep();
     return step ? brelvin::ShortTypeNameOf(*step) : "";
   }
-  std::string Bar(const char* button) { return _a.scene.ActionBar->Find(button)->Path(); }
+  std::string Bar(const char* button) { return _app->scene.ActionBar->Find(button)->Path(); }
   int Pick(std::size_t count) {
     return std::uniform_int_distribution<int>(0, static_cast<int>(count) - 1)(_random);
   }
@@ -76,13 +88,18 @@ class ScriptedPlayer {
 
   // Runs frames until every card of the hand is dealt in a step that waits for a card, or the game ended.
   bool WaitForDeal() {
-    for (int i = 0; i < 100; ++i) {
-      if (Step<brelvin::GameEndGameStep>()) return false;
+    // Long enough for refusals in a row, each a turn of its own that needs no press.
+    for (int i = 0; i < 400; ++i) {
+      if (Step<brelvin::GameEndGameStep>()) {
+        // The final board opens; the sums follow the last turn's scores a moment later.
+        _app->app.Advance(1.0);
+        return false;
+      }
       const bool waiting = Step<brelvin::CardSelectionGameStep>() || Step<brelvin::FreeScoreSheetGameStep>();
       bool dealt = waiting;
       for (const auto& card : Flow().TurnCards) dealt = dealt && card->IsDealt();
       if (dealt) return true;
-      _a.app.Advance(0.1);
+      _app->app.Advance(0.1);
     }
     ADD_FAILURE() << "no deal came; the flow waits in " << StepName();
     return false;
@@ -90,13 +107,32 @@ class ScriptedPlayer {
 
   std::vector<brelvin::LocationModel*> AllowedEmptyHouses() {
     std::vector<brelvin::LocationModel*> out;
-    for (const brelvin::LocationRowModel* street : _a.scene.Player->Locations->Rows)
+    for (const brelvin::LocationRowModel* street : _app->scene.Player->Locations->Rows)
       for (brelvin::LocationModel* house : street->Locations)
         if (house->IsAllowed() && !house->HasStreetNumber()) out.push_back(house);
     return out;
   }
   std::string HousePath(const brelvin::LocationModel& house) {
     return sheet_scene_test::HousePath(house.RowNumber(), house.Index());
+  }
+
+  // Mostly where a player would put the number (about as far along its street as the number is along 0 to
+  // 17, so that the street has room for the rest), now and then anywhere it fits.
+  brelvin::LocationModel& Choose(const std::vector<brelvin::LocationModel*>& allowed) {
+    if (Pick(4) == 0) return *allowed[static_cast<std::size_t>(Pick(allowed.size()))];
+    brelvin::LocationModel* best = nullptr;
+    double bestDistance = 0;
+    for (brelvin::LocationModel* house : allowed) {
+      const auto& street = _app->scene.Player->Locations->Rows[static_cast<std::size_t>(house->RowNumber())];
+      const double along = static_cast<double>(house->Index()) /
+                           static_cast<double>(std::max<std::size_t>(1, street->Locations.Count() - 1));
+      const double distance = std::abs(along - Flow().SelectedCardState.StreetNumber / 17.0);
+      if (!best || distance < bestDistance) {
+        best = house;
+        bestDistance = distance;
+      }
+    }
+    return *best;
   }
 
   // One turn; false once the game has ended.
@@ -108,32 +144,33 @@ class ScriptedPlayer {
     std::shuffle(order.begin(), order.end(), _random);
     std::vector<brelvin::LocationModel*> allowed;
     for (int j : order) {
-      _a.app.Click(cards[static_cast<std::size_t>(j)]->GetObject().Path());
+      _app->app.Click(cards[static_cast<std::size_t>(j)]->GetObject().Path());
       // The action bar slides its buttons in for the new step.
-      _a.app.Advance(0.5);
-      if (!Step<brelvin::LocationSelectionGameStep>() && Step<brelvin::FreeScoreSheetGameStep>()) {
-        // Seen once on a loaded machine: the free sheet's first press did not reach the card. Pressed again,
-        // and counted, so a flow that never answers still fails.
-        ++retries;
-        EXPECT_LE(retries, 1) << "the free sheet keeps ignoring card presses";
-        _a.app.Click(cards[static_cast<std::size_t>(j)]->GetObject().Path());
-        _a.app.Advance(0.5);
-      }
+      _app->app.Advance(0.5);
       if (!Step<brelvin::LocationSelectionGameStep>()) {
         ADD_FAILURE() << "a dealt card led to " << StepName();
         return false;
       }
       allowed = AllowedEmptyHouses();
       if (!allowed.empty()) break;
+      // A number that fits nowhere, from a hand that was never judged whole (the free sheet's): when no
+      // card of it fits, the step refuses the turn by itself, and no card answers meanwhile.
+      if (Step<brelvin::LocationSelectionGameStep>()->SequenceRunning()) {
+        const int refusals = _app->scene.Player->Refusal->RefusalCount();
+        _app->app.Advance(4.0);
+        EXPECT_EQ(_app->scene.Player->Refusal->RefusalCount(), refusals + 1);
+        EXPECT_EQ(Step<brelvin::LocationSelectionGameStep>(), nullptr) << "the refusal ends the turn";
+        return true;
+      }
     }
     if (allowed.empty()) {
-      // Only from the free sheet's deal: a card step refuses by itself before any press.
+      // Every card was pressed, some fits, yet none offered a house.
       std::string faces;
       for (const auto& card : cards)
         faces +=
             " " + std::to_string(card->StreetNumber) + "/" + std::to_string(static_cast<int>(card->Effect));
       std::string streets;
-      for (const brelvin::LocationRowModel* street : _a.scene.Player->Locations->Rows) {
+      for (const brelvin::LocationRowModel* street : _app->scene.Player->Locations->Rows) {
         streets += "\n";
         for (const brelvin::LocationModel* h : street->Locations)
           streets += std::to_string(h->StreetNumber()) + (h->IsRoundabout() ? "R" : "") +
@@ -142,52 +179,51 @@ class ScriptedPlayer {
       ADD_FAILURE() << "no card fits after a deal that offered them:" << faces << streets;
       return false;
     }
-    brelvin::LocationModel& house = *allowed[static_cast<std::size_t>(Pick(allowed.size()))];
-    _a.app.Click(HousePath(house));
+    brelvin::LocationModel& house = Choose(allowed);
+    _app->app.Click(HousePath(house));
     EXPECT_TRUE(house.IsTemporary());
-    _a.app.Click(Bar("ValidateButton"));
-    _a.app.Advance(0.5);
+    _app->app.Click(Bar("ValidateButton"));
+    _app->app.Advance(0.5);
     if (Step<brelvin::FenceSelectionGameStep>()) {
       std::vector<brelvin::FenceModel*> fences;
-      for (const brelvin::LocationRowModel* street : _a.scene.Player->Locations->Rows)
+      for (const brelvin::LocationRowModel* street : _app->scene.Player->Locations->Rows)
         for (brelvin::LocationModel* h : street->Locations)
           if (h->Fence() && h->Fence()->CanSelect()) fences.push_back(h->Fence());
       if (!fences.empty() && Coin()) {
         brelvin::FenceModel& fence = *fences[static_cast<std::size_t>(Pick(fences.size()))];
         const std::string path = sheet_scene_test::FencePath(fence.Row(), fence.Index());
-        _a.app.Click(path);
+        _app->app.Click(path);
         if (!fence.IsTemporary()) {
-          engine::Object* hit = _a.app.Context().CurrentEventSystem()->Raycast(_a.app.CenterOf(path));
+          engine::Object* hit = _app->app.Context().CurrentEventSystem()->Raycast(_app->app.CenterOf(path));
           ADD_FAILURE() << "the press on " << path << " reached " << (hit ? hit->Path() : "nothing")
                         << " can " << fence.CanSelect() << " allowed " << fence.IsAllowed() << " set "
                         << fence.IsSet() << " closed " << fence.IsSetOrRoundaboutOrInfested() << " step "
                         << StepName();
         }
-        _a.app.Click(Bar("ValidateButton"));
+        _app->app.Click(Bar("ValidateButton"));
       } else {
-        _a.app.Click(Bar("SkipButton"));
+        _app->app.Click(Bar("SkipButton"));
       }
     } else if (Step<brelvin::BisSelectionGameStep>()) {
       std::vector<brelvin::LocationModel*> bis = AllowedEmptyHouses();
       if (!bis.empty() && Coin()) {
-        _a.app.Click(HousePath(*bis[static_cast<std::size_t>(Pick(bis.size()))]));
-        _a.app.Click(Bar("ValidateButton"));
+        _app->app.Click(HousePath(*bis[static_cast<std::size_t>(Pick(bis.size()))]));
+        _app->app.Click(Bar("ValidateButton"));
       } else {
-        _a.app.Click(Bar("SkipButton"));
+        _app->app.Click(Bar("SkipButton"));
       }
     } else if (auto* estate = Step<brelvin::RealEstateSelectionGameStep>()) {
       const auto& sizes = estate->RealEstates();
       Flow().RealEstateSizeSelected.Raise(*sizes[static_cast<std::size_t>(Pick(sizes.size()))]);
-      _a.app.Click(Bar("ValidateButton"));
+      _app->app.Click(Bar("ValidateButton"));
     }
-    _a.app.Advance(2.0);
+    _app->app.Advance(2.0);
     return true;
   }
 
  private:
-  SceneApp& _a;
+  SceneApp* _app;
   std::mt19937 _random;
-  int retries = 0;
 };
 
 void CheckLegal(const Sheet& before, const Sheet& after, const brelvin::PlayerModel& player) {
@@ -230,35 +266,98 @@ void CheckScores(SceneApp& a) {
     EXPECT_EQ(sums[i]->Score(), shown[i]) << sums[i]->GetObject().Name();
 }
 
-void PlayWholeGame(std::size_t map, std::uint32_t seed) {
-  TempDir data;
-  Sheet saved;
-  {
-    SceneApp a(Screen(1280, 720, "en", data.Path()));
-    brelvin::RandomUtil::Seed(seed);
-    a.scene.Hand->Seed(seed);
-    a.scene.Configuration->SetSelectedIndex(static_cast<int>(map));
-    a.app.Advance(0.6);
-    ScriptedPlayer player(a, seed);
-    int turns = 0;
-    Sheet before = Read(*a.scene.Player);
-    while (turns < 80 && player.PlayTurn()) {
-      ++turns;
-      const Sheet after = Read(*a.scene.Player);
-      CheckLegal(before, after, *a.scene.Player);
-      if (::testing::Test::HasFailure()) {
-        ADD_FAILURE() << "seed " << seed << " turn " << turns;
-        return;
-      }
-      before = after;
-      if (turns % 4 == 0) CheckScores(a);
+// Every record the sheet saves, by its id. Where a number or a fence may go now is left out: each step
+// works it out again when it starts.
+using Records = std::map<std::string, std::string>;
+Records RecordsOf(const brelvin::PlayerModel& player) {
+  Records out;
+  for (brelvin::IPersistent* model : player.CollectPersistentModels()) {
+    const auto id = model->PersistentId();
+    if (!id || id->empty()) continue;
+    brelvin::Json record = brelvin::RecordRegistry::Of(player.Context()).Write(*model->SaveTo());
+    if (record.is_object()) {
+      record.erase("IsAllowed");
+      record.erase("CanSelect");
     }
-    EXPECT_NE(player.Step<brelvin::GameEndGameStep>(), nullptr)
-        << "after " << turns << " turns, " << player.StepName();
-    EXPECT_GT(turns, 5);
-    a.scene.Player->SaveAll();
-    saved = Read(*a.scene.Player);
+    out[*id] = record.dump();
   }
+  return out;
+}
+
+void ExpectSameRecords(const Records& memory, const Records& loaded) {
+  for (const auto& [id, text] : memory) {
+    auto it = loaded.find(id);
+    if (it == loaded.end()) {
+      ADD_FAILURE() << "record " << id << " is missing from the loaded sheet";
+    } else {
+      EXPECT_EQ(it->second, text) << "record " << id << " differs";
+    }
+  }
+  EXPECT_EQ(loaded.size(), memory.size());
+}
+
+// The app goes to the background: the save it writes loads into a fresh sheet equal to the one in memory.
+void ExpectPauseSavesTheSheet(SceneApp& a, const std::filesystem::path& data) {
+  a.app.Pause(true);
+  a.app.Frame();
+  a.app.Pause(false);
+  TempDir copy;
+  std::filesystem::copy_file(data / brelvin::PersistenceService::FileName,
+                             copy.Path() / brelvin::PersistenceService::FileName);
+  testing_support::HeadlessApp::Options o;
+  o.dataDir = copy.Path();
+  testing_support::HeadlessApp fresh(o);
+  const brelvin::GameModels loaded =
+      brelvin::BuildGameModels(fresh.Scene(), fresh.Platform(), brelvin::DefaultLayoutDir());
+  EXPECT_EQ(Read(*loaded.player), Read(*a.scene.Player));
+  ExpectSameRecords(RecordsOf(*a.scene.Player), RecordsOf(*loaded.player));
+}
+
+// A whole game played by the scripted player. After every turn, once the next hand is dealt: the sheet is
+// legal, the scores shown are those a fresh count gives, and a pause writes a save that loads as the sheet
+// stands. Every `restartEvery` turns the app quits and starts again from its save, and the game goes on
+// in the new app from the sheet it shows.
+void PlayWholeGame(std::size_t map, std::uint32_t seed, int restartEvery = 9) {
+  TempDir data;
+  auto a =
+      std::make_unique<SceneApp>(Screen(1280, 720, "en", data.Path()), brelvin::DefaultLayoutDir(), seed);
+  a->scene.Configuration->SetSelectedIndex(static_cast<int>(map));
+  a->app.Advance(0.6);
+  ScriptedPlayer player(*a, seed);
+  int turns = 0;
+  Sheet before = Read(*a->scene.Player);
+  while (turns < 80 && player.PlayTurn()) {
+    ++turns;
+    const bool goesOn = player.WaitForDeal();
+    const Sheet after = Read(*a->scene.Player);
+    CheckLegal(before, after, *a->scene.Player);
+    CheckScores(*a);
+    ExpectPauseSavesTheSheet(*a, data.Path());
+    if (::testing::Test::HasFailure()) {
+      ADD_FAILURE() << "seed " << seed << " turn " << turns;
+      return;
+    }
+    before = after;
+    if (!goesOn) break;
+    if (turns % restartEvery == 0) {
+      const Records saved = RecordsOf(*a->scene.Player);
+      a->app.Quit();
+      a.reset();
+      a = std::make_unique<SceneApp>(Screen(1280, 720, "en", data.Path()), brelvin::DefaultLayoutDir(),
+                                     seed + static_cast<std::uint32_t>(turns));
+      a->app.Advance(0.6);
+      EXPECT_EQ(Read(*a->scene.Player), after) << "the restarted app shows the sheet of turn " << turns;
+      ExpectSameRecords(saved, RecordsOf(*a->scene.Player));
+      EXPECT_EQ(a->scene.Configuration->SelectedIndex(), static_cast<int>(map));
+      player.Use(*a);
+    }
+  }
+  EXPECT_NE(player.Step<brelvin::GameEndGameStep>(), nullptr)
+      << "after " << turns << " turns, " << player.StepName();
+  EXPECT_GT(turns, 5);
+  const Sheet saved = Read(*a->scene.Player);
+  a->app.Quit();
+  a.reset();
   // The sheet comes back as it was after a restart.
   SceneApp again(Screen(1280, 720, "en", data.Path()));
   again.app.Advance(0.6);
@@ -275,8 +374,6 @@ TEST_P(GuidedGameOnVariant, ASeededPlayerPlaysAWholeGameLegallyToTheFinalBoard) 
   PlayWholeGame(GetParam(), static_cast<std::uint32_t>(100 + GetParam()));
 }
 
-// The ice-cream map (4) is not in the list yet: on a loaded machine its first card press on the free sheet
-// was once not answered, twice in a row, and the cause is not found.
-INSTANTIATE_TEST_SUITE_P(Maps, GuidedGameOnVariant, ::testing::Values(1u, 2u, 3u, 5u, 6u));
+INSTANTIATE_TEST_SUITE_P(Maps, GuidedGameOnVariant, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
 }  // namespace

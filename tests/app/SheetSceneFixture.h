@@ -2,15 +2,19 @@
 
 #include "app/GameScene.h"
 #include "app/SheetScene.h"
+#include "core/layout/RandomUtil.h"
 #include "engine/render/Bitmap.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/TurnCardGroup.h"
 #include "tests/support/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -46,11 +50,17 @@ class TempDir {
   std::filesystem::path _path;
 };
 
-// The app's whole scene in a headless app, built by the same call the app makes.
+// The app's whole scene in a headless app, built by the same call the app makes. With a seed, every deal
+// follows from it as with `--seed`: it is set before the first frame, which deals the first hand.
 struct SceneApp {
   explicit SceneApp(testing_support::HeadlessApp::Options options = {},
-                    const std::filesystem::path& layoutDir = brelvin::DefaultLayoutDir())
+                    const std::filesystem::path& layoutDir = brelvin::DefaultLayoutDir(),
+                    std::optional<std::uint32_t> seed = {})
       : app(options), scene(brelvin::BuildSheetScene(app.Scene(), app.Platform(), layoutDir)) {
+    if (seed) {
+      brelvin::RandomUtil::Seed(*seed);
+      if (scene.Hand) scene.Hand->Seed(*seed);
+    }
     app.Frames(2);
   }
 

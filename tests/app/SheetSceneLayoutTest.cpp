@@ -1,4 +1,9 @@
+#include "engine/AppContext.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutPass.h"
+#include "game/flow/GameStateController.h"
+#include "game/flow/TurnCardController.h"
 #include "game/sheet/ExtensionSelectorController.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/MapConfigurationModel.h"
@@ -215,3 +220,32 @@ TEST(SheetSceneLayout, TheCityTitleSitsOnTheNamePlateOfEveryMap) {
 }
 
 }  // namespace
+
+// A card is pressed anywhere on its face: nothing else on the screen (the closed score board above all,
+// which one map lifted over the bottom card) lies over it, on any map or screen.
+TEST(SheetSceneLayout, NothingCoversAnyPartOfATurnCardOnEveryMapAndScreen) {
+  for (const Screens& screen : kScreens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    SceneApp s(Screen(screen.width, screen.height));
+    const auto& maps = s.scene.Configuration->MapConfigurations;
+    for (std::size_t m = 0; m < maps.size(); ++m) {
+      SCOPED_TRACE(maps[m]->Name);
+      s.scene.MapList->Select(static_cast<int>(m));
+      s.app.Advance(1);
+      engine::LayoutPass::Run(s.app.Scene());
+      for (const auto& ref : s.scene.Flow->TurnCards) {
+        const engine::Object& card = ref->GetObject();
+        const engine::Rect r = card.Rect().WorldRect();
+        for (const engine::Vec2 at : {r.center(), engine::Vec2{r.x + r.width * 0.1f, r.y + r.height * 0.1f},
+                                      engine::Vec2{r.xMax() - r.width * 0.1f, r.y + r.height * 0.1f},
+                                      engine::Vec2{r.x + r.width * 0.1f, r.yMax() - r.height * 0.1f},
+                                      engine::Vec2{r.xMax() - r.width * 0.1f, r.yMax() - r.height * 0.1f}}) {
+          engine::Object* hit = s.app.Context().CurrentEventSystem()->Raycast(at);
+          EXPECT_TRUE(hit && (hit == &card || hit->IsDescendantOf(card)))
+              << card.Path() << " at " << at.x << "," << at.y << " is covered by "
+              << (hit ? hit->Path() : "nothing");
+        }
+      }
+    }
+  }
+}

@@ -27,6 +27,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
+#include <string>
 
 namespace flow_test {
 namespace {
@@ -270,8 +272,10 @@ class AppRun : public FreeSheetTest {
 };
 
 TEST(FreeSheetAfterRestart, AGameSavedDuringAGuidedStepOffersEveryHouseWhereANumberFitsAgain) {
-  const auto folder = testing_support::HeadlessApp::ArtifactPath("rail-restart");
-  std::filesystem::remove_all(folder);
+  // A folder of this run's own: the artifacts folder is shared by every run of the tests on the machine.
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("brelvin-rail-restart-" + std::to_string(std::random_device{}()) +
+                       std::to_string(std::random_device{}()));
   std::filesystem::create_directories(folder);
   {
     AppRun first(folder);

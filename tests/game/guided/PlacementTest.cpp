@@ -9,6 +9,7 @@
 #include "game/flow/TurnEndGameStep.h"
 #include "game/scoring/LandscaperModel.h"
 #include "game/scoring/PoolScoreModel.h"
+#include "game/scoring/RefusalModel.h"
 #include "game/scoring/SingleScoreModel.h"
 #include "tests/game/guided/GuidedScene.h"
 
@@ -251,6 +252,55 @@ TEST(TempAgency, AWrittenZeroBoundsTheRangeAndARoundaboutCutsIt) {
   EXPECT_TRUE(s.House(2, 7).IsValidated);
   s.app->Advance(2.0);
   EXPECT_EQ(StepLines(s.app->Log(), "TurnEndGameStep").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A card whose number fits in no house leaves no dead end: with another card of the hand that fits, the
+// player is told to pick it and can; with none, the step refuses the turn as the card step would.
+TEST(Placement, ANumberThatFitsNowhereAsksForAnotherCardAndWithNoneThatFitsTheTurnIsRefused) {
+  {
+    GuidedScene s({{15, EffectType::Surveyor}, {1, EffectType::Bis}, {15, EffectType::Landscaper}});
+    s.StartDealt();
+    s.Write(0, 0, 15);
+    s.Write(1, 0, 15);
+    s.Write(2, 11, 14);
+    PressCard(s, 1);
+    ASSERT_NE(s.Step<brelvin::LocationSelectionGameStep>(), nullptr) << s.StepName();
+    EXPECT_EQ(s.controller->CurrentStep()->Description(), "This number fits in no house: pick another card");
+    s.app->Advance(3.0);
+    EXPECT_EQ(s.player->Refusal->RefusalCount(), 0) << "a card of the hand still fits";
+    // The 1 goes before the last street's 14.
+    PressCard(s, 2);
+    ASSERT_NE(s.Step<brelvin::LocationSelectionGameStep>(), nullptr) << s.StepName();
+    EXPECT_TRUE(s.House(2, 0).IsAllowed());
+    PressHouse(s, 2, 0);
+    EXPECT_EQ(s.House(2, 0).StreetNumber(), 1);
+    EXPECT_EQ(s.controller->CurrentStep()->Description(), "Select a house");
+  }
+  {
+    GuidedScene s({{15, EffectType::Surveyor}, {15, EffectType::Bis}, {15, EffectType::Landscaper}});
+    s.StartDealt();
+    for (int street = 0; street < 3; ++street) s.Write(street, 0, 15);
+    PressCard(s, 2);
+    ASSERT_NE(s.Step<brelvin::LocationSelectionGameStep>(), nullptr) << s.StepName();
+    EXPECT_EQ(s.controller->CurrentStep()->Description(), "No card fits anywhere: the turn is refused");
+    for (int street = 0; street < 3; ++street)
+      for (std::size_t i = 1; i < s.houseViews[static_cast<std::size_t>(street)].size(); ++i)
+        EXPECT_FALSE(s.House(street, static_cast<int>(i)).IsAllowed());
+    // Neither a card nor the validate button moves the flow while the refusal runs.
+    PressCard(s, 1);
+    s.controller->ValidateAction();
+    ASSERT_NE(s.Step<brelvin::LocationSelectionGameStep>(), nullptr) << s.StepName();
+    s.app->Advance(3.0);
+    EXPECT_EQ(s.player->Refusal->RefusalCount(), 1);
+    EXPECT_EQ(StepLines(s.app->Log(), "TurnEndGameStep").size(), 1u);
+    s.app->Advance(2.0);
+    // The next deal finds no card either, and refuses again by itself.
+    EXPECT_EQ(s.player->Refusal->RefusalCount(), 2);
+  }
 }
 
 }  // namespace

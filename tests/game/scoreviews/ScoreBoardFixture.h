@@ -36,7 +36,8 @@ inline const brelvin::ScoreBoardLayout& BoardLayout() {
 class ScoreBoardScene {
  public:
   explicit ScoreBoardScene(engine::Vec2 area = {800, 450}, std::string language = "en",
-                           engine::ScreenSize screen = {1000, 1000}) {
+                           engine::ScreenSize screen = {1000, 1000},
+                           const brelvin::ScoreBoardLayout& layout = BoardLayout()) {
     testing_support::HeadlessApp::Options options;
     options.screen = screen;
     options.language = language;
@@ -57,7 +58,7 @@ class ScoreBoardScene {
     this->area->Rect().SetSizeDelta(area);
     // Something drawn before the board, whose place in the draw order the board must give back.
     this->area->AddChild("Sheet").Rect().StretchToParent();
-    views = brelvin::BuildScoreBoard(*this->area, *player, Configuration(), BoardLayout(), localization);
+    views = brelvin::BuildScoreBoard(*this->area, *player, Configuration(), layout, localization);
     this->area->AddChild("Cards").Rect().StretchToParent();
     app->Frame();
   }

@@ -124,15 +124,20 @@ TEST(ScoreBoard, TheOpenSizeFollowsTheParentArea) {
   }
 }
 
-TEST(ScoreBoard, TheClosedBoardSitsHigherOnTheIceCreamMapAndFollowsTheMapOnlyWhileClosed) {
-  ScoreBoardScene s;
+TEST(ScoreBoard, TheClosedBoardSitsWhereTheLayoutPutsItForTheMapAndFollowsTheMapOnlyWhileClosed) {
+  // A layout that lifts the board on the ice-cream map (the app's own screen does not: see the layout).
+  brelvin::ScoreBoardLayout lifted = BoardLayout();
+  lifted.ClosedY = 24;
+  lifted.IceCreamClosedY = 117;
+  ScoreBoardScene s({800, 450}, "en", {1000, 1000}, lifted);
   const double settle = BoardLayout().AnimationSpeed + 0.1;
+  EXPECT_EQ(s.BoardY(), 24);
   s.SelectMap(MapType::IceCreamTruck);
   s.app->Advance(settle);
-  EXPECT_EQ(s.BoardY(), GlobalScoreBoardController::IceCreamVerticalPosition);
+  EXPECT_EQ(s.BoardY(), 117);
   s.SelectMap(MapType::Standard);
   s.app->Advance(settle);
-  EXPECT_EQ(s.BoardY(), GlobalScoreBoardController::DefaultVerticalPosition);
+  EXPECT_EQ(s.BoardY(), 24);
 
   s.OpenByPress();
   s.SelectMap(MapType::IceCreamTruck);
@@ -140,7 +145,7 @@ TEST(ScoreBoard, TheClosedBoardSitsHigherOnTheIceCreamMapAndFollowsTheMapOnlyWhi
   EXPECT_EQ(s.BoardY(), 0) << "an open board only remembers the map";
   s.app->Click(s.CloseButton());
   s.app->Advance(settle);
-  EXPECT_EQ(s.BoardY(), GlobalScoreBoardController::IceCreamVerticalPosition);
+  EXPECT_EQ(s.BoardY(), 117);
 }
 
 TEST(ScoreBoard, IsOpeningUntilTheAnimationsEndAndTheContentTakesNoPressMeanwhile) {
