@@ -19,6 +19,11 @@ class SelectableItem : public engine::Component,
                        public engine::IPointerUpHandler,
                        public engine::IPointerEnterHandler {
  public:
+  // The press area a sheet element gets at least, in pixels (about 7 mm on a phone: the platform layer
+  // reports no density, so a pixel counts as a dp). Given to the element's own picture, or to the clear
+  // press areas among its children where its picture lets presses through.
+  static constexpr float kMinimumPressSize = 24;
+
   engine::rx::Event<SelectableItem&> Selected;
   bool HandleMouseEnter = true;
 
@@ -30,6 +35,7 @@ class SelectableItem : public engine::Component,
 
   engine::rx::Observable<SelectionEventData> SelectedObservable() const override { return _selectedSubject; }
 
+  void OnEnable() override;
   void OnPointerDown(engine::PointerEventData& eventData) override;
   void OnPointerUp(engine::PointerEventData& eventData) override;
   void OnPointerEnter(engine::PointerEventData& eventData) override;

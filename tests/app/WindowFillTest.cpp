@@ -1,0 +1,298 @@
+// A newcomer fills a whole standard sheet with the mouse in a real window (the real binary under Xvfb, driven
+// by xdotool), quits, starts again and finds every mark where it was.
+//
+// The clicks and drags are planned on the same scene built headless at the window's size: each action is
+// done there first (and checked to do what it should), then written into the script that the X server
+// plays to the real window. The save of the real run must hold every mark the plan made, and the restarted
+// window must draw that save exactly as a headless start on it does.
+#include "core/interaction/AddOrRemoveEditionPanelController.h"
+#include "core/interaction/CheckableImageController.h"
+#include "core/interaction/SelectorController.h"
+#include "core/interaction/SelectorOptionController.h"
+#include "engine/render/Bitmap.h"
+#include "game/flow/GameStateController.h"
+#include "game/flow/HouseNumber.h"
+#include "game/flow/RailController.h"
+#include "game/scoring/LandscaperController.h"
+#include "game/scoring/LandscaperModel.h"
+#include "game/scoring/RefusalBoardController.h"
+#include "game/scoring/RefusalModel.h"
+#include "game/sheet/FenceModel.h"
+#include "game/sheet/LocationModel.h"
+#include "game/sheet/LocationRowModel.h"
+#include "game/sheet/LocationsModel.h"
+#include "game/sheet/PlayerModel.h"
+#include "tests/app/SheetSceneFixture.h"
+#include "tests/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using sheet_scene_test::FencePath;
+using sheet_scene_test::HousePath;
+using sheet_scene_test::SceneApp;
+using sheet_scene_test::Screen;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+bool OnPath(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string WithoutLeakChecks() {
+  const char* current = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (current && *current ? std::string(current) + ":" : "") +
+         "detect_leaks=0";
+}
+
+// The headless twin of the window: every action is done here and written down for xdotool.
+class Planner {
+ public:
+  explicit Planner(const std::filesystem::path& dataDir) : _s(Screen(kWidth, kHeight, "en", dataDir)) {
+    _s.app.Advance(0.6);
+  }
+  SceneApp& S() { return _s; }
+  std::string Script() const { return _script.str(); }
+
+  void Click(engine::Vec2 at, double settle = 0.4) {
+    _s.app.PressAt(at);
+    _s.app.ReleaseAt(at);
+    _s.app.Advance(settle);
+    _script << "xdotool mousemove --window \"$wid\" " << X(at) << " " << Y(at) << " click 1\n"
+            << "sleep " << Sleep(settle) << "\n";
+  }
+  void Click(const std::string& path, double settle = 0.4) { Click(_s.app.CenterOf(path), settle); }
+
+  // A slow drag, a few pixels a step, that stops before it lets go: never a flick.
+  void Drag(engine::Vec2 from, engine::Vec2 to, int steps) {
+    _s.app.PressAt(from);
+    _script << "xdotool mousemove --window \"$wid\" " << X(from) << " " << Y(from) << " mousedown 1\n"
+            << "sleep 0.1\n";
+    for (int i = 1; i <= steps; ++i) {
+      const engine::Vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+      _s.app.MoveTo(p);
+      _s.app.Advance(0.05);
+      _script << "xdotool mousemove --window \"$wid\" " << X(p) << " " << Y(p) << "\nsleep 0.05\n";
+    }
+    _s.app.Advance(0.2);
+    _s.app.ReleaseAt(to);
+    _s.app.Advance(0.4);
+    _script << "sleep 0.2\nxdotool mouseup 1\nsleep " << Sleep(0.4) << "\n";
+  }
+  void Key(const char* key, double settle) {
+    _script << "xdotool key --window \"$wid\" " << key << "\nsleep " << Sleep(settle) << "\n";
+  }
+
+  brelvin::RailController* Rail() {
+    for (const auto& child : _s.scene.MapSelectorPanel->Children())
+      if (!child->IsDestroying())
+        if (auto* rail = child->GetComponent<brelvin::RailController>()) return rail;
+    return nullptr;
+  }
+  template <typename C>
+  C* Panel() {
+    for (engine::Object* parent : {_s.scene.MapSelectorPanel, _s.scene.ScoreSelectorPanel})
+      for (const auto& child : parent->Children())
+        if (!child->IsDestroying())
+          if (auto* c = child->GetComponent<C>()) return c;
+    return nullptr;
+  }
+  brelvin::LocationModel& House(int street, int house) {
+    return *_s.scene.Player->Locations->Rows[static_cast<std::size_t>(street)]->GetLocation(house);
+  }
+
+  // Opens the house's rail, drags `number` to the middle, sets a valid pool where asked, and taps the strip
+  // until the rail closes.
+  void Write(int street, int house, int number, bool pool) {
+    Click(HousePath(street, house), 0.5);
+    brelvin::RailController* rail = Rail();
+    ASSERT_NE(rail, nullptr) << street << "-" << house;
+    const auto& items = rail->Items();
+    const auto found = std::find(items.begin(), items.end(), brelvin::HouseNumber(number, false, false));
+    ASSERT_NE(found, items.end()) << number << " at " << street << "-" << house;
+    const int target = static_cast<int>(found - items.begin());
+    const std::string strip = rail->GetObject().Path() + "/Strip";
+    float width = 0;
+    for (const auto& child : rail->ScrollContent->Children())
+      if (child->ActiveSelf() && !child->IsDestroying()) width = child->Rect().WorldRect().width;
+    if (target != rail->SelectedIndex()) {
+      const int entries = target - rail->SelectedIndex();
+      const engine::Vec2 from = _s.app.CenterOf(strip);
+      Drag(from, from + engine::Vec2{-width * static_cast<float>(entries), 0}, std::abs(entries) * 6);
+    }
+    ASSERT_EQ(House(street, house).StreetNumber(), number) << street << "-" << house;
+    if (pool) {
+      auto* selector = _s.app.Find(rail->GetObject().Path() + "/Extras/PoolSelector")
+                           .GetComponent<brelvin::SelectorController>();
+      ASSERT_TRUE(selector && selector->GetObject().ActiveInHierarchy()) << street << "-" << house;
+      Click(selector->Options[1]->GetObject().Path(), 0.3);
+      ASSERT_TRUE(House(street, house).IsPoolValid()) << street << "-" << house;
+    }
+    for (int taps = 0; taps < 2 && Rail(); ++taps) Click(strip, 0.4);
+    ASSERT_EQ(Rail(), nullptr) << "the rail of " << street << "-" << house << " closes";
+    ASSERT_EQ(House(street, house).StreetNumber(), number);
+  }
+
+  void Background() { Click(engine::Vec2{3, 3}, 0.4); }
+
+ private:
+  static int X(engine::Vec2 p) { return static_cast<int>(std::lround(p.x)); }
+  static int Y(engine::Vec2 p) { return kHeight - 1 - static_cast<int>(std::lround(p.y)); }
+  // The real window runs under sanitizers on a busy machine: it gets twice the time and at least 0.3 s.
+  static double Sleep(double settle) { return std::max(0.3, settle * 2); }
+
+  SceneApp _s;
+  std::ostringstream _script;
+};
+
+// The records of a save by id, without the start date (each game has its own).
+std::map<std::string, nlohmann::json> Records(const std::filesystem::path& save) {
+  std::map<std::string, nlohmann::json> out;
+  for (auto record : nlohmann::json::parse(Slurp(save))["Data"]) {
+    record.erase("StartDate");
+    out[record.value("Id", "")] = record;
+  }
+  return out;
+}
+
+TEST(WindowFill, AWholeStandardSheetFilledWithTheMouseIsFoundAgainAfterAQuitAndARestart) {
+  if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "xvfb-run and xdotool are needed";
+  sheet_scene_test::TempDir dir;
+  const auto planned = dir.Path() / "planned";
+  const auto data = dir.Path() / "data";
+  std::filesystem::create_directories(planned);
+  std::filesystem::create_directories(data);
+
+  std::string script;
+  engine::Vec2 ok;
+  {
+    Planner p(planned);
+    auto& s = p.S();
+    // Every house, numbered left to right; a valid pool on each house that has a spot in the top street.
+    for (int street = 0; street < 3; ++street) {
+      const int count = static_cast<int>(
+          s.scene.Player->Locations->Rows[static_cast<std::size_t>(street)]->Locations.Count());
+      for (int house = 0; house < count; ++house) {
+        p.Write(street, house, street + house + 1, street == 0 && p.House(street, house).HasPool());
+        if (testing::Test::HasFatalFailure()) return;
+      }
+    }
+    // Fences: each press sets one.
+    for (const auto& [street, house] : {std::pair{0, 3}, std::pair{1, 5}, std::pair{2, 2}, std::pair{2, 8}}) {
+      p.Click(FencePath(street, house), 0.4);
+      ASSERT_TRUE(p.House(street, house).Fence()->IsSet()) << street << "-" << house;
+    }
+    // Two parks on the first park track.
+    auto* park = s.scene.Map->GetComponentsInChildren<brelvin::LandscaperController>(false).front();
+    p.Click(park->GetObject().Path(), 0.4);
+    auto* plusMinus = p.Panel<brelvin::AddOrRemoveEditionPanelController>();
+    ASSERT_NE(plusMinus, nullptr);
+    p.Click(plusMinus->GetObject().Path() + "/Add", 0.3);
+    p.Click(plusMinus->GetObject().Path() + "/Add", 0.3);
+    p.Background();
+    // A refusal box.
+    auto* refusals = s.scene.Flow->RefusalBoard.Get();
+    ASSERT_NE(refusals, nullptr);
+    for (auto* view :
+         refusals->GetObject().GetComponentsInChildren<brelvin::CheckableImageController>(false)) {
+      p.Click(view->GetObject().Path(), 0.4);
+      break;
+    }
+    plusMinus = p.Panel<brelvin::AddOrRemoveEditionPanelController>();
+    ASSERT_NE(plusMinus, nullptr);
+    p.Click(plusMinus->GetObject().Path() + "/Add", 0.3);
+    p.Background();
+    ASSERT_EQ(refusals->Model()->RefusalCount(), 1);
+    s.app.Advance(3);  // quiet: the saver writes the sheet
+    // The quit: the back key, then Ok.
+    s.app.Back();
+    s.app.Advance(0.5);
+    ok = s.app.CenterOf("Canvas/SafeArea/Popup/Box/Validate");
+    p.Key("Escape", 0.6);
+    script = p.Script();
+    s.app.Quit();
+  }
+  ASSERT_TRUE(std::filesystem::exists(planned / "save.json"));
+
+  const auto player = dir.Path() / "player.sh";
+  std::ofstream(player) << "set -e\n"
+                        << "\"$1\" --size " << kWidth << "x" << kHeight << " --data-dir \"$2\" --seed 1 &\n"
+                        << "app=$!\n"
+                        << "wid=$(xdotool search --sync --onlyvisible --pid $app | head -1)\n"
+                        << "sleep 3\n"
+                        << script << "xdotool mousemove --window \"$wid\" " << std::lround(ok.x) << " "
+                        << kHeight - 1 - std::lround(ok.y) << " click 1\n"
+                        << "wait $app\n"
+                        // The start after the quit: a few seconds of frames, then its last one as a picture.
+                        << "\"$1\" --size " << kWidth << "x" << kHeight << " --data-dir \"$2\" --seed 1"
+                        << " --frames 120 --screenshot \"$3\"\n";
+  const auto shot = dir.Path() / "window.png";
+  testing_support::ProgramRun run;
+  run.argv = {"xvfb-run",     "-a",          "-s",         "-screen 0 1400x900x24", "sh", player.string(),
+              BRELVIN_BINARY, data.string(), shot.string()};
+  run.env = {WithoutLeakChecks(), "XDG_CACHE_HOME=" + (dir.Path() / "cache").string()};
+  run.timeout = std::chrono::seconds(600);
+  const auto o = testing_support::RunProgram(run);
+  ASSERT_EQ(o.status, 0) << o.Describe();
+
+  // Every mark the mouse made is in the save, as the plan made it: numbers, pools, fences, parks, refusals.
+  const auto want = Records(planned / "save.json");
+  const auto got = Records(data / "save.json");
+  int compared = 0;
+  for (const auto& [id, record] : want) {
+    // Plans and turn cards are dealt at random for each new game; everything written on the sheet is not.
+    if (id.starts_with("PlanCard") || id.starts_with("Plan")) continue;
+    ++compared;
+    const auto it = got.find(id);
+    ASSERT_NE(it, got.end()) << id;
+    EXPECT_EQ(it->second, record) << id;
+  }
+  EXPECT_GT(compared, 33);
+
+  // The restarted window draws the saved sheet exactly as a headless start on the same save does.
+  const auto copy = dir.Path() / "copy";
+  std::filesystem::create_directories(copy);
+  std::filesystem::copy_file(data / "save.json", copy / "save.json");
+  const auto headless = dir.Path() / "headless.png";
+  testing_support::ProgramRun draw;
+  draw.argv = {
+      BRELVIN_BINARY, "--headless",  "--size",       std::to_string(kWidth) + "x" + std::to_string(kHeight),
+      "--data-dir",   copy.string(), "--seed",       "1",
+      "--frames",     "120",         "--screenshot", headless.string()};
+  draw.env = {"XDG_CACHE_HOME=" + (dir.Path() / "cache").string()};
+  const auto d = testing_support::RunProgram(draw);
+  ASSERT_EQ(d.status, 0) << d.Describe();
+  const auto a = engine::render::Bitmap::Load(shot);
+  const auto b = engine::render::Bitmap::Load(headless);
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->Width(), b->Width());
+  ASSERT_EQ(a->Height(), b->Height());
+  int differing = 0;
+  for (int y = 0; y < a->Height(); ++y)
+    for (int x = 0; x < a->Width(); ++x) {
+      const auto p = a->Pixel(x, y), q = b->Pixel(x, y);
+      if (std::abs(p.r - q.r) > 16 || std::abs(p.g - q.g) > 16 || std::abs(p.b - q.b) > 16) ++differing;
+    }
+  std::filesystem::copy_file(shot, testing_support::HeadlessApp::ArtifactPath("window-fill-restarted.png"),
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(differing, 0) << "pixels of the restarted window unlike the headless start on its save";
+}
+
+}  // namespace
