@@ -23,16 +23,22 @@ void SelectableItem::Select(const engine::PointerEventData& eventData) {
   _selectedSubject.OnNext(SelectionEventData(this, eventData));
 }
 
+void SelectableItem::SetGrowsPressArea(bool grows) {
+  _growsPressArea = grows;
+  if (IsActiveAndEnabled()) OnEnable();
+}
+
 void SelectableItem::OnEnable() {
+  const float size = _growsPressArea ? kMinimumPressSize : 0;
   engine::Graphic* graphic = Rect().GetGraphic();
   if (graphic && graphic->RaycastTarget()) {
-    graphic->SetMinimumPressSize(kMinimumPressSize);
+    graphic->SetMinimumPressSize(size);
     return;
   }
   for (const auto& child : GetObject().Children())
     if (engine::Graphic* area = child->Rect().GetGraphic();
         area && area->RaycastTarget() && !child->GetComponent<SelectableItem>())
-      area->SetMinimumPressSize(kMinimumPressSize);
+      area->SetMinimumPressSize(size);
 }
 
 void SelectableItem::OnPointerDown(engine::PointerEventData& eventData) {

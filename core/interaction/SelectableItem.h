@@ -27,6 +27,10 @@ class SelectableItem : public engine::Component,
   engine::rx::Event<SelectableItem&> Selected;
   bool HandleMouseEnter = true;
 
+  // Off for an element drawn inside something smaller that takes presses of its own.
+  bool GrowsPressArea() const { return _growsPressArea; }
+  void SetGrowsPressArea(bool grows);
+
   // The frame's rectangle and the panels' anchor; this object's own rectangle unless laid out otherwise.
   engine::RectTransform* SelectionIndicatorRect() const override;
   engine::RectTransform* SelectionPanelRect() const override;
@@ -46,6 +50,7 @@ class SelectableItem : public engine::Component,
   engine::Ref<engine::RectTransform> _selectionIndicatorRect;
   engine::Ref<engine::RectTransform> _selectionPanelRect;
   engine::rx::Subject<SelectionEventData> _selectedSubject;
+  bool _growsPressArea = true;
 };
 
 }  // namespace brelvin

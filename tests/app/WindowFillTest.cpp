@@ -137,7 +137,10 @@ class Planner {
       const engine::Vec2 from = _s.app.CenterOf(strip);
       Drag(from, from + engine::Vec2{-width * static_cast<float>(entries), 0}, std::abs(entries) * 6);
     }
+    // An empty house opened on its number: the first tap writes it.
+    if (House(street, house).StreetNumber() != number) Click(strip, 0.4);
     ASSERT_EQ(House(street, house).StreetNumber(), number) << street << "-" << house;
+    ASSERT_NE(Rail(), nullptr) << street << "-" << house;
     if (pool) {
       auto* selector = _s.app.Find(rail->GetObject().Path() + "/Extras/PoolSelector")
                            .GetComponent<brelvin::SelectorController>();
@@ -165,7 +168,8 @@ class Planner {
 // The records of a save by id, without the start date (each game has its own).
 std::map<std::string, nlohmann::json> Records(const std::filesystem::path& save) {
   std::map<std::string, nlohmann::json> out;
-  for (auto record : nlohmann::json::parse(Slurp(save))["Data"]) {
+  const nlohmann::json all = nlohmann::json::parse(Slurp(save));
+  for (auto record : all["Data"]) {
     record.erase("StartDate");
     out[record.value("Id", "")] = record;
   }
@@ -194,10 +198,14 @@ TEST(WindowFill, AWholeStandardSheetFilledWithTheMouseIsFoundAgainAfterAQuitAndA
         if (testing::Test::HasFatalFailure()) return;
       }
     }
-    // Fences: each press sets one.
+    // Fences: a press opens the fence's choices, the second sets it.
     for (const auto& [street, house] : {std::pair{0, 3}, std::pair{1, 5}, std::pair{2, 2}, std::pair{2, 8}}) {
       p.Click(FencePath(street, house), 0.4);
+      auto* selector = p.Panel<brelvin::SelectorController>();
+      ASSERT_NE(selector, nullptr) << street << "-" << house;
+      p.Click(selector->Options[1]->GetObject().Path(), 0.4);
       ASSERT_TRUE(p.House(street, house).Fence()->IsSet()) << street << "-" << house;
+      p.Background();
     }
     // Two parks on the first park track.
     auto* park = s.scene.Map->GetComponentsInChildren<brelvin::LandscaperController>(false).front();
@@ -284,15 +292,24 @@ TEST(WindowFill, AWholeStandardSheetFilledWithTheMouseIsFoundAgainAfterAQuitAndA
   ASSERT_TRUE(a && b);
   ASSERT_EQ(a->Width(), b->Width());
   ASSERT_EQ(a->Height(), b->Height());
-  int differing = 0;
+  int differing = 0, left = a->Width(), top = a->Height(), right = -1, bottom = -1;
   for (int y = 0; y < a->Height(); ++y)
     for (int x = 0; x < a->Width(); ++x) {
       const auto p = a->Pixel(x, y), q = b->Pixel(x, y);
-      if (std::abs(p.r - q.r) > 16 || std::abs(p.g - q.g) > 16 || std::abs(p.b - q.b) > 16) ++differing;
+      if (std::abs(p.r - q.r) > 16 || std::abs(p.g - q.g) > 16 || std::abs(p.b - q.b) > 16) {
+        ++differing;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
     }
-  std::filesystem::copy_file(shot, testing_support::HeadlessApp::ArtifactPath("window-fill-restarted.png"),
-                             std::filesystem::copy_options::overwrite_existing);
-  EXPECT_EQ(differing, 0) << "pixels of the restarted window unlike the headless start on its save";
+  for (const auto& [file, name] :
+       {std::pair{shot, "window-fill-restarted.png"}, std::pair{headless, "window-fill-headless.png"}})
+    std::filesystem::copy_file(file, testing_support::HeadlessApp::ArtifactPath(name),
+                               std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(differing, 0) << "pixels of the restarted window unlike the headless start on its save, within x "
+                          << left << ".." << right << ", y " << top << ".." << bottom;
 }
 
 }  // namespace
