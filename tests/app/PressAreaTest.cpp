@@ -113,7 +113,8 @@ TEST(PressArea, EveryPressableElementOfEveryMapTakesAFingertipAndItsMiddleReache
 }
 
 // Along a street, from a house's middle to the next house's: the house, then its fence, then the next house,
-// never mixed; the house's drawn body goes to the house and the fence's visible slot to the fence.
+// never mixed; the house's body goes to the house and the fence's slot, between the outlines and over their
+// strokes, to the fence.
 TEST(PressArea, AlongAStreetHousesAndFencesNeverTakeEachOthersPresses) {
   for (const engine::ScreenSize size : {engine::ScreenSize{640, 360}, engine::ScreenSize{1920, 1080}}) {
     SceneApp s(Screen(size.width, size.height));
@@ -135,8 +136,9 @@ TEST(PressArea, AlongAStreetHousesAndFencesNeverTakeEachOthersPresses) {
           ASSERT_TRUE(reached == house || reached == fence || reached == next)
               << where << ": " << Name(reached);
           if (order.empty() || order.back() != reached) order.push_back(reached);
-          // The drawn house body is 0.9 of its cell, inside the outline's stroke.
-          if (x - h.center().x <= 0.42f * h.width) {
+          // The house keeps its body but the outline's stroke (0.4 of its cell each side of the middle),
+          // the fence its whole slot.
+          if (x - h.center().x <= 0.39f * h.width) {
             EXPECT_EQ(reached, house) << where;
           }
           if (std::abs(x - f.center().x) <= 0.45f * f.width) {
