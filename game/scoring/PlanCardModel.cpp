@@ -55,7 +55,7 @@ void PlanCardModel::ComputeScore(const LocationRowModelArray& rows) {
   const std::int32_t points = status == PlanScoreStatus::Max   ? _maxPoints
                               : status == PlanScoreStatus::Min ? _minPoints
                                                                : 0;
-  if (Score) Score->SetScore(points);
+  Score->SetScore(points);
   if (status != PlanScoreStatus::None) SetIsApproved(true);
 }
 
@@ -96,12 +96,10 @@ void PlanCardModel::LoadFromRecord(const PlanCardData& data) {
   SetScoreStatus(static_cast<PlanScoreStatus>(data.ScoreStatus));
   SetIsApproved(data.IsApproved);
   // A scored plan is never recomputed, so its points come back with its status.
-  if (Score) {
-    const std::int32_t points = _scoreStatus == PlanScoreStatus::Max   ? _maxPoints
-                                : _scoreStatus == PlanScoreStatus::Min ? _minPoints
-                                                                       : 0;
-    Score->SetScore(points);
-  }
+  const std::int32_t points = _scoreStatus == PlanScoreStatus::Max   ? _maxPoints
+                              : _scoreStatus == PlanScoreStatus::Min ? _minPoints
+                                                                     : 0;
+  Score->SetScore(points);
 }
 
 }  // namespace brelvin
