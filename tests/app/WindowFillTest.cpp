@@ -247,7 +247,10 @@ TEST(WindowFill, AWholeStandardSheetFilledWithTheMouseIsFoundAgainAfterAQuitAndA
     };
     for (int street = 0; street < 3; ++street)
       for (const auto* house : s.scene.Houses[static_cast<std::size_t>(street)]) {
+        // Below the band at the top of the box that pulses on a house that may be pressed.
         add(numbers, *house->Num.Get(), 2);
+        numbers.back().y += numbers.back().height * 0.2f;
+        numbers.back().height *= 0.8f;
         add(marks, house->GetObject(), 5);
         if (const auto* fence = house->Fence.Get(); fence && fence->Model() && fence->Model()->IsSet())
           add(marks, *fence->FenceImage.Get(), 0);
