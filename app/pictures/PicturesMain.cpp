@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/scoring/GlobalScoreBoardController.h"
 #include "game/sheet/ExtensionSelectorController.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/GameConfigurationModel.h"
@@ -57,7 +58,7 @@ struct Shot {
   engine::ScreenSize size;
   std::string language;
   int map = 0;
-  std::string open;  // "", "menu", "maps", "help", "restart"
+  std::string open;  // "", "menu", "maps", "help", "restart", "scores"
   std::string file;
 };
 
@@ -79,6 +80,8 @@ bool Render(const Shot& shot, const std::filesystem::path& folder) {
   if (shot.open == "menu") sheet.Menu->Open();
   if (shot.open == "maps") sheet.MapList->Open();
   if (shot.open == "help") sheet.Help->Open();
+  if (shot.open == "scores")
+    if (auto* board = sheet.ScoreBoard->GetComponent<brelvin::GlobalScoreBoardController>()) board->TryOpen();
   if (shot.open == "restart") {
     auto model = std::make_shared<brelvin::PopupModel>();
     model->SetTitle(brelvin::LocalizationManager::Instance()->GetLocalizedValue("confirm_reset"));
@@ -102,15 +105,19 @@ int main(int argc, char** argv) {
   engine::Log::AddSink([](engine::LogLevel level, std::string_view message) {
     if (level != engine::LogLevel::Information) fmt::print(stderr, "{}\n", message);
   });
-  const std::vector<engine::ScreenSize> sizes = {{1280, 720}, {1920, 1080}, {720, 1280}, {2400, 1080}};
+  const std::vector<engine::ScreenSize> sizes = {{640, 360},   {360, 640},  {1280, 720},
+                                                 {1920, 1080}, {720, 1280}, {2400, 1080}};
   const char* mapNames[] = {"standard",  "egg-hunt",  "doomsday", "zombies",
                             "ice-cream", "halloween", "winter"};
   std::vector<Shot> shots;
   for (const auto& size : sizes)
     for (const char* language : {"en", "fr"}) {
       const std::string prefix = fmt::format("{}x{}-{}", size.width, size.height, language);
-      for (int map = 0; map < 7; ++map)
+      for (int map = 0; map < 7; ++map) {
         shots.push_back({size, language, map, "", fmt::format("{}-{}.png", prefix, mapNames[map])});
+        shots.push_back(
+            {size, language, map, "scores", fmt::format("{}-{}-scores.png", prefix, mapNames[map])});
+      }
       for (const char* open : {"menu", "maps", "help", "restart"})
         shots.push_back({size, language, 0, open, fmt::format("{}-{}.png", prefix, open)});
     }
