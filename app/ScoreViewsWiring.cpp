@@ -28,6 +28,7 @@
 #include "game/scoring/LandscaperModel.h"
 #include "game/scoring/PlanCardController.h"
 #include "game/scoring/PlanCardModel.h"
+#include "game/scoring/PlansCardController.h"
 #include "game/scoring/PlansModel.h"
 #include "game/scoring/RealEstateBoardController.h"
 #include "game/scoring/RealEstateTypeContoller.h"
@@ -83,6 +84,22 @@ void AttachTrucks(SheetScene& scene) {
                      first.y + kTruckLift);
   }
 }
+
+// A plan's points line takes a grown press area only while its card is shown full size: the closed stack
+// draws its cards at a fifth of their size, where the grown area would cover the whole card and take the
+// stack's own press (which opens it).
+class GrowsWhileFullSize : public engine::Component {
+ protected:
+  void Update(float /*dt*/) override {
+    const engine::Object* stack = GetObject().Parent();
+    while (stack && !stack->GetComponent<PlansCardController>()) stack = stack->Parent();
+    SelectableItem* item = GetComponent<SelectableItem>();
+    if (!stack || !item) return;
+    const float own = Rect().LossyScale().x, base = stack->Rect().LossyScale().x;
+    const bool full = base > 0 && own >= 0.99f * base;
+    if (item->GrowsPressArea() != full) item->SetGrowsPressArea(full);
+  }
+};
 
 // A press on `element` reaches the current step through the controller: the element gets a selectable item
 // (and, when nothing on it takes presses yet, a clear picture that does) and the behaviour `B`.
@@ -154,6 +171,7 @@ void AttachSelectionBehaviours(SheetScene& scene) {
     element.Rect().SetSizeDelta({card->Rect().Width(), line.Height()});
     element.Rect().SetAnchoredPosition({0, line.AnchoredPosition().y});
     Selectable<PlanSelectionBehaviour>(element, flow).Score = plan->Score;
+    element.AddComponent<GrowsWhileFullSize>();
   }
 }
 

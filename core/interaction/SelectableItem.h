@@ -19,8 +19,17 @@ class SelectableItem : public engine::Component,
                        public engine::IPointerUpHandler,
                        public engine::IPointerEnterHandler {
  public:
+  // The press area a sheet element gets at least, in pixels (about 7 mm on a phone: the platform layer
+  // reports no density, so a pixel counts as a dp). Given to the element's own picture, or to the clear
+  // press areas among its children where its picture lets presses through.
+  static constexpr float kMinimumPressSize = 24;
+
   engine::rx::Event<SelectableItem&> Selected;
   bool HandleMouseEnter = true;
+
+  // Off for an element drawn inside something smaller that takes presses of its own.
+  bool GrowsPressArea() const { return _growsPressArea; }
+  void SetGrowsPressArea(bool grows);
 
   // The frame's rectangle and the panels' anchor; this object's own rectangle unless laid out otherwise.
   engine::RectTransform* SelectionIndicatorRect() const override;
@@ -30,6 +39,7 @@ class SelectableItem : public engine::Component,
 
   engine::rx::Observable<SelectionEventData> SelectedObservable() const override { return _selectedSubject; }
 
+  void OnEnable() override;
   void OnPointerDown(engine::PointerEventData& eventData) override;
   void OnPointerUp(engine::PointerEventData& eventData) override;
   void OnPointerEnter(engine::PointerEventData& eventData) override;
@@ -40,6 +50,7 @@ class SelectableItem : public engine::Component,
   engine::Ref<engine::RectTransform> _selectionIndicatorRect;
   engine::Ref<engine::RectTransform> _selectionPanelRect;
   engine::rx::Subject<SelectionEventData> _selectedSubject;
+  bool _growsPressArea = true;
 };
 
 }  // namespace brelvin

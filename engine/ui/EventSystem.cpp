@@ -66,7 +66,36 @@ Object* FindCommonRoot(Object* a, Object* b) {
   return nullptr;
 }
 
-Object* RaycastIn(Object& object, Vec2 point, bool blockedAbove) {
+float DistanceSquared(Rect r, Vec2 p) {
+  const float dx = std::max({r.x - p.x, 0.0f, p.x - r.xMax()});
+  const float dy = std::max({r.y - p.y, 0.0f, p.y - r.yMax()});
+  return dx * dx + dy * dy;
+}
+
+// The walk of one hit test, topmost first. The first graphic hit where it is drawn ends it. Grown press
+// areas met on the way (the point in the area, not in the drawn rect) are kept, the nearest drawn rect
+// best; they take the point only from a plain graphic under them (a background, a board).
+struct HitSearch {
+  Vec2 point;
+  Object* grown = nullptr;
+  float rectDistance = 0;    // squared, from the point to the best grown area's drawn rect
+  float centreDistance = 0;  // and to its centre
+
+  void Offer(Object& object, const Graphic& graphic) {
+    const Rect r = graphic.Rect().WorldRect();
+    const float d = DistanceSquared(r, point);
+    const Vec2 c = r.center() - point;
+    const float dc = c.x * c.x + c.y * c.y;
+    // Strictly nearer only: on a tie the one drawn on top (met first) keeps the point.
+    if (grown && (d > rectDistance || (d == rectDistance && dc >= centreDistance))) return;
+    grown = &object;
+    rectDistance = d;
+    centreDistance = dc;
+  }
+};
+
+// The object hit where it is drawn, which ends the walk, or nullptr to go on.
+Object* RaycastIn(Object& object, HitSearch& search, bool blockedAbove) {
   if (!object.ActiveSelf() || object.IsDestroying()) return nullptr;
   RectTransform& rect = object.Rect();
   bool blocked = blockedAbove;
@@ -74,15 +103,21 @@ Object* RaycastIn(Object& object, Vec2 point, bool blockedAbove) {
     blocked = group->IgnoreParentGroups() ? !group->BlocksRaycasts() : blocked || !group->BlocksRaycasts();
   }
   if (RectMask* mask = rect.GetRectMask();
-      mask && mask->IsActiveAndEnabled() && !rect.ContainsScreenPoint(point))
+      mask && mask->IsActiveAndEnabled() && !rect.ContainsScreenPoint(search.point))
     return nullptr;
   const auto& children = object.Children();
   for (std::size_t i = children.size(); i-- > 0;)
-    if (Object* hit = RaycastIn(*children[i], point, blocked)) return hit;
+    if (Object* hit = RaycastIn(*children[i], search, blocked)) return hit;
   if (blocked) return nullptr;
   Graphic* graphic = rect.GetGraphic();
-  if (graphic && graphic->IsActiveAndEnabled() && graphic->RaycastTarget() && graphic->Raycast(point))
+  if (!graphic || !graphic->IsActiveAndEnabled() || !graphic->RaycastTarget()) return nullptr;
+  if (graphic->Raycast(search.point)) {
+    // A plain graphic under a grown area yields to it; an element hit where it is drawn never does.
+    if (graphic->MinimumPressSize() <= 0 && search.grown) return search.grown;
     return &object;
+  }
+  if (graphic->MinimumPressSize() > 0 && graphic->PressArea().Contains(search.point))
+    search.Offer(object, *graphic);
   return nullptr;
 }
 }  // namespace
@@ -96,10 +131,11 @@ EventSystem::~EventSystem() {
 }
 
 Object* EventSystem::Raycast(Vec2 screen) const {
+  HitSearch search{screen};
   const auto& roots = _scene->Roots();
   for (std::size_t i = roots.size(); i-- > 0;)
-    if (Object* hit = RaycastIn(*roots[i], screen, false)) return hit;
-  return nullptr;
+    if (Object* hit = RaycastIn(*roots[i], search, false)) return hit;
+  return search.grown;
 }
 
 EventSystem::PointerState& EventSystem::StateFor(const PointerEvent& event) {

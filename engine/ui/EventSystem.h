@@ -22,7 +22,11 @@ class Scene;
 // Hit test: the topmost raycast target under the pointer in draw order (roots in order, a parent before its
 // children, later siblings over earlier ones); inactive objects, disabled graphics, graphics with
 // RaycastTarget false, subtrees whose canvas group blocks raycasts and points outside an enclosing RectMask
-// are skipped.
+// are skipped. A graphic with a minimum press size (Graphic::SetMinimumPressSize) also answers in the rest of
+// its grown press area, but only where nothing is drawn that takes presses itself: the topmost graphic hit
+// where it is drawn wins as before, except that a plain graphic (no minimum size: a background, a board)
+// yields to the grown areas drawn over it. Where grown areas overlap, the point goes to the nearest drawn
+// rect, then the nearest centre, then the one drawn on top.
 //
 // Dispatch (each to the hit object or its nearest ancestor with a receiver for it):
 // - Down: exit/enter if the pointer lands on another object (phase Down), then pointer down; the press goes

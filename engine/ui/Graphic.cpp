@@ -5,6 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Graphic::MarkDirty() {
@@ -35,6 +37,15 @@ Color Graphic::DrawColor() const {
 
 bool Graphic::Raycast(Vec2 screen) const {
   return Rect().ContainsScreenPoint(screen);
+}
+
+engine::Rect Graphic::PressArea() const {
+  const engine::Rect r = Rect().WorldRect();
+  if (_minimumPressSize <= 0) return r;
+  const float w = std::max(r.width, _minimumPressSize);
+  const float h = std::max(r.height, _minimumPressSize);
+  const Vec2 c = r.center();
+  return {c.x - w / 2, c.y - h / 2, w, h};
 }
 
 void Graphic::Awake() {

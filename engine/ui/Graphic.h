@@ -32,6 +32,14 @@ class Graphic : public Component {
   // Whether a press at `screen` (pixels) lands on this graphic: inside its rect; subclasses may refine.
   virtual bool Raycast(Vec2 screen) const;
 
+  // For elements drawn smaller than a fingertip: presses are also taken in a box of at least this many
+  // pixels on each side, centred on the rect, where nothing else that takes presses is drawn (0: the rect
+  // alone). See EventSystem::Raycast for who wins where such boxes meet.
+  float MinimumPressSize() const { return _minimumPressSize; }
+  void SetMinimumPressSize(float pixels) { _minimumPressSize = pixels > 0 ? pixels : 0; }
+  // The rect grown to MinimumPressSize on each side (screen pixels, axis-aligned).
+  engine::Rect PressArea() const;
+
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -43,6 +51,7 @@ class Graphic : public Component {
   Color _color{1, 1, 1, 1};
   Color _tint{1, 1, 1, 1};
   bool _raycastTarget = true;
+  float _minimumPressSize = 0;
 };
 
 }  // namespace engine

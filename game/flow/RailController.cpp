@@ -129,6 +129,11 @@ void RailController::ReleaseNumber() {
   if (confirm) _closeSubject.OnNext(engine::rx::Unit{});
 }
 
+void RailController::CancelNumberPress() {
+  _selectedIndexOnPress = -2;
+  UnlockPointer();
+}
+
 void RailController::SelectEmpty() {
   UnlockPointer();
   LocationModel* house = Model();

@@ -88,6 +88,9 @@ class RailController : public ControllerBase<LocationModel>, public IActionPanel
   // changed nothing and the strip did not move.
   void SelectNumber();
   void ReleaseNumber();
+  // The press on the strip was cut (the pointer lost, the app sent to the background): it frees the
+  // pointer and confirms nothing.
+  void CancelNumberPress();
   void SelectEmpty();
   void SelectRoundabout();
   void StartSelectionChanged();

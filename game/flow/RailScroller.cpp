@@ -1,6 +1,7 @@
 #include "game/flow/RailScroller.h"
 
 #include "engine/scene/Object.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -20,12 +21,16 @@ void RailScroller::Update(float dt) {
 }
 
 void RailScroller::OnBeginDrag(engine::PointerEventData& eventData) {
+  if (_owned && IsDragging()) return;
+  _owned = true;
+  _dragPointer = eventData.pointerId;
   _sampleCount = 0;
   _next = 0;
   ScrollSnap::OnBeginDrag(eventData);
 }
 
 void RailScroller::OnDrag(engine::PointerEventData& eventData) {
+  if (!_owned || eventData.pointerId != _dragPointer) return;
   ScrollSnap::OnDrag(eventData);
   _samples[_next] = {eventData.delta.x, _clock};
   _next = (_next + 1) % _samples.size();
@@ -62,10 +67,14 @@ float RailScroller::PageWidthInPixels() const {
 }
 
 void RailScroller::OnEndDrag(engine::PointerEventData& eventData) {
+  if (!_owned || eventData.pointerId != _dragPointer) return;
+  _owned = false;
   const bool wasDragging = IsDragging();
   const float speed = ReleaseSpeed();
   ScrollSnap::OnEndDrag(eventData);
   _sampleCount = 0;
+  // A cancelled drag was not let go by the finger: its last speed says nothing of a flick.
+  if (eventData.phase == engine::PointerPhase::Cancel) return;
   const float width = PageWidthInPixels();
   if (!wasDragging || width <= 0 || std::abs(speed) < kFlickEntriesPerSecond * width) return;
   // The content follows the finger: a flick to the left brings the later entries to the middle.

@@ -8,6 +8,8 @@ namespace brelvin {
 
 // The rail's strip: the snapping scroller, with a flick. A release while the finger still moves fast glides
 // on past the nearest entry, as far as the speed carries it, and snaps there, as a phone list does.
+// The finger that started the drag owns it: another finger on the strip meanwhile neither moves it nor
+// ends it, and a drag that ends cancelled (the pointer lost, the app sent to the background) only snaps.
 class RailScroller : public engine::ScrollSnap {
  public:
   // Below this speed, in entries per second, a release only snaps to the nearest entry. Counted in entries,
@@ -39,6 +41,8 @@ class RailScroller : public engine::ScrollSnap {
   std::size_t _next = 0;
   double _clock = 0;
   double _lastDt = 1.0 / 60.0;
+  int _dragPointer = 0;
+  bool _owned = false;  // a drag by _dragPointer is under way
 };
 
 }  // namespace brelvin

@@ -150,6 +150,28 @@ TEST_F(SdlBackend, PointerPositionsAreFlippedToABottomLeftOrigin) {
   EXPECT_EQ(pointers[2].pointer.position, (engine::Vec2{449, 0}));
 }
 
+TEST_F(SdlBackend, WheelNotchesComeAsScrollsAndAFlippedWheelTurnsTheSameWay) {
+  Poll();
+  auto wheel = [](int x, int y, Uint32 direction) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.x = x;
+    e.wheel.y = y;
+    e.wheel.direction = direction;
+    return e;
+  };
+  Push(wheel(0, 1, SDL_MOUSEWHEEL_NORMAL));
+  Push(wheel(0, -1, SDL_MOUSEWHEEL_FLIPPED));  // the same turn of the finger on a "natural" touchpad
+  Push(wheel(2, 0, SDL_MOUSEWHEEL_FLIPPED));
+  SDL_Event touch = wheel(0, 5, SDL_MOUSEWHEEL_NORMAL);  // a touch seen again as a wheel: dropped
+  touch.wheel.which = SDL_TOUCH_MOUSEID;
+  Push(touch);
+  std::vector<engine::Vec2> notches;
+  for (const auto& e : Poll())
+    if (e.kind == InputEvent::Kind::Scroll) notches.push_back(e.scroll);
+  EXPECT_THAT(notches, ElementsAre(engine::Vec2{0, 1}, engine::Vec2{0, 1}, engine::Vec2{-2, 0}));
+}
+
 TEST_F(SdlBackend, BackAndEscapeAreOneKeyAndOtherKeysAreNotSent) {
   Poll();
   for (const SDL_Keycode sym : {SDLK_AC_BACK, SDLK_ESCAPE, SDLK_a, SDLK_BACKSPACE}) {

@@ -331,3 +331,130 @@ TEST_F(EventSystemTest, EachReleaseIsOneNoticeOnTheReleaseStream) {
   Up({700, 700});
   EXPECT_EQ(pressed.size(), 4u) << "and only once";
 }
+
+// Elements drawn smaller than a fingertip take presses in a grown area too, where nothing else that takes
+// presses is drawn; where grown areas meet, the point goes to the nearest element.
+class PressAreaTest : public ui_test::UiScene {
+ protected:
+  engine::Object& Small(const std::string& name, float x, float y, float w, float h) {
+    engine::Object& o = ImageBox(name, x, y, w, h);
+    o.GetComponent<engine::Image>()->SetMinimumPressSize(24);
+    o.AddComponent<Recorder>(log);
+    return o;
+  }
+  Log log;
+};
+
+TEST_F(PressAreaTest, ASmallElementAnswersAroundItselfAndPressesGoThereToo) {
+  engine::Object& dot = Small("Dot", 100, 100, 10, 10);  // grown to 93..117 on each axis
+  const engine::Rect area = dot.GetComponent<engine::Image>()->PressArea();
+  EXPECT_FLOAT_EQ(area.width, 24);
+  EXPECT_FLOAT_EQ(area.height, 24);
+  EXPECT_EQ(events.Raycast({94, 116}), &dot) << "inside the grown area, outside the drawn rect";
+  EXPECT_EQ(events.Raycast({92, 105}), nullptr) << "beyond it";
+  EXPECT_EQ(events.Raycast({105, 118}), nullptr);
+  Down({115, 95});
+  Up({115, 95});
+  EXPECT_THAT(log, ElementsAre("Dot:Enter+held", "Dot:Down", "Dot:Up", "Dot:Click"));
+  // An element drawn larger than the size keeps its rect.
+  engine::Object& big = Small("Big", 300, 300, 40, 30);
+  EXPECT_EQ(big.GetComponent<engine::Image>()->PressArea(), big.Rect().WorldRect());
+}
+
+TEST_F(PressAreaTest, OverlappingAreasGoToTheNearestElementAndNeverTakeWhatAnotherDraws) {
+  // Two small neighbours 16 px apart, centre to centre.
+  engine::Object& left = Small("Left", 100, 100, 10, 10);
+  engine::Object& right = Small("Right", 116, 100, 10, 10);
+  EXPECT_EQ(events.Raycast({105, 105}), &left);
+  EXPECT_EQ(events.Raycast({121, 105}), &right);
+  EXPECT_EQ(events.Raycast({112, 105}), &left) << "2 px from Left, 4 px from Right";
+  EXPECT_EQ(events.Raycast({114, 105}), &right) << "4 px from Left, 2 px from Right";
+  EXPECT_EQ(events.Raycast({111, 95}), &left) << "below both, nearer Left";
+
+  // A house 40 px wide and a thin fence in the 2 px gap after it: the fence's grown area (232..256) reaches
+  // into the house, whose drawn rect keeps its presses; the gap and the space beyond go to the fence.
+  engine::Object& house = Small("House", 200, 200, 40, 40);
+  engine::Object& fence = Small("Fence", 242, 200, 4, 40);
+  EXPECT_EQ(events.Raycast({235, 220}), &house) << "the house where it is drawn";
+  EXPECT_EQ(events.Raycast({240, 220}), &house) << "its edge";
+  EXPECT_EQ(events.Raycast({241, 220}), &fence) << "the gap";
+  EXPECT_EQ(events.Raycast({244, 220}), &fence) << "on the fence";
+  EXPECT_EQ(events.Raycast({252, 220}), &fence) << "the fence's grown area beyond the house";
+  // The same, with the fence drawn under the house: who is on top does not matter.
+  engine::Object& house2 = ImageBox("House2", 400, 200, 40, 40);
+  house2.GetComponent<engine::Image>()->SetMinimumPressSize(24);
+  engine::Object& fence2 = Small("Fence2", 442, 200, 4, 40);
+  fence2.SetAsFirstSibling();
+  EXPECT_EQ(events.Raycast({435, 220}), &house2);
+  EXPECT_EQ(events.Raycast({441, 220}), &fence2);
+
+  // The same distance from both: the one drawn on top.
+  engine::Object& under = Small("Under", 600, 400, 10, 10);
+  engine::Object& over = Small("Over", 600, 400, 10, 10);
+  EXPECT_EQ(events.Raycast({605, 405}), &over);
+  EXPECT_EQ(events.Raycast({595, 405}), &over) << "and beside them";
+  (void)under;
+}
+
+TEST_F(PressAreaTest, APlainGraphicOnTopHidesAGrownAreaAndOneUnderneathYieldsToIt) {
+  engine::Object& background = ImageBox("Background", 0, 0, 800, 800);
+  background.AddComponent<Recorder>(log);
+  engine::Object& dot = Small("Dot", 100, 100, 10, 10);
+  EXPECT_EQ(events.Raycast({95, 105}), &dot) << "the background is drawn under the grown area";
+  EXPECT_EQ(events.Raycast({150, 150}), &background);
+  engine::Object& panel = ImageBox("Panel", 80, 80, 18, 40);  // a plain panel drawn over the dot's left part
+  EXPECT_EQ(events.Raycast({95, 105}), &panel) << "a plain panel on top hides what lies under it";
+  EXPECT_EQ(events.Raycast({108, 105}), &dot);
+  panel.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
+  EXPECT_EQ(events.Raycast({95, 105}), &dot) << "unless its group lets presses through";
+}
+
+// The mouse wheel goes to the scroll receiver under the pointer, or the nearest one above what is there;
+// what no receiver takes is left to the frame's input for the focused control.
+class ScrollRecorder : public engine::Component, public engine::IScrollHandler {
+ public:
+  explicit ScrollRecorder(Log& log) : _log(log) {}
+  void OnScroll(PointerEventData& e) override {
+    _log.push_back(Name() + ":Scroll " + std::to_string(int(e.scrollDelta.x)) + "," +
+                   std::to_string(int(e.scrollDelta.y)) + " at " + std::to_string(int(e.position.x)));
+  }
+
+ private:
+  Log& _log;
+};
+
+TEST_F(EventSystemTest, TheWheelGoesToTheScrollReceiverUnderThePointerOrAboveIt) {
+  Log wheel;
+  a->AddComponent<ScrollRecorder>(wheel);
+  engine::Object& row = ImageBox("Row", 10, 10, 50, 50, a);  // a plain child of A, drawn over it
+  const struct {
+    const char* where;
+    engine::Vec2 at;
+    engine::Vec2 notches;
+    const char* expected;  // nullptr: nobody takes it
+  } cases[] = {
+      {"over the receiver", {150, 150}, {0, -1}, "A:Scroll 0,-1 at 150"},
+      {"over a child of it",
+       {row.Rect().WorldRect().center().x, row.Rect().WorldRect().center().y},
+       {0, 2},
+       "A:Scroll 0,2 at 135"},
+      {"sideways", {150, 250}, {-1, 0}, "A:Scroll -1,0 at 150"},
+      {"over a target without a receiver", {450, 150}, {0, 1}, nullptr},
+      {"over nothing", {700, 700}, {0, -3}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    wheel.clear();
+    scene.Context().Input().BeginFrame();
+    events.ProcessScroll(c.at, c.notches);
+    if (c.expected) {
+      EXPECT_THAT(wheel, ElementsAre(c.expected));
+      EXPECT_EQ(scene.Context().Input().ScrollDelta(), (engine::Vec2{}))
+          << "a wheel taken is not seen again by the focused control";
+    } else {
+      EXPECT_THAT(wheel, IsEmpty());
+      EXPECT_EQ(scene.Context().Input().ScrollDelta(), c.notches);
+    }
+  }
+  EXPECT_THAT(log, IsEmpty()) << "a wheel is no press";
+}

@@ -117,6 +117,74 @@ TEST_F(RailTest, AFlickCarriesFurtherThanASlowDragOfTheSameLength) {
   EXPECT_FALSE(Locked());
 }
 
+// The same fast two-entry drag as a flick, but not let go by the finger: it only snaps to the entry under
+// the strip's middle (6 + 2). Cut three ways: the pointer lost, the app sent to the background, and a second
+// finger that lands on the strip, drags it and lifts while the first one is still moving.
+TEST_F(RailTest, ACancelledDragSnapsAndNeverFlicks) {
+  const struct {
+    const char* how;
+    bool lost;  // else: to the background
+  } cases[] = {{"the pointer lost", true}, {"the app to the background", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_NE(OpenRail(2, 4), nullptr);
+    ASSERT_EQ(Rail()->SelectedIndex(), 6);
+    const float width = EntryWidthInPixels();
+    const engine::Vec2 from = Center(RailPath() + "/Strip");
+    app.PressAt(from);
+    for (int i = 1; i <= 4; ++i) app.MoveTo(from + engine::Vec2{-width * 2 * static_cast<float>(i) / 4, 0});
+    if (c.lost) {
+      app.Platform().PointerCancel(from + engine::Vec2{-width * 2, 0});
+      app.Frame();
+    } else {
+      app.Pause(true);
+      app.Frame();
+      app.Pause(false);
+    }
+    app.Advance(0.5);
+    EXPECT_EQ(House(2, 4).StreetNumber(), 8) << "the entry under the middle, no glide";
+    EXPECT_EQ(Rail()->SelectedIndex(), 8);
+    EXPECT_FALSE(Locked()) << "the cut drag freed the pointer";
+    // Nothing left over flings the strip later: a plain release elsewhere and a while.
+    app.PressAt({1250, 20});
+    app.ReleaseAt({1250, 20});
+    app.Advance(0.5);
+    EXPECT_EQ(House(2, 4).StreetNumber(), 8);
+    step.ResetSelection(true);
+    app.Frame();
+    House(2, 4).SetStreetNumber(-1);
+    app.Frame();
+  }
+
+  // Two fingers: the first drags slowly, the second lands on the strip, sweeps fast and lifts. The strip
+  // follows the first finger alone, and neither release flicks it.
+  ASSERT_NE(OpenRail(2, 4), nullptr);
+  const float width = EntryWidthInPixels();
+  const engine::Vec2 from = Center(RailPath() + "/Strip");
+  auto& p = app.Platform();
+  p.TouchDown(0, from);
+  app.Frame();
+  for (int i = 1; i <= 20; ++i) {
+    p.TouchMove(0, from + engine::Vec2{-width * static_cast<float>(i) / 20, 0});
+    app.Frame();
+    if (i == 10) {
+      p.TouchDown(1, from + engine::Vec2{0, 2});
+      app.Frame();
+      for (int k = 1; k <= 3; ++k) {
+        p.TouchMove(1, from + engine::Vec2{-width * 3 * static_cast<float>(k) / 3, 2});
+        app.Frame();
+      }
+      p.TouchUp(1, from + engine::Vec2{-width * 3, 2});
+      app.Frame();
+    }
+  }
+  p.TouchUp(0, from + engine::Vec2{-width, 0});
+  app.Frame();
+  app.Advance(0.5);
+  EXPECT_EQ(House(2, 4).StreetNumber(), 7) << "one entry, as far as the first finger went";
+  EXPECT_FALSE(Locked());
+}
+
 TEST_F(RailTest, TheArrowKeysStepTheStripOneEntry) {
   ASSERT_NE(OpenRail(2, 4), nullptr);
   app.Platform().KeyDown(engine::Key::Right);
