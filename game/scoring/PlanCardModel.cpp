@@ -20,7 +20,13 @@ void PlanCardModel::Apply(const PlanCardValue& value) {
 }
 
 void PlanCardModel::ComputeScore(const LocationRowModelArray& rows) {
-  if (_scoreStatus != PlanScoreStatus::None) return;
+  // Points the player chose by hand on the free sheet stand until they choose 0 again.
+  if (Score && Score->IsChosenByHand()) return;
+  if (_scoreStatus != PlanScoreStatus::None) {
+    // Its estates are never examined again; its points come back if a hand pick of 0 took them away.
+    if (Score) Score->SetScore(PointsOf(_scoreStatus));
+    return;
+  }
 
   // Sizes in the order each first occurs, with how many estates of that size the plan needs.
   std::vector<std::pair<std::int32_t, std::size_t>> groups;
@@ -52,10 +58,7 @@ void PlanCardModel::ComputeScore(const LocationRowModelArray& rows) {
     for (const auto& estate : taken) estate.SetUsed();
 
   SetScoreStatus(status);
-  const std::int32_t points = status == PlanScoreStatus::Max   ? _maxPoints
-                              : status == PlanScoreStatus::Min ? _minPoints
-                                                               : 0;
-  if (Score) Score->SetScore(points);
+  if (Score) Score->SetScore(PointsOf(status));
   if (status != PlanScoreStatus::None) SetIsApproved(true);
 }
 
@@ -86,6 +89,7 @@ std::shared_ptr<IData> PlanCardModel::SaveTo() const {
   data->PlanSizes = _planSizes.ToVector();
   data->ScoreStatus = static_cast<std::int32_t>(_scoreStatus);
   data->IsApproved = _isApproved;
+  if (Score && Score->IsChosenByHand()) data->HandScore = Score->Score();
   return data;
 }
 
@@ -95,13 +99,20 @@ void PlanCardModel::LoadFromRecord(const PlanCardData& data) {
   _planSizes.CopyFrom(data.PlanSizes);
   SetScoreStatus(static_cast<PlanScoreStatus>(data.ScoreStatus));
   SetIsApproved(data.IsApproved);
-  // A scored plan is never recomputed, so its points come back with its status.
+  // A scored plan is never recomputed, so its points come back with its status, and the player's own
+  // points with them. The mark goes first: the score's change recomputes the sheet at once.
   if (Score) {
-    const std::int32_t points = _scoreStatus == PlanScoreStatus::Max   ? _maxPoints
-                                : _scoreStatus == PlanScoreStatus::Min ? _minPoints
-                                                                       : 0;
-    Score->SetScore(points);
+    if (data.HandScore && *data.HandScore != 0) {
+      Score->SetValue(*data.HandScore);
+    } else {
+      Score->SetIsChosenByHand(false);
+      Score->SetScore(PointsOf(_scoreStatus));
+    }
   }
+}
+
+std::int32_t PlanCardModel::PointsOf(PlanScoreStatus status) const {
+  return status == PlanScoreStatus::Max ? _maxPoints : status == PlanScoreStatus::Min ? _minPoints : 0;
 }
 
 }  // namespace brelvin

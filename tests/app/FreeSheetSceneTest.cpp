@@ -26,6 +26,7 @@
 #include "game/scoring/LandscaperModel.h"
 #include "game/scoring/PlanCardController.h"
 #include "game/scoring/PlanCardModel.h"
+#include "game/scoring/PlansModel.h"
 #include "game/scoring/RealEstateTypeContoller.h"
 #include "game/scoring/RealEstateTypeModel.h"
 #include "game/scoring/RefusalBoardController.h"
@@ -342,6 +343,56 @@ TEST(FreeSheetScene, APlansPointsOpenItsListOfPointsButNotWhileTheScoreBoardIsOp
   EXPECT_EQ(list->Model(), static_cast<brelvin::IValueSelectorModel*>(card->Model()->Score))
       << "the list edits the points of the plan pressed";
   EXPECT_EQ(list->Scroller()->PageCount(), 20) << "0 to 19 points";
+}
+
+// The points a player picks for a plan stand against the computation the pick itself sets going, come back
+// after a restart, and a pick of 0 hands the plan back to the streets.
+TEST(FreeSheetScene, APlansPointsChosenByHandStandAndComeBackAfterARestart) {
+  TempDir dir;
+  // Opens the stack side by side, presses the first plan's points and drags its list to `points`.
+  auto choose = [](FreeSheet& s, int points) {
+    auto cards = s.scene.Map->GetComponentsInChildren<brelvin::PlanCardController>(false);
+    ASSERT_GE(cards.size(), 2u);
+    s.app.Click(cards.back()->GetObject().Path());
+    s.app.Advance(1.5);
+    s.app.Click(cards.front()->GetObject().Path() + "/Points");
+    s.app.Advance(0.4);
+    auto* list = PanelOf<brelvin::ListSelectorController>(s.scene);
+    ASSERT_NE(list, nullptr);
+    float width = 0;
+    for (const auto& child : list->ScrollContent->Children())
+      if (child->ActiveSelf() && !child->IsDestroying()) width = child->Rect().WorldRect().width;
+    ASSERT_GT(width, 0);
+    const int steps = points - list->SelectedIndex();
+    s.app.Drag(list->GetObject().Path() + "/Viewport", {-width * static_cast<float>(steps), 0},
+               std::max(1, std::abs(steps) * 14));
+    s.app.Advance(1.0);
+    s.app.PressAt({2, 2});
+    s.app.Advance(0.4);
+  };
+  auto firstPlan = [](FreeSheet& s) -> brelvin::PlanCardModel& { return *s.scene.Player->Plans->Cards[0]; };
+
+  {
+    FreeSheet s(Screen(1280, 720, "en", dir.Path()));
+    brelvin::PlanCardModel& plan = firstPlan(s);
+    ASSERT_EQ(plan.ScoreStatus(), brelvin::PlanScoreStatus::None) << "an empty sheet completes no plan";
+    choose(s, 7);
+    EXPECT_EQ(plan.Score->Score(), 7) << "the recomputation that the pick sets going keeps it";
+    s.scene.Player->ComputeAllScores();
+    s.app.Advance(0.5);
+    EXPECT_EQ(plan.Score->Score(), 7);
+    EXPECT_EQ(s.scene.Player->Plans->Score->Score(), 7) << "the plans' total counts it";
+    s.app.Quit();
+  }
+  FreeSheet s(Screen(1280, 720, "en", dir.Path()));
+  brelvin::PlanCardModel& plan = firstPlan(s);
+  s.scene.Player->ComputeAllScores();
+  EXPECT_EQ(plan.Score->Score(), 7) << "the player's points come back with the plan";
+  EXPECT_TRUE(plan.Score->IsChosenByHand());
+  choose(s, 0);
+  EXPECT_FALSE(plan.Score->IsChosenByHand()) << "0 hands the plan back to the streets";
+  EXPECT_EQ(plan.Score->Score(), 0);
+  EXPECT_EQ(s.scene.Player->Plans->Score->Score(), 0);
 }
 
 TEST(FreeSheetScene, TheVariantMarksOfTheZombieIceCreamAndHalloweenMapsAnswerTheirPresses) {

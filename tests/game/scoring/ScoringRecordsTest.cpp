@@ -190,6 +190,51 @@ TEST_F(ScoringPersistence, ACompletedPlanKeepsItsPointsAfterARestart) {
   EXPECT_EQ(restored.Cards[0]->ScoreStatus(), PlanScoreStatus::Max);
 }
 
+TEST_F(ScoringPersistence, PointsChosenByHandStandAndOnlyTheirPlanSavesThem) {
+  auto& plans = *player->Plans;
+  plans.Cards[0]->Apply(brelvin::PlanCardValue(8, 4, {3, 6}));
+  plans.Cards[1]->Apply(brelvin::PlanCardValue(6, 3, {2, 5}));
+  Fill(0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {2, 5});
+  Fill(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {5});
+  player->SaveAll();
+  const std::string before = SaveText();
+  ASSERT_EQ(before.find("HandScore"), std::string::npos) << "a sheet without hand points writes what it did";
+
+  // The first plan is met by the streets but scored by hand; the second is not met and scored by hand.
+  plans.Cards[0]->Score->SetValue(5);
+  plans.Cards[1]->Score->SetValue(11);
+  plans.ComputeScore();
+  EXPECT_EQ(plans.Cards[0]->Score->Score(), 5);
+  EXPECT_EQ(plans.Cards[0]->ScoreStatus(), PlanScoreStatus::None) << "a hand-scored plan is not examined";
+  EXPECT_EQ(plans.Cards[1]->Score->Score(), 11);
+  EXPECT_EQ(plans.Score->Score(), 16);
+  player->SaveAll();
+
+  auto& second = Restarted();
+  auto& restored = *second.Plans;
+  second.ComputeAllScores();
+  EXPECT_EQ(restored.Cards[0]->Score->Score(), 5);
+  EXPECT_EQ(restored.Cards[1]->Score->Score(), 11);
+  EXPECT_TRUE(restored.Cards[1]->Score->IsChosenByHand());
+  // 0 hands a plan back: the streets complete the first; a completed plan's points come back after a 0.
+  restored.Cards[0]->Score->SetValue(0);
+  restored.ComputeScore();
+  EXPECT_EQ(restored.Cards[0]->ScoreStatus(), PlanScoreStatus::Max);
+  EXPECT_EQ(restored.Cards[0]->Score->Score(), 8);
+  restored.Cards[0]->Score->SetValue(0);
+  restored.ComputeScore();
+  EXPECT_EQ(restored.Cards[0]->Score->Score(), 8);
+  restored.Cards[1]->Score->SetValue(0);
+  restored.ComputeScore();
+  EXPECT_EQ(restored.Cards[1]->Score->Score(), 0);
+  EXPECT_EQ(restored.Score->Score(), 8);
+
+  // A new game forgets the hand points.
+  restored.Cards[1]->Score->SetValue(4);
+  second.ResetAllData();
+  EXPECT_FALSE(restored.Cards[1]->Score->IsChosenByHand());
+}
+
 TEST_F(ScoringPersistence, TheTracksComeBackAfterARestart) {
   SelectMap(brelvin::MapType::Halloween);
   Model<brelvin::LandscaperModel>("Parks/Parks 1").Add();
