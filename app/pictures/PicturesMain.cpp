@@ -12,6 +12,12 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/flow/GameStateController.h"
+#include "game/scoring/GlobalScoreBoardController.h"
+#include "game/scoring/LandscaperModel.h"
+#include "game/scoring/RealEstateTypeModel.h"
+#include "game/scoring/RefusalModel.h"
+#include "game/scoring/TempAgencyModel.h"
 #include "game/sheet/ExtensionSelectorController.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/GameConfigurationModel.h"
@@ -53,11 +59,20 @@ void WriteDemoSheet(brelvin::PlayerModel& player) {
   house(2, 7).SetIsRoundabout(true);
 }
 
+// The score tracks the player ticks by hand, so that the open board shows numbers on every row.
+void TickDemoTracks(brelvin::PlayerModel& player) {
+  for (auto* type : player.GetObject().GetComponentsInChildren<brelvin::RealEstateTypeModel>(true))
+    type->Add();
+  for (auto* park : player.GetObject().GetComponentsInChildren<brelvin::LandscaperModel>(true)) park->Add();
+  for (int i = 0; i < 3; ++i) player.TempAgency->Add();
+  player.Refusal->Add();
+}
+
 struct Shot {
   engine::ScreenSize size;
   std::string language;
   int map = 0;
-  std::string open;  // "", "menu", "maps", "help", "restart"
+  std::string open;  // "", "menu", "maps", "help", "restart", "board"
   std::string file;
 };
 
@@ -74,11 +89,15 @@ bool Render(const Shot& shot, const std::filesystem::path& folder) {
   // The game's first step loads the (empty) save a frame after start-up; the demo is written after it.
   for (int i = 0; i < 3; ++i) app->RunFrame();
   WriteDemoSheet(*sheet.Player);
+  if (shot.open == "board") TickDemoTracks(*sheet.Player);
   sheet.Configuration->TrySelect(shot.map);
   for (int i = 0; i < 30; ++i) app->RunFrame();
   if (shot.open == "menu") sheet.Menu->Open();
   if (shot.open == "maps") sheet.MapList->Open();
   if (shot.open == "help") sheet.Help->Open();
+  if (shot.open == "board")
+    if (auto* board = dynamic_cast<brelvin::GlobalScoreBoardController*>(sheet.Flow->GlobalScoreBoard.Get()))
+      board->TryOpen();
   if (shot.open == "restart") {
     auto model = std::make_shared<brelvin::PopupModel>();
     model->SetTitle(brelvin::LocalizationManager::Instance()->GetLocalizedValue("confirm_reset"));
@@ -113,6 +132,11 @@ int main(int argc, char** argv) {
         shots.push_back({size, language, map, "", fmt::format("{}-{}.png", prefix, mapNames[map])});
       for (const char* open : {"menu", "maps", "help", "restart"})
         shots.push_back({size, language, 0, open, fmt::format("{}-{}.png", prefix, open)});
+      // The open score board on every map, on a phone held either way and on a desktop.
+      if (size.width != 2400)
+        for (int map = 0; map < 7; ++map)
+          shots.push_back(
+              {size, language, map, "board", fmt::format("{}-board-{}.png", prefix, mapNames[map])});
     }
   int failed = 0;
   for (const Shot& shot : shots) {
