@@ -26,6 +26,7 @@
 #include "game/scoring/LandscaperModel.h"
 #include "game/scoring/PlanCardController.h"
 #include "game/scoring/PlanCardModel.h"
+#include "game/scoring/PlanCardValue.h"
 #include "game/scoring/PlansModel.h"
 #include "game/scoring/RealEstateTypeContoller.h"
 #include "game/scoring/RealEstateTypeModel.h"
@@ -51,6 +52,11 @@
 #include "tests/app/SheetSceneFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -100,18 +106,32 @@ struct FreeSheet : SceneApp {
   }
   // Writes `number` by presses: open the rail, drag the number to the middle, tap it until the rail closes.
   void Write(int street, int house, int number) {
+    Write(street, house, brelvin::HouseNumber(number, false, false));
+  }
+  // The same for any entry of the rail (a bis copy, say); `pool` also ticks the house's pool on the rail.
+  void Write(int street, int house, brelvin::HouseNumber entry, bool pool = false) {
+    const int number = entry.Number;
     ASSERT_NE(Open(street, house), nullptr) << street << "-" << house;
     const auto& items = Rail()->Items();
-    const auto found = std::find(items.begin(), items.end(), brelvin::HouseNumber(number, false, false));
+    const auto found = std::find(items.begin(), items.end(), entry);
     ASSERT_NE(found, items.end()) << number << " at " << street << "-" << house;
     const int target = static_cast<int>(found - items.begin());
     if (target != Rail()->SelectedIndex()) DragStrip(target - Rail()->SelectedIndex());
+    if (pool) {
+      brelvin::SelectorController* pools = Rail()->PoolSelector.Get();
+      ASSERT_NE(pools, nullptr);
+      ASSERT_TRUE(pools->GetObject().ActiveInHierarchy()) << "a pool spot at " << street << "-" << house;
+      app.Click(pools->Options[1]->GetObject().Path());
+      app.Advance(0.15);
+      ASSERT_TRUE(House(street, house).IsPoolValid()) << street << "-" << house;
+    }
     for (int taps = 0; taps < 2 && Rail(); ++taps) {
       app.Click(StripPath());
       app.Advance(0.15);
     }
     app.Advance(0.3);
     ASSERT_EQ(House(street, house).StreetNumber(), number);
+    ASSERT_EQ(House(street, house).IsBis(), entry.IsBis);
     ASSERT_EQ(Rail(), nullptr);
   }
   bool Locked() { return brelvin::PointerLocker::Instance(app.Context()).IsLocked(); }
@@ -393,6 +413,98 @@ TEST(FreeSheetScene, APlansPointsChosenByHandStandAndComeBackAfterARestart) {
   EXPECT_FALSE(plan.Score->IsChosenByHand()) << "0 hands the plan back to the streets";
   EXPECT_EQ(plan.Score->Score(), 0);
   EXPECT_EQ(s.scene.Player->Plans->Score->Score(), 0);
+}
+
+template <typename T>
+T& Model(FreeSheet& s, const std::string& path) {
+  return *s.scene.Player->GetObject().Find(path)->GetComponent<T>();
+}
+
+// A newcomer's whole evening: the scoring tests' finished standard sheet (111 in all, worked out there by
+// hand) written by presses only, the board opened by its square and read, in both languages.
+TEST(FreeSheetScene, AStandardSheetFilledByPressesReadsOffTheBoardOpenedByItsSquare) {
+  for (const char* language : {"en", "fr"}) {
+    SCOPED_TRACE(language);
+    FreeSheet s(Screen(1280, 720, language));
+    // The deal is the game's, not the player's: these three plans.
+    auto& cards = s.scene.Player->Plans->Cards;
+    cards[0]->Apply(brelvin::PlanCardValue(8, 4, {3, 3, 3}));
+    cards[1]->Apply(brelvin::PlanCardValue(13, 7, {1, 4, 5}));
+    cards[2]->Apply(brelvin::PlanCardValue(6, 3, {2, 5}));
+
+    // Numbers (a bis copy, pools), then the fences that close the estates.
+    const std::vector<std::vector<int>> numbers = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                                                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+                                                   {0, 1, 2, 3, 4, 5, 6, 7, 7, 8, 9, 10}};
+    const std::set<std::pair<int, int>> pools = {{0, 2}, {0, 6}, {1, 3}, {2, 10}};
+    for (int street = 0; street < 3; ++street)
+      for (int house = 0; house < static_cast<int>(numbers[street].size()); ++house) {
+        const bool bis = street == 2 && house == 8;
+        s.Write(street, house, brelvin::HouseNumber(numbers[street][house], bis, false),
+                pools.count({street, house}) == 1);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+    for (auto [street, house] : {std::pair{0, 2}, {0, 5}, {1, 0}, {1, 5}, {2, 1}, {2, 5}, {2, 8}}) {
+      s.app.Click(FencePath(street, house));
+      s.app.Advance(0.4);
+      auto* selector = PanelOf<brelvin::SelectorController>(s.scene);
+      ASSERT_NE(selector, nullptr) << "the fence after " << street << "-" << house;
+      s.app.Click(selector->Options[1]->GetObject().Path());
+      s.app.Advance(0.1);
+      ASSERT_TRUE(s.House(street, house).Fence()->IsSet()) << street << "-" << house;
+    }
+    s.app.Advance(1);
+
+    // Each press on plus adds one tick to the track pressed.
+    auto plus = [&](const std::string& path, int times) {
+      s.app.PressAt({2, 2});
+      s.app.Advance(0.4);
+      s.app.Click(path);
+      s.app.Advance(0.4);
+      auto* panel = PanelOf<brelvin::AddOrRemoveEditionPanelController>(s.scene);
+      ASSERT_NE(panel, nullptr) << path;
+      for (int i = 0; i < times; ++i) s.app.Click(panel->GetObject().Path() + "/Add");
+      s.app.Advance(0.2);
+    };
+    for (auto [size, times] : {std::pair{3, 2}, {4, 6}, {5, 1}})
+      for (auto* view : s.scene.Map->GetComponentsInChildren<brelvin::RealEstateTypeContoller>(false))
+        if (view->Model()->Size == size) plus(view->GetObject().Path(), times);
+    const std::vector<int> parks = {2, 4, 1};
+    for (auto* view : s.scene.Map->GetComponentsInChildren<brelvin::LandscaperController>(false))
+      for (std::size_t row = 0; row < parks.size(); ++row)
+        if (view->Model() == &Model<brelvin::LandscaperModel>(s, "Parks/Parks " + std::to_string(row)))
+          plus(view->GetObject().Path(), parks[row]);
+    brelvin::TempAgencyBoardController* agency = s.scene.Flow->TempAgencyBoard.Get();
+    brelvin::RefusalBoardController* refusals = s.scene.Flow->RefusalBoard.Get();
+    ASSERT_NE(agency, nullptr);
+    ASSERT_NE(refusals, nullptr);
+    plus(BoxView(agency->GetObject(), agency->Model()->Checks)->GetObject().Path(), 5);
+    plus(BoxView(refusals->GetObject(), refusals->Model()->RefusalChecks)->GetObject().Path(), 2);
+    s.app.PressAt({2, 2});
+    s.app.Advance(0.4);
+    s.app.Click(BoxView(agency->GetObject(), agency->Model()->ScoreChecks->ScoreChecks)->GetObject().Path());
+    s.app.Advance(0.4);
+    auto* scoreBoxes = PanelOf<brelvin::SelectorController>(s.scene);
+    ASSERT_NE(scoreBoxes, nullptr);
+    s.app.Click(scoreBoxes->Options[1]->GetObject().Path());
+    s.app.PressAt({2, 2});
+    s.app.Advance(1);
+
+    const std::string board = "Canvas/SafeArea/ScoreBoard";
+    s.app.Click(board + "/OpenButton");
+    s.app.Advance(1);
+    ASSERT_TRUE(s.app.Find(board).GetComponent<brelvin::GlobalScoreBoardController>()->IsOpen());
+    auto text = [&](const std::string& path) {
+      return s.app.Find(board + "/Boards/Content/" + path + "/Score").GetComponent<engine::Text>()->GetText();
+    };
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"Row Plans", "27"},     {"Row Estates 1", "1"},  {"Row Estates 2", "2"}, {"Row Estates 3", "20"},
+        {"Row Estates 4", "16"}, {"Row Estates 5", "12"}, {"Row Estates 6", "0"}, {"Row Parks", "20"},
+        {"Row Pools", "13"},     {"Row TempAgency", "4"}, {"Row Bis", "-1"},      {"Row Refusals", "-3"},
+        {"Row Roundabouts", "0"}};
+    for (const auto& [row, expected] : rows) EXPECT_EQ(text("ScoreRows/" + row), expected) << row;
+    EXPECT_EQ(text("Row Total Area/Row Total"), "111");
+  }
 }
 
 TEST(FreeSheetScene, TheVariantMarksOfTheZombieIceCreamAndHalloweenMapsAnswerTheirPresses) {
