@@ -295,20 +295,26 @@ TEST_F(Binary, InARealWindowClicksChooseTheMapAndTheBackKeyQuitsAfterAsking) {
     return "xdotool mousemove --window \"$wid\" " + std::to_string(static_cast<int>(p.x)) + " " +
            std::to_string(static_cast<int>(p.y)) + " click 1\nsleep 1.5\n";
   };
+  // A loaded machine can take seconds to build the sheet after the window shows: the clicks wait until the
+  // app says the sheet's first step has begun, or they land on a scene that is not there yet.
   std::ofstream(script) << "set -e\n"
-                        << "\"$1\" --size 1280x720 --data-dir \"$2\" &\n"
+                        << "\"$1\" --size 1280x720 --data-dir \"$2\" >\"$3\" 2>&1 &\n"
                         << "app=$!\n"
+                        << "i=0\n"
+                        << "until grep -q 'Move to step' \"$3\"; do\n"
+                        << "  i=$((i+1)); [ $i -lt 900 ] || { cat \"$3\"; exit 3; }; sleep 0.1\n"
+                        << "done\n"
                         << "wid=$(xdotool search --sync --onlyvisible --name Brelvin | head -1)\n"
-                        << "sleep 2.5\n"
+                        << "sleep 1.5\n"
                         << click(menu) << click(mapItem) << click(winter)
                         << "xdotool key --window \"$wid\" Escape\nsleep 1.5\n"
                         << click(ok)
                         // The Ok quits the app; the script waits for it and gives its status.
-                        << "wait $app\n";
+                        << "status=0\nwait $app || status=$?\ncat \"$3\"\nexit $status\n";
   const auto saves = dataDir / "saves";
   const Outcome o = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1400x900x24", "sh", script.string(),
-                                BRELVIN_BINARY, saves.string()},
-                               {WithoutLeakChecks()}, 0, 0, std::chrono::seconds(60));
+                                BRELVIN_BINARY, saves.string(), (dataDir / "app.log").string()},
+                               {WithoutLeakChecks()}, 0, 0, std::chrono::seconds(150));
   ASSERT_EQ(o.status, 0) << Describe(o);
   const auto save = nlohmann::json::parse(testing_support::ReadFile(saves / "save.json"));
   int selected = -1;
