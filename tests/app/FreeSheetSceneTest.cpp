@@ -50,6 +50,7 @@
 #include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/PlayerModel.h"
 #include "tests/app/SheetSceneFixture.h"
+#include "tests/support/StandardSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -426,25 +427,19 @@ TEST(FreeSheetScene, AStandardSheetFilledByPressesReadsOffTheBoardOpenedByItsSqu
   for (const char* language : {"en", "fr"}) {
     SCOPED_TRACE(language);
     FreeSheet s(Screen(1280, 720, language));
-    // The deal is the game's, not the player's: these three plans.
-    auto& cards = s.scene.Player->Plans->Cards;
-    cards[0]->Apply(brelvin::PlanCardValue(8, 4, {3, 3, 3}));
-    cards[1]->Apply(brelvin::PlanCardValue(13, 7, {1, 4, 5}));
-    cards[2]->Apply(brelvin::PlanCardValue(6, 3, {2, 5}));
+    namespace sheet = testing_support::standard_sheet;
+    sheet::DealPlans(*s.scene.Player);
 
     // Numbers (a bis copy, pools), then the fences that close the estates.
-    const std::vector<std::vector<int>> numbers = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-                                                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
-                                                   {0, 1, 2, 3, 4, 5, 6, 7, 7, 8, 9, 10}};
-    const std::set<std::pair<int, int>> pools = {{0, 2}, {0, 6}, {1, 3}, {2, 10}};
+    const std::set<std::pair<int, int>> pools(sheet::Pools().begin(), sheet::Pools().end());
     for (int street = 0; street < 3; ++street)
-      for (int house = 0; house < static_cast<int>(numbers[street].size()); ++house) {
-        const bool bis = street == 2 && house == 8;
-        s.Write(street, house, brelvin::HouseNumber(numbers[street][house], bis, false),
+      for (int house = 0; house < static_cast<int>(sheet::Numbers()[street].size()); ++house) {
+        const bool bis = std::pair{street, house} == sheet::kBis;
+        s.Write(street, house, brelvin::HouseNumber(sheet::Numbers()[street][house], bis, false),
                 pools.count({street, house}) == 1);
         if (::testing::Test::HasFatalFailure()) return;
       }
-    for (auto [street, house] : {std::pair{0, 2}, {0, 5}, {1, 0}, {1, 5}, {2, 1}, {2, 5}, {2, 8}}) {
+    for (auto [street, house] : sheet::FencesAfter()) {
       s.app.Click(FencePath(street, house));
       s.app.Advance(0.4);
       auto* selector = PanelOf<brelvin::SelectorController>(s.scene);
@@ -466,10 +461,10 @@ TEST(FreeSheetScene, AStandardSheetFilledByPressesReadsOffTheBoardOpenedByItsSqu
       for (int i = 0; i < times; ++i) s.app.Click(panel->GetObject().Path() + "/Add");
       s.app.Advance(0.2);
     };
-    for (auto [size, times] : {std::pair{3, 2}, {4, 6}, {5, 1}})
+    for (auto [size, times] : sheet::AgentTicks())
       for (auto* view : s.scene.Map->GetComponentsInChildren<brelvin::RealEstateTypeContoller>(false))
         if (view->Model()->Size == size) plus(view->GetObject().Path(), times);
-    const std::vector<int> parks = {2, 4, 1};
+    const std::vector<int>& parks = sheet::Parks();
     for (auto* view : s.scene.Map->GetComponentsInChildren<brelvin::LandscaperController>(false))
       for (std::size_t row = 0; row < parks.size(); ++row)
         if (view->Model() == &Model<brelvin::LandscaperModel>(s, "Parks/Parks " + std::to_string(row)))
@@ -478,15 +473,16 @@ TEST(FreeSheetScene, AStandardSheetFilledByPressesReadsOffTheBoardOpenedByItsSqu
     brelvin::RefusalBoardController* refusals = s.scene.Flow->RefusalBoard.Get();
     ASSERT_NE(agency, nullptr);
     ASSERT_NE(refusals, nullptr);
-    plus(BoxView(agency->GetObject(), agency->Model()->Checks)->GetObject().Path(), 5);
-    plus(BoxView(refusals->GetObject(), refusals->Model()->RefusalChecks)->GetObject().Path(), 2);
+    plus(BoxView(agency->GetObject(), agency->Model()->Checks)->GetObject().Path(), sheet::kTemps);
+    plus(BoxView(refusals->GetObject(), refusals->Model()->RefusalChecks)->GetObject().Path(),
+         sheet::kRefusals);
     s.app.PressAt({2, 2});
     s.app.Advance(0.4);
     s.app.Click(BoxView(agency->GetObject(), agency->Model()->ScoreChecks->ScoreChecks)->GetObject().Path());
     s.app.Advance(0.4);
     auto* scoreBoxes = PanelOf<brelvin::SelectorController>(s.scene);
     ASSERT_NE(scoreBoxes, nullptr);
-    s.app.Click(scoreBoxes->Options[1]->GetObject().Path());
+    s.app.Click(scoreBoxes->Options[sheet::kKeptScoreBox]->GetObject().Path());
     s.app.PressAt({2, 2});
     s.app.Advance(1);
 
@@ -497,13 +493,10 @@ TEST(FreeSheetScene, AStandardSheetFilledByPressesReadsOffTheBoardOpenedByItsSqu
     auto text = [&](const std::string& path) {
       return s.app.Find(board + "/Boards/Content/" + path + "/Score").GetComponent<engine::Text>()->GetText();
     };
-    const std::vector<std::pair<std::string, std::string>> rows = {
-        {"Row Plans", "27"},     {"Row Estates 1", "1"},  {"Row Estates 2", "2"}, {"Row Estates 3", "20"},
-        {"Row Estates 4", "16"}, {"Row Estates 5", "12"}, {"Row Estates 6", "0"}, {"Row Parks", "20"},
-        {"Row Pools", "13"},     {"Row TempAgency", "4"}, {"Row Bis", "-1"},      {"Row Refusals", "-3"},
-        {"Row Roundabouts", "0"}};
-    for (const auto& [row, expected] : rows) EXPECT_EQ(text("ScoreRows/" + row), expected) << row;
-    EXPECT_EQ(text("Row Total Area/Row Total"), "111");
+    for (const auto& [row, expected] : sheet::BoardRows())
+      EXPECT_EQ(text("ScoreRows/" + row), expected) << row;
+    EXPECT_EQ(text("Row Total Area/Row Total"), sheet::kTotal);
+    EXPECT_EQ(s.scene.Player->TempAgency->ScoreChecks->SelectedIndex(), sheet::kKeptScoreBox);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/PlayerModel.h"
 #include "tests/app/SheetSceneFixture.h"
+#include "tests/support/StandardSheet.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -39,43 +40,9 @@ using sheet_scene_test::Screen;
 
 constexpr const char* kBoard = "Canvas/SafeArea/ScoreBoard";
 
-brelvin::LocationModel& House(SceneApp& s, int row, int index) {
-  return *s.scene.Player->Locations->Rows[static_cast<std::size_t>(row)]->GetLocation(index);
-}
-void Fill(SceneApp& s, int row, std::initializer_list<int> numbers, std::initializer_list<int> fencesAfter) {
-  int i = 0;
-  for (int n : numbers) House(s, row, i++).SetStreetNumber(n);
-  for (int f : fencesAfter) House(s, row, f).Fence()->SetIsSet(true);
-}
 template <typename T>
 T& Model(SceneApp& s, const std::string& path) {
   return *s.scene.Player->GetObject().Find(path)->GetComponent<T>();
-}
-
-// The standard sheet of the scoring tests' finished-sheet case (worked out there by hand: 111 in all).
-void PlayStandardSheet(SceneApp& s) {
-  Fill(s, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {2, 5});
-  House(s, 0, 2).SetIsPoolValid(true);
-  House(s, 0, 6).SetIsPoolValid(true);
-  Fill(s, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {0, 5});
-  House(s, 1, 3).SetIsPoolValid(true);
-  Fill(s, 2, {0, 1, 2, 3, 4, 5, 6, 7, 7, 8, 9, 10}, {1, 5, 8});
-  House(s, 2, 8).SetIsBis(true);
-  House(s, 2, 10).SetIsPoolValid(true);
-  auto& cards = s.scene.Player->Plans->Cards;
-  cards[0]->Apply(brelvin::PlanCardValue(8, 4, {3, 3, 3}));
-  cards[1]->Apply(brelvin::PlanCardValue(13, 7, {1, 4, 5}));
-  cards[2]->Apply(brelvin::PlanCardValue(6, 3, {2, 5}));
-  for (auto [size, times] : {std::pair{3, 2}, std::pair{4, 6}, std::pair{5, 1}})
-    for (int i = 0; i < times; ++i)
-      Model<brelvin::RealEstateTypeModel>(s, "RealEstate/RealEstate " + std::to_string(size)).Add();
-  for (auto [row, times] : {std::pair{0, 2}, std::pair{1, 4}, std::pair{2, 1}})
-    for (int i = 0; i < times; ++i)
-      Model<brelvin::LandscaperModel>(s, "Parks/Parks " + std::to_string(row)).Add();
-  for (int i = 0; i < 5; ++i) s.scene.Player->TempAgency->Add();
-  s.scene.Player->TempAgency->ScoreChecks->SetSelectedIndex(1);
-  s.scene.Player->Refusal->Add();
-  s.scene.Player->Refusal->Add();
 }
 
 std::string RowText(SceneApp& s, const std::string& row) {
@@ -89,23 +56,19 @@ TEST(ScoreBoardOnScreen, AFinishedStandardSheetReadsOffTheBoardOpenedByItsSquare
     SCOPED_TRACE(language);
     SceneApp s(Screen(1280, 720, language));
     s.app.Advance(1);
-    PlayStandardSheet(s);
+    testing_support::standard_sheet::Play(*s.scene.Player);
     s.app.Advance(1);
     s.app.Click(std::string(kBoard) + "/OpenButton");
     s.app.Advance(1);
     auto* board = s.app.Find(kBoard).GetComponent<brelvin::GlobalScoreBoardController>();
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(board->IsOpen());
-    const std::vector<std::pair<std::string, std::string>> rows = {
-        {"Row Plans", "27"},     {"Row Estates 1", "1"},  {"Row Estates 2", "2"}, {"Row Estates 3", "20"},
-        {"Row Estates 4", "16"}, {"Row Estates 5", "12"}, {"Row Estates 6", "0"}, {"Row Parks", "20"},
-        {"Row Pools", "13"},     {"Row TempAgency", "4"}, {"Row Bis", "-1"},      {"Row Refusals", "-3"},
-        {"Row Roundabouts", "0"}};
+    const auto& rows = testing_support::standard_sheet::BoardRows();
     for (const auto& [row, text] : rows) EXPECT_EQ(RowText(s, row), text) << row;
     EXPECT_EQ(s.app.Find(std::string(kBoard) + "/Boards/Content/Row Total Area/Row Total/Score")
                   .GetComponent<engine::Text>()
                   ->GetText(),
-              "111");
+              testing_support::standard_sheet::kTotal);
     // The open board covers the screen's width, over everything else.
     const engine::Rect open = s.app.Find(kBoard).Rect().WorldRect();
     EXPECT_GT(open.width, 1280 * 0.9f);
@@ -166,7 +129,7 @@ TEST(ScoreBoardOnScreen, OnEveryMapTheOpenBoardShowsEachTrackOfThatMapAndTheTota
         if (maps[i] && maps[i]->Type() == map) s.scene.Configuration->SetSelectedIndex(static_cast<int>(i));
       ASSERT_EQ(s.scene.Configuration->SelectedMap()->Type(), map);
       s.app.Advance(1);
-      PlayStandardSheet(s);
+      testing_support::standard_sheet::Play(*s.scene.Player);
       s.app.Advance(1);
       s.app.Click(std::string(kBoard) + "/OpenButton");
       s.app.Advance(1);
@@ -195,7 +158,7 @@ TEST(ScoreBoardOnScreen, OnEveryMapTheOpenBoardShowsEachTrackOfThatMapAndTheTota
       EXPECT_EQ(total, std::to_string(added)) << "the shown tracks add up to the total";
       EXPECT_EQ(total, std::to_string(Model<brelvin::ScoreModelBase>(s, "Total").Score()));
       if (map == brelvin::MapType::Standard) {
-        EXPECT_EQ(total, "111");
+        EXPECT_EQ(total, testing_support::standard_sheet::kTotal);
       }
     }
   }
