@@ -82,10 +82,16 @@ TEST(ScoringRecords, EachRecordIsWrittenWithItsTypeAndMembersInFileOrder) {
   EXPECT_EQ(Written(card),
             R"({"_type":"PlanCardData, Brelvin","Id":"PlanCardModel-Plan 1","MaxPoints":8,"MinPoints":4,)"
             R"("PlanSizes":[3,6],"ScoreStatus":2,"IsApproved":true})");
+  // Points chosen by hand come last, and only when there are some.
+  brelvin::PlanCardData handScored = card;
+  handScored.HandScore = 12;
+  EXPECT_EQ(Written(handScored),
+            R"({"_type":"PlanCardData, Brelvin","Id":"PlanCardModel-Plan 1","MaxPoints":8,"MinPoints":4,)"
+            R"("PlanSizes":[3,6],"ScoreStatus":2,"IsApproved":true,"HandScore":12})");
 
   // Each record reads back into what was written.
   for (const brelvin::IData* record :
-       std::initializer_list<const brelvin::IData*>{&score, &parks, &cone, &treats, &card})
+       std::initializer_list<const brelvin::IData*>{&score, &parks, &cone, &treats, &card, &handScored})
     EXPECT_EQ(Written(*testing_support::TestRecords().Read(Json::parse(Written(*record)))), Written(*record));
 }
 
@@ -126,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{
             "plan without sizes",
             R"({"_type":"PlanCardData, Brelvin","Id":"a","MaxPoints":8,"MinPoints":4,"PlanSizes":[],"ScoreStatus":0,"IsApproved":false})"},
+        BadRecord{
+            "hand points not a whole number",
+            R"({"_type":"PlanCardData, Brelvin","Id":"a","MaxPoints":8,"MinPoints":4,"PlanSizes":[3],"ScoreStatus":0,"IsApproved":false,"HandScore":3.5})"},
         BadRecord{
             "plan of an empty estate",
             R"({"_type":"PlanCardData, Brelvin","Id":"a","MaxPoints":8,"MinPoints":4,"PlanSizes":[0],"ScoreStatus":0,"IsApproved":false})"}),
