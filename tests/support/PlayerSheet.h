@@ -4,6 +4,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "game/PlayerSheetFactory.h"
+#include "game/sheet/FenceModel.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
@@ -17,6 +18,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -74,6 +76,44 @@ class PlayerSheet {
     T* model = object->GetComponent<T>();
     if (!model) throw std::logic_error("no such model on '" + path + "'");
     return *model;
+  }
+
+  // A street as the player reads it, written into street `row` from its left end: numbers, "." empty, "b"
+  // after a bis copy, "p" after a penalty-free one, "R" a roundabout, "Z" an overrun house, "|" after a house
+  // whose right fence is drawn, and one house in brackets, whose index is returned (-1 without one).
+  int WriteStreet(int row, const std::string& text) const {
+    std::istringstream in(text);
+    std::string token;
+    int i = 0, target = -1;
+    while (in >> token) {
+      brelvin::LocationModel& house = House(row, i);
+      if (token.front() == '[') {
+        target = i;
+        token = token.substr(1, token.size() - 2);
+      }
+      ++i;
+      if (!token.empty() && token.back() == '|') {
+        house.Fence()->SetIsSet(true);
+        token.pop_back();
+      }
+      if (token == "." || token.empty()) continue;
+      if (token == "R") {
+        house.SetIsRoundabout(true);
+        continue;
+      }
+      if (token == "Z") {
+        house.SetIsInfested(true);
+        continue;
+      }
+      const bool penaltyFree = token.back() == 'p';
+      if (penaltyFree) token.pop_back();
+      const bool bis = token.back() == 'b';
+      if (bis) token.pop_back();
+      house.SetStreetNumber(std::stoi(token));
+      house.SetIsBis(bis || penaltyFree);
+      house.SetBisPenaltyFree(penaltyFree);
+    }
+    return target;
   }
 
   brelvin::PlayerModel* player = nullptr;

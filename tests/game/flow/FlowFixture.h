@@ -32,7 +32,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,32 +112,6 @@ class FlowTest : public ::testing::Test, public testing_support::PlayerSheet {
         house->SetIsAllowed(true);
         house->SetCanSelect(true);
       }
-  }
-  // A street as the player reads it: numbers, "." empty, "b" after a bis copy, "p" after a penalty-free one,
-  // "R" a roundabout, "|" after a house whose right fence is drawn.
-  void WriteStreet(int row, const std::string& text) const {
-    std::istringstream in(text);
-    std::string token;
-    int i = 0;
-    while (in >> token) {
-      brelvin::LocationModel& house = House(row, i++);
-      if (token.back() == '|') {
-        house.Fence()->SetIsSet(true);
-        token.pop_back();
-      }
-      if (token == "." || token.empty()) continue;
-      if (token == "R") {
-        house.SetIsRoundabout(true);
-        continue;
-      }
-      const bool penaltyFree = token.back() == 'p';
-      if (penaltyFree) token.pop_back();
-      const bool bis = token.back() == 'b';
-      if (bis) token.pop_back();
-      house.SetStreetNumber(std::stoi(token));
-      house.SetIsBis(bis || penaltyFree);
-      house.SetBisPenaltyFree(penaltyFree);
-    }
   }
 
   // --- the views
