@@ -145,7 +145,7 @@ void AttachSelectionBehaviours(SheetScene& scene) {
     PlanCardModel* plan = view->Model();
     engine::Text* max = view->MaxPoints.Get();
     engine::Object* card = max ? max->GetObject().Parent() : nullptr;
-    if (!plan || !plan->Score || !card) continue;
+    if (!plan || !card) continue;
     // The whole width of the card's points line.
     const engine::RectTransform& line = max->Rect();
     engine::Object& element = card->AddChild("Points");
@@ -193,7 +193,7 @@ void AttachScoreViews(SheetScene& scene, const std::filesystem::path& layoutDir)
     AttachRealEstateViews(realEstate->GetObject(), player, configuration, sheetLayout);
   BuildVariantViews(map, player, configuration, sheetLayout);
   AttachTrucks(scene);
-  if (player.Plans) BuildPlanStack(map, *player.Plans, sheetLayout);
+  BuildPlanStack(map, *player.Plans, sheetLayout);
 
   // The title field writes the town's name into the sheet, which saves it.
   if (auto* title = map.GetComponentInChildren<CityTitleController>(true))

@@ -60,7 +60,7 @@ void ApplyRecords(PlayerModel& player, const PersistenceService::DataMap& record
   for (IPersistent* model : models)
     if (const IData* record = recordOf(model)) model->LoadFrom(*record);
   // As after the app's own load: an unfinished turn's provisional marks are not part of the sheet.
-  if (player.Locations) player.Locations->RemoveTemporary();
+  player.Locations->RemoveTemporary();
 }
 
 }  // namespace

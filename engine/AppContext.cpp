@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/LayoutQueue.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 
@@ -22,6 +23,10 @@ AppContext::~AppContext() {
   // Services may still use the rest as they go: they go first, the latest made first.
   while (!_services.empty()) _services.pop_back();
   _scheduler->Reset();
+}
+
+std::unique_ptr<Transform> AppContext::MakeTransform() const {
+  return std::make_unique<RectTransform>();
 }
 
 engine::Platform& AppContext::Platform() const {

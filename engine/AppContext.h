@@ -18,6 +18,7 @@ class Input;
 class Platform;
 class PropertyRegistry;
 class Resources;
+class Transform;
 struct LayoutQueue;
 namespace async {
 class Scheduler;
@@ -52,6 +53,9 @@ class AppContext {
   PropertyRegistry& Properties() const { return *_properties; }
   detail::HandleTable& Handles() const { return *_handles.get(); }
   int NextInstanceId() { return _nextInstanceId++; }
+  // The transform every new object carries as its first component: the UI toolkit's RectTransform. The
+  // scene asks here so that it does not depend on the UI code.
+  std::unique_ptr<Transform> MakeTransform() const;
 
   // --- the platform the app runs on (the App attaches its backend)
   bool HasPlatform() const { return _platform != nullptr; }

@@ -2,6 +2,7 @@
 
 #include "core/models/CheckableModel.h"
 #include "engine/scene/Object.h"
+#include "game/scoring/ActivateOnMapType.h"
 #include "game/scoring/CityTitleModel.h"
 #include "game/scoring/RoundaboutModel.h"
 #include "game/scoring/ScoringBuildContext.h"
@@ -25,17 +26,29 @@
 
 namespace brelvin {
 
+namespace {
+
+[[noreturn]] void MissingLink(const char* kind, const engine::Component& holder, const char* link) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeid(holder).name(), nullptr, nullptr, &status);
+  const std::string type = status == 0 && demangled ? demangled : typeid(holder).name();
+  std::free(demangled);
+  throw SheetLayoutError(std::string(kind) + " " + type + " on \"" + holder.GetObject().Name() +
+                         "\" has no " + link + " link");
+}
+
+}  // namespace
+
 void CheckSheetLinks(const engine::Object& root) {
   for (const ModelBase* model : root.GetComponentsInChildren<ModelBase>(true))
     for (const ModelBase::ModelLink& link : model->Links())
-      if (!link.Target) {
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(typeid(*model).name(), nullptr, nullptr, &status);
-        const std::string type = status == 0 && demangled ? demangled : typeid(*model).name();
-        std::free(demangled);
-        throw SheetLayoutError("the model " + type + " on \"" + model->GetObject().Name() + "\" has no " +
-                               link.Name + " link");
-      }
+      if (!link.Target) MissingLink("the model", *model, link.Name);
+  // A map switch without its configuration or its target would leave a variant's score counting (or not)
+  // on every map.
+  for (const ActivateOnMapType* activation : root.GetComponentsInChildren<ActivateOnMapType>(true)) {
+    if (!activation->Configuration) MissingLink("the map switch", *activation, "Configuration");
+    if (!activation->Activable) MissingLink("the map switch", *activation, "Activable");
+  }
 }
 
 PlayerModel& BuildPlayerSheet(engine::Object& parent, const SheetLayout& layout) {
@@ -118,6 +131,9 @@ PlayerModel& BuildPlayerSheet(engine::Object& parent, const SheetLayout& layout)
   // Wire everything now, in tree order, so the sheet can be used before its first frame; the models' starts
   // then leave them as they are. Nothing outside the tree can listen yet, so the wiring announces nothing.
   for (ModelBase* model : playerObject.GetComponentsInChildren<ModelBase>(true)) model->ValidateQuietly();
+  // Some tracks take their score from their own object as they are wired: checked again, so a score the
+  // layout forgot there is refused too instead of being a dead link.
+  CheckSheetLinks(playerObject);
   return player;
 }
 

@@ -20,10 +20,12 @@ class PlayerModel;
 // once. The player's data folder is not set. `parent` must be active: a street collects the houses that are
 // shown, so a sheet built out of sight would have empty streets until it is wired again.
 // Throws SheetLayoutError, naming the model, its object and the link, when a link between the sheet's
-// models was left unset (see ModelBase::Links).
+// models was left unset (see ModelBase::Links), before the wiring and again after it (a track takes its score
+// from its own object as it is wired).
 PlayerModel& BuildPlayerSheet(engine::Object& parent, const SheetLayout& layout);
 
-// The link check BuildPlayerSheet ends with, over every model below `root`. Throws SheetLayoutError.
+// The link check BuildPlayerSheet ends with, over every model and map switch below `root`. Throws
+// SheetLayoutError.
 void CheckSheetLinks(const engine::Object& root);
 
 }  // namespace brelvin

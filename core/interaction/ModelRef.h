@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/Ref.h"
+
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -19,6 +21,9 @@ struct ModelRef {
   ModelRef(U* p) : ptr(p) {}  // NOLINT
   template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   ModelRef(std::shared_ptr<U> p) : ptr(p.get()), owner(std::move(p)) {}  // NOLINT
+  // A scene model reached through another model's link.
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  ModelRef(const engine::Ref<U>& p) : ptr(p.Get()) {}  // NOLINT
 };
 
 }  // namespace brelvin

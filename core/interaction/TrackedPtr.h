@@ -2,6 +2,8 @@
 
 #include "engine/scene/Ref.h"
 
+#include <type_traits>
+
 namespace brelvin {
 
 // A pointer to something that may be a scene object or component (then held weakly: it reads as absent once
@@ -15,6 +17,8 @@ class TrackedPtr {
       : _ptr(target),
         _liveness(dynamic_cast<engine::Trackable*>(target)),
         _tracked(_liveness.Get() != nullptr) {}
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  TrackedPtr(const engine::Ref<U>& target) : TrackedPtr(target.Get()) {}  // NOLINT: a model's link, say
 
   T* Get() const {
     if (!_ptr || (_tracked && !_liveness)) return nullptr;

@@ -48,10 +48,14 @@ class ModelBase : public engine::Component, public virtual IModel {
   bool NotificationsEnabled() const { return _notificationsEnabled; }
 
   // A reference to another model that the sheet's layout sets, by its field name. A link left unset is a
-  // fault of the layout, not a state of the game: the builder checks every link once and refuses the sheet.
+  // fault of the layout, not a state of the game: the builder checks every link once and refuses the sheet,
+  // so the code that follows a link dereferences it without asking (a Ref's dereference asserts it is
+  // there in the debug and sanitizer builds).
   struct ModelLink {
+    template <typename T>
+    ModelLink(const char* name, const engine::Ref<T>& target) : Name(name), Target(target.Get()) {}
     const char* Name;
-    const void* Target;
+    const void* Target;  // none when unset or when its model is gone
   };
   // Every link of this model; models with links override it.
   virtual std::vector<ModelLink> Links() const { return {}; }

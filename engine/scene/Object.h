@@ -15,6 +15,7 @@ namespace engine {
 class AppContext;
 class Scene;
 class RectTransform;
+class Transform;
 
 // A node of the scene tree. It owns its components and its children; sibling order is draw order. Every
 // object carries a RectTransform as its first component.
@@ -129,6 +130,8 @@ class Object : public Trackable {
   detail::HandleTable& Handles() const;
   const Object* FindBelow(std::string_view path) const;
   void Attach(std::unique_ptr<Component> component);
+  // The first component: the transform the app's context makes (see Transform).
+  void AttachTransform();
   void PropagateActivation(bool active);
   void RequireNotWalked(const char* what) const;
   std::unique_ptr<Object> DetachFromParent();
@@ -139,7 +142,8 @@ class Object : public Trackable {
   bool _activeSelf = true;
   bool _destroying = false;
   Object* _parent = nullptr;
-  RectTransform* _rect = nullptr;
+  Transform* _transform = nullptr;
+  RectTransform* _rect = nullptr;  // the same component as _transform, as the full rectangle
   std::vector<std::unique_ptr<Component>> _components;
   std::vector<std::unique_ptr<Object>> _children;
   int _walkDepth = 0;              // > 0 while a pass iterates this object's children

@@ -2,7 +2,7 @@
 
 #include "engine/AppContext.h"
 #include "engine/log/Log.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 #include <exception>
@@ -97,7 +97,15 @@ Object::Object(Scene& scene, std::string name, Object* parent)
       _name(std::move(name)),
       _instanceId(scene.Context().NextInstanceId()),
       _parent(parent) {
-  _rect = &AddComponent<RectTransform>();
+  AttachTransform();
+}
+
+void Object::AttachTransform() {
+  ConstructionScope scope(Handles());
+  std::unique_ptr<Transform> transform = Context().MakeTransform();
+  _transform = transform.get();
+  _rect = &transform->AsRect();
+  Attach(std::move(transform));
 }
 
 AppContext& Object::Context() const {
@@ -188,7 +196,7 @@ void Object::SetParent(Object* parent) {
   _parent = parent;
   (parent ? parent->_children : _scene->_roots).push_back(std::move(self));
   _scene->MarkChanged(*this);
-  _rect->OnHierarchyChanged(oldParent);
+  _transform->OnHierarchyChanged(oldParent);
   const bool isActive = ActiveInHierarchy();
   if (wasActive != isActive) PropagateActivation(isActive);
 }
@@ -210,7 +218,7 @@ void Object::SetSiblingIndex(int index) {
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(self));
   _scene->MarkChanged(*this);
-  _rect->OnSiblingOrderChanged();
+  _transform->OnSiblingOrderChanged();
 }
 
 void Object::SetAsLastSibling() {
@@ -302,7 +310,7 @@ void Scene::Destroy(Object& object) {
 
 void Scene::Destroy(Component& component) {
   if (component._destroying) return;
-  if (&component == component._object->_rect)
+  if (&component == component._object->_transform)
     throw std::logic_error("a RectTransform cannot be destroyed apart from its object");
   component.RunDisable();
   component._destroying = true;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Affine2D.h"
 
 #include <array>
@@ -36,7 +36,7 @@ enum class RectEdge { Left, Right, Top, Bottom };
 //
 // Inside a Component subclass the name Rect means Component::Rect() (this RectTransform): spell the value
 // type engine::Rect there.
-class RectTransform : public Component {
+class RectTransform : public Transform {
  public:
   // Adds this type's animatable properties to `registry`.
   static void RegisterProperties(PropertyRegistry& registry);
@@ -115,8 +115,9 @@ class RectTransform : public Component {
   RectMask* GetRectMask() const { return _rectMask; }
 
   // --- engine plumbing (scene and UI components call these; application code does not)
-  void OnHierarchyChanged(Object* oldParent);
-  void OnSiblingOrderChanged();
+  void OnHierarchyChanged(Object* oldParent) override;
+  void OnSiblingOrderChanged() override;
+  RectTransform& AsRect() override { return *this; }
   void RegisterGraphic(Graphic* g) { _graphic = g; }
   void RegisterCanvasGroup(CanvasGroup* g) { _canvasGroup = g; }
   void RegisterCanvas(Canvas* c) { _canvas = c; }

@@ -93,7 +93,7 @@ engine::async::Task<void> CardSelectionGameStep::Refuse() {
   // No card can be played: none answers a press until the next deal.
   for (const auto& ref : controller.TurnCards)
     if (TurnCardController* card = ref.Get()) card->Withdraw();
-  if (PlayerModel* player = controller.LocalPlayer.Get(); player && player->Locations)
+  if (PlayerModel* player = controller.LocalPlayer.Get())
     for (LocationRowModel* street : player->Locations->Rows)
       if (street)
         for (LocationModel* house : street->Locations)
@@ -102,8 +102,7 @@ engine::async::Task<void> CardSelectionGameStep::Refuse() {
   if (!alive || !IsCurrent()) co_return;
   if (RefusalBoardController* board = alive->RefusalBoard.Get()) co_await board->StartAppear();
   if (!alive || !IsCurrent()) co_return;
-  if (PlayerModel* player = alive->LocalPlayer.Get(); player && player->Refusal)
-    player->Refusal->SetCheckedNextAvailable();
+  if (PlayerModel* player = alive->LocalPlayer.Get()) player->Refusal->SetCheckedNextAvailable();
   co_await TaskUtil::Delay(RefusalSeconds, *alive);
   if (!alive || !IsCurrent()) co_return;
   if (RefusalBoardController* board = alive->RefusalBoard.Get()) co_await board->StartDisappear();
@@ -125,7 +124,7 @@ bool CardSelectionGameStep::HasAnyAvailableSpot() const {
 
 bool CardSelectionGameStep::HasAnyAvailableSpot(const TurnCardController& card) const {
   const PlayerModel* player = Controller().LocalPlayer.Get();
-  if (!player || !player->Locations) return false;
+  if (!player) return false;
   const auto [lower, bigger] = RangeOf(card);
   for (const LocationModel* house :
        player->Locations->GetAllowedLocations(static_cast<float>(lower), static_cast<float>(bigger)))

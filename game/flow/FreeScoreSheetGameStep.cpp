@@ -94,12 +94,12 @@ void FreeScoreSheetGameStep::Init() {
   // A save taken during a guided step holds that card's allowed marks, and a new game after the end of one
   // must offer every house again: the free sheet judges its houses afresh on what was loaded.
   PrepareSheet();
-  if (player->GameInfo) _startDate = player->GameInfo->StartDate;
+  _startDate = player->GameInfo->StartDate;
 }
 
 void FreeScoreSheetGameStep::PrepareSheet() {
   PlayerModel* player = Controller().LocalPlayer.Get();
-  if (!player || !player->Locations) return;
+  if (!player) return;
   // Up to 17: the temp agency's 15 + 2 may go after a 16.
   const std::vector<LocationModel*> allowed =
       player->Locations->GetAllowedLocations(0, LocationModel::HighestStreetNumber);
@@ -196,7 +196,7 @@ void FreeScoreSheetGameStep::EnterState() {
       if (Holds(agency.Checks, box->Model()))
         keep(std::make_unique<TempAgencyTempChecksSelectionHandler>(*this, SelectableOn(box->GetObject()),
                                                                     agency));
-      else if (agency.ScoreChecks && Holds(agency.ScoreChecks->ScoreChecks, box->Model()))
+      else if (Holds(agency.ScoreChecks->ScoreChecks, box->Model()))
         keep(std::make_unique<TempAgencyScoreChecksSelectionHandler>(*this, SelectableOn(box->GetObject()),
                                                                      *agency.ScoreChecks));
     }

@@ -104,7 +104,7 @@ engine::async::Task<void> GameStateController::MoveToStep(std::shared_ptr<IGameS
   if (generation != _stepGeneration) co_return;
   _currentStep = step;
   // A guided turn completes plans only at its end: what it leaves temporary, or takes back, never scores.
-  if (PlayerModel* player = LocalPlayer.Get(); player && player->Plans) {
+  if (PlayerModel* player = LocalPlayer.Get()) {
     auto* guided = dynamic_cast<GameStepBase*>(step.get());
     player->Plans->CanCompletePlans = !(guided && guided->HoldsPlans());
   }

@@ -84,8 +84,7 @@ std::pair<LocationModel*, LocationModel*> HouseSelectionHandler::GetMinMaxRange(
 
 int HouseSelectionHandler::BisBonusFor(const LocationModel& house) const {
   int bonus = 0;
-  if (PlayerModel* player = _localPlayer.Get())
-    if (const TricksBonusesModel* bonuses = player->TricksBonuses) bonus = bonuses->GetBisBonusCount();
+  if (PlayerModel* player = _localPlayer.Get()) bonus = player->TricksBonuses->GetBisBonusCount();
   if (house.HasStreetNumber() && house.IsBis() && house.BisPenaltyFree()) ++bonus;
   return bonus;
 }

@@ -70,7 +70,7 @@ void LocationSelectionGameStep::Init() {
   const std::int32_t bigger = GetBiggerStreetNumber();
   const std::int32_t lower = GetLowerStreetNumber();
   PlayerModel* player = controller.LocalPlayer.Get();
-  if (!player || !player->Locations) return;
+  if (!player) return;
   const std::vector<LocationModel*> allowed =
       player->Locations->GetAllowedLocations(static_cast<float>(lower), static_cast<float>(bigger));
   for (LocationRowModel* street : player->Locations->Rows) {

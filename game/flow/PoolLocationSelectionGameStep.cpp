@@ -29,7 +29,7 @@ engine::async::Task<void> PoolLocationSelectionGameStep::ShowPool() {
   if (!alive || !IsCurrent()) co_return;
   co_await TaskUtil::Delay(TickDelaySeconds, *alive);
   if (!alive || !IsCurrent()) co_return;
-  if (PlayerModel* player = alive->LocalPlayer.Get(); player && player->Pool) player->Pool->ComputeScore();
+  if (PlayerModel* player = alive->LocalPlayer.Get()) player->Pool->ComputeScore();
   co_await TaskUtil::Delay(ShowSeconds, *alive);
   if (!alive || !IsCurrent()) co_return;
   if (PoolBoardController* board = alive->PoolBoard.Get()) (void)board->StartDisappear();

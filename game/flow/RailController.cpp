@@ -300,7 +300,7 @@ void RailController::RefreshSelectors() {
   const MapConfigurationModel* map = configuration->SelectedMap();
   const MapType type = map ? map->Type() : MapType::Standard;
   if (SelectorController* truck = TruckSelector.Get()) {
-    TruckModel* model = house->Parent() ? house->Parent()->Truck : nullptr;
+    TruckModel* model = house->Parent() ? house->Parent()->Truck.Get() : nullptr;
     const bool shown = type == MapType::IceCreamTruck && model && model->CanSwitchDirection();
     Show(truck, shown);
     if (shown) truck->SetModel(model);

@@ -64,16 +64,15 @@ engine::async::Task<void> TurnEndGameStep::ComputeScore() {
   if (!player) co_return;
   std::vector<engine::Ref<PlanCardModel>> solved;
   engine::rx::CompositeSubscription watch;
-  if (player->Plans)
-    for (PlanCardModel* card : player->Plans->Cards) {
-      if (!card) continue;
-      engine::Ref<PlanCardModel> ref(card);
-      watch.Add(card->PropertyObservable().Subscribe([&solved, ref](const std::string& name) {
-        if (name == "ScoreStatus" && ref) solved.push_back(ref);
-      }));
-    }
+  for (PlanCardModel* card : player->Plans->Cards) {
+    if (!card) continue;
+    engine::Ref<PlanCardModel> ref(card);
+    watch.Add(card->PropertyObservable().Subscribe([&solved, ref](const std::string& name) {
+      if (name == "ScoreStatus" && ref) solved.push_back(ref);
+    }));
+  }
   // The one computation of the turn that may complete a plan.
-  if (player->Plans) player->Plans->CanCompletePlans = true;
+  player->Plans->CanCompletePlans = true;
   player->ComputeAllScores();
   watch.Dispose();
   for (const auto& ref : solved) {
@@ -96,18 +95,15 @@ bool TurnEndGameStep::HasGameEnded() const {
 }
 
 bool TurnEndGameStep::HasGameEnded(const PlayerModel& player) {
-  if (player.Refusal && player.Refusal->RefusalCount() > 2) return true;
-  if (player.Locations) {
-    bool full = true;
-    for (const LocationRowModel* street : player.Locations->Rows) {
-      if (!street) continue;
-      for (const LocationModel* house : street->Locations)
-        if (house && !house->HasStreetNumber() && !house->IsRoundabout() && !house->IsInfested())
-          full = false;
-    }
-    if (full) return true;
+  if (player.Refusal->RefusalCount() > 2) return true;
+  bool full = true;
+  for (const LocationRowModel* street : player.Locations->Rows) {
+    if (!street) continue;
+    for (const LocationModel* house : street->Locations)
+      if (house && !house->HasStreetNumber() && !house->IsRoundabout() && !house->IsInfested()) full = false;
   }
-  return player.Plans && player.Plans->AllDone();
+  if (full) return true;
+  return player.Plans->AllDone();
 }
 
 }  // namespace brelvin

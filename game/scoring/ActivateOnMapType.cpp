@@ -11,7 +11,8 @@ namespace brelvin {
 
 void ActivateOnMapType::Wire() {
   _wired = true;
-  if (!dynamic_cast<IActivable*>(Activable)) engine::Log::Error("The Activable must be of type IActivable");
+  if (!dynamic_cast<IActivable*>(Activable.Get()))
+    engine::Log::Error("The Activable must be of type IActivable");
   _sub.Dispose();
   if (!Configuration) return;
   _sub = Configuration->PropertyObservable().Subscribe([this](const std::string&) { Apply(); });
@@ -19,7 +20,7 @@ void ActivateOnMapType::Wire() {
 }
 
 void ActivateOnMapType::Apply() {
-  auto* activable = dynamic_cast<IActivable*>(Activable);
+  auto* activable = dynamic_cast<IActivable*>(Activable.Get());
   if (!activable || !Configuration) return;
   const MapConfigurationModel* map = Configuration->SelectedMap();
   activable->SetIsActive(map && map->Type() == Type);

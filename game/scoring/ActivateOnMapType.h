@@ -14,10 +14,10 @@ class IActivable;
 class ActivateOnMapType : public engine::Component {
  public:
   // Layout data.
-  GameConfigurationModel* Configuration = nullptr;
+  engine::Ref<GameConfigurationModel> Configuration;
   MapType Type = MapType::Standard;
   // A component of the sheet that implements IActivable.
-  engine::Component* Activable = nullptr;
+  engine::Ref<engine::Component> Activable;
 
   // (Re)subscribes and applies the selected map now. Logs "The Activable must be of type IActivable" and
   // changes nothing when the target is not activable. The start wires a switch that was not wired yet.

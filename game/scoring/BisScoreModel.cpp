@@ -16,7 +16,6 @@ namespace brelvin {
 
 int BisScoreModel::BisCount() const {
   int count = 0;
-  if (!Locations) return 0;
   for (const LocationRowModel* row : Locations->Rows) {
     if (!row) continue;
     for (const LocationModel* house : row->Locations)
@@ -27,7 +26,7 @@ int BisScoreModel::BisCount() const {
 
 void BisScoreModel::ComputeScore() {
   CheckCount(BisChecks, BoxLadder::CountedTicks(BisChecks, BisCount()));
-  if (Score) Score->SetScore(BoxLadder::Value(BisChecks));
+  Score->SetScore(BoxLadder::Value(BisChecks));
 }
 
 void BisScoreModel::OnValidate() {

@@ -15,11 +15,11 @@ class BisScoreModel : public ModelBase, public IScoreHolder {
   static constexpr double CheckDebounceSeconds = 0.5;
 
   // Taken by OnValidate from this object.
-  SingleScoreModel* Score = nullptr;
+  engine::Ref<SingleScoreModel> Score;
   // Every box below this model, in sheet order, as of the last OnValidate.
   CheckableModelArray BisChecks;
   // Layout data.
-  LocationsModel* Locations = nullptr;
+  engine::Ref<LocationsModel> Locations;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override { return {{"Score", Score}, {"Locations", Locations}}; }
 

@@ -13,7 +13,7 @@ void BunkerScoreModel::ComputeScore() {
   std::int32_t total = 0;
   for (const CheckableModel* box : BunkerChecks)
     if (box && box->IsChecked()) total = WrappingAdd(total, box->CheckableValue().Value);
-  if (Score) Score->SetScore(total);
+  Score->SetScore(total);
 }
 
 void BunkerScoreModel::OnValidate() {
@@ -21,7 +21,6 @@ void BunkerScoreModel::OnValidate() {
   _sub.Dispose();
   _sub = OnAnyChildPropertyChanged(BunkerChecks).Subscribe([this](const std::string&) { ComputeScore(); });
   _configurationChanged.Dispose();
-  if (!Configuration) return;
   _configurationChanged =
       Configuration->PropertyObservable().Subscribe([this](const std::string&) { FollowConfiguration(); });
   // Taken now too, not only at the configuration's next change (see the egg hunt).
@@ -29,7 +28,6 @@ void BunkerScoreModel::OnValidate() {
 }
 
 void BunkerScoreModel::FollowConfiguration() {
-  if (!Score || !Configuration) return;
   const MapConfigurationModel* map = Configuration->SelectedMap();
   Score->SetIsActive(map && map->HasDoomsdayScore());
 }

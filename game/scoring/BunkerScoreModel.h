@@ -14,8 +14,8 @@ class SingleScoreModel;
 class BunkerScoreModel : public ModelBase, public IScoreHolder {
  public:
   // Layout data.
-  GameConfigurationModel* Configuration = nullptr;
-  SingleScoreModel* Score = nullptr;
+  engine::Ref<GameConfigurationModel> Configuration;
+  engine::Ref<SingleScoreModel> Score;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override {
     return {{"Configuration", Configuration}, {"Score", Score}};

@@ -20,20 +20,18 @@ std::int32_t EasterEggHuntScoreModel::PointsFor(std::int32_t eggs) const {
 
 void EasterEggHuntScoreModel::ComputeScore() {
   std::int32_t eggs = 0;
-  if (Locations)
-    for (const LocationRowModel* row : Locations->Rows) {
-      if (!row) continue;
-      for (const LocationModel* house : row->Locations)
-        if (house) eggs += house->CollectedEggCount();
-    }
+  for (const LocationRowModel* row : Locations->Rows) {
+    if (!row) continue;
+    for (const LocationModel* house : row->Locations)
+      if (house) eggs += house->CollectedEggCount();
+  }
   SetProperty(_collectedEggCount, eggs, "CollectedEggCount");
-  if (Score) Score->SetScore(PointsFor(eggs));
+  Score->SetScore(PointsFor(eggs));
 }
 
 void EasterEggHuntScoreModel::OnValidate() {
   ModelBase::OnValidate();
   _configurationChanged.Dispose();
-  if (!Configuration) return;
   _configurationChanged =
       Configuration->PropertyObservable().Subscribe([this](const std::string&) { FollowConfiguration(); });
   // The selected map is taken now as well: a sheet whose configuration has nothing to announce yet (a first
@@ -42,7 +40,6 @@ void EasterEggHuntScoreModel::OnValidate() {
 }
 
 void EasterEggHuntScoreModel::FollowConfiguration() {
-  if (!Score || !Configuration) return;
   const MapConfigurationModel* map = Configuration->SelectedMap();
   Score->SetIsActive(map && map->HasEggScore());
 }

@@ -23,9 +23,9 @@ class EasterEggHuntScoreModel : public ModelBase, public IScoreHolder {
   };
 
   // Layout data.
-  GameConfigurationModel* Configuration = nullptr;
-  SingleScoreModel* Score = nullptr;
-  LocationsModel* Locations = nullptr;
+  engine::Ref<GameConfigurationModel> Configuration;
+  engine::Ref<SingleScoreModel> Score;
+  engine::Ref<LocationsModel> Locations;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override {
     return {{"Configuration", Configuration}, {"Score", Score}, {"Locations", Locations}};

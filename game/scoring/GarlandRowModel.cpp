@@ -9,7 +9,6 @@
 namespace brelvin {
 
 std::int32_t GarlandRowModel::LongestGarland() const {
-  if (!Row) return 0;
   std::int32_t longest = 0;
   std::int32_t run = 0;
   const LocationModel* previous = nullptr;
@@ -26,7 +25,6 @@ std::int32_t GarlandRowModel::LongestGarland() const {
 }
 
 void GarlandRowModel::ComputeScore() {
-  if (!Score) return;
   const std::int32_t length = LongestGarland();
   Score->SetScore(length >= 2 ? length : 0);
 }

@@ -15,8 +15,8 @@ class ScoreModelBase;
 class GarlandRowModel : public ModelBase, public IScoreHolder {
  public:
   // Layout data.
-  ScoreModelBase* Score = nullptr;
-  LocationRowModel* Row = nullptr;
+  engine::Ref<ScoreModelBase> Score;
+  engine::Ref<LocationRowModel> Row;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override { return {{"Score", Score}, {"Row", Row}}; }
 

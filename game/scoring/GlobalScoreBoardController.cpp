@@ -44,11 +44,9 @@ void GlobalScoreBoardController::Init() {
     std::vector<engine::rx::Observable<std::string>> streams;
     for (RealEstateTypeModel* type : player->GetObject().GetComponentsInChildren<RealEstateTypeModel>(true))
       streams.push_back(type->PropertyObservable());
-    if (player->Refusal) streams.push_back(player->Refusal->PropertyObservable());
-    if (player->Plans)
-      for (std::size_t i = 0; i < player->Plans->Cards.Count(); ++i)
-        if (PlanCardModel* card = player->Plans->Cards[i]; card && card->Score)
-          streams.push_back(card->Score->PropertyObservable());
+    streams.push_back(player->Refusal->PropertyObservable());
+    for (std::size_t i = 0; i < player->Plans->Cards.Count(); ++i)
+      if (PlanCardModel* card = player->Plans->Cards[i]) streams.push_back(card->Score->PropertyObservable());
     _scorePropsChanged =
         engine::rx::Merge(streams).Subscribe([this](const std::string&) { OnAnyPropChanged(); });
   }

@@ -8,20 +8,18 @@
 namespace brelvin {
 
 void IceCreamRowScoreModel::ComputeScore() {
-  if (!Score) return;
   std::int32_t scoops = 0;
   std::int32_t collectedHouses = 0;
   bool resolved = true;
-  if (Row)
-    for (const LocationModel* house : Row->Locations) {
-      if (!house) continue;
-      if (house->IceCreamCollected()) scoops += house->IceCreamScoopCount();
-      if (house->IceCreamScoopCount() > 0) {
-        if (house->IceCreamCollected()) ++collectedHouses;
-        if (!house->IceCreamCollected() && !house->IceCreamMissed()) resolved = false;
-      }
+  for (const LocationModel* house : Row->Locations) {
+    if (!house) continue;
+    if (house->IceCreamCollected()) scoops += house->IceCreamScoopCount();
+    if (house->IceCreamScoopCount() > 0) {
+      if (house->IceCreamCollected()) ++collectedHouses;
+      if (!house->IceCreamCollected() && !house->IceCreamMissed()) resolved = false;
     }
-  const bool bonusWon = CreamConeBonus && CreamConeBonus->IsChecked() == std::optional<bool>(true);
+  }
+  const bool bonusWon = CreamConeBonus->IsChecked() == std::optional<bool>(true);
   Score->SetScore(scoops + (resolved && bonusWon ? collectedHouses : 0));
 }
 

@@ -14,9 +14,9 @@ class ScoreModelBase;
 class IceCreamRowScoreModel : public ModelBase, public IScoreHolder {
  public:
   // Layout data.
-  LocationRowModel* Row = nullptr;
-  ScoreModelBase* Score = nullptr;
-  CreamConeBonusModel* CreamConeBonus = nullptr;
+  engine::Ref<LocationRowModel> Row;
+  engine::Ref<ScoreModelBase> Score;
+  engine::Ref<CreamConeBonusModel> CreamConeBonus;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override {
     return {{"Row", Row}, {"Score", Score}, {"CreamConeBonus", CreamConeBonus}};

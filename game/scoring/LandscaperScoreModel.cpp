@@ -8,7 +8,7 @@ void LandscaperScoreModel::ComputeScore() {
   std::int32_t total = 0;
   for (const LandscaperModel* row : Rows)
     if (row) total = WrappingAdd(total, row->StreetValue());
-  if (Score) Score->SetScore(total);
+  Score->SetScore(total);
 }
 
 }  // namespace brelvin

@@ -13,7 +13,7 @@ class LandscaperScoreModel : public ModelBase, public IScoreHolder {
  public:
   // Layout data: the three streets' park slots, top to bottom, and the total.
   LandscaperModelArray Rows;
-  SingleScoreModel* Score = nullptr;
+  engine::Ref<SingleScoreModel> Score;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
 

@@ -21,10 +21,10 @@ void PlanCardModel::Apply(const PlanCardValue& value) {
 
 void PlanCardModel::ComputeScore(const LocationRowModelArray& rows) {
   // Points the player chose by hand on the free sheet stand until they choose 0 again.
-  if (Score && Score->IsChosenByHand()) return;
+  if (Score->IsChosenByHand()) return;
   if (_scoreStatus != PlanScoreStatus::None) {
     // Its estates are never examined again; its points come back if a hand pick of 0 took them away.
-    if (Score) Score->SetScore(PointsOf(_scoreStatus));
+    Score->SetScore(PointsOf(_scoreStatus));
     return;
   }
 
@@ -58,7 +58,7 @@ void PlanCardModel::ComputeScore(const LocationRowModelArray& rows) {
     for (const auto& estate : taken) estate.SetUsed();
 
   SetScoreStatus(status);
-  if (Score) Score->SetScore(PointsOf(status));
+  Score->SetScore(PointsOf(status));
   if (status != PlanScoreStatus::None) SetIsApproved(true);
 }
 
@@ -89,7 +89,7 @@ std::shared_ptr<IData> PlanCardModel::SaveTo() const {
   data->PlanSizes = _planSizes.ToVector();
   data->ScoreStatus = static_cast<std::int32_t>(_scoreStatus);
   data->IsApproved = _isApproved;
-  if (Score && Score->IsChosenByHand()) data->HandScore = Score->Score();
+  if (Score->IsChosenByHand()) data->HandScore = Score->Score();
   return data;
 }
 
@@ -101,13 +101,11 @@ void PlanCardModel::LoadFromRecord(const PlanCardData& data) {
   SetIsApproved(data.IsApproved);
   // A scored plan is never recomputed, so its points come back with its status, and the player's own
   // points with them. The mark goes first: the score's change recomputes the sheet at once.
-  if (Score) {
-    if (data.HandScore && *data.HandScore != 0) {
-      Score->SetValue(*data.HandScore);
-    } else {
-      Score->SetIsChosenByHand(false);
-      Score->SetScore(PointsOf(_scoreStatus));
-    }
+  if (data.HandScore && *data.HandScore != 0) {
+    Score->SetValue(*data.HandScore);
+  } else {
+    Score->SetIsChosenByHand(false);
+    Score->SetScore(PointsOf(_scoreStatus));
   }
 }
 

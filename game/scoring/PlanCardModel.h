@@ -23,7 +23,7 @@ class SingleScoreModel;
 class PlanCardModel : public ModelBase, public IPersistentOf<PlanCardData> {
  public:
   // Layout data: the plan's own score.
-  SingleScoreModel* Score = nullptr;
+  engine::Ref<SingleScoreModel> Score;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
 

@@ -16,9 +16,9 @@ void PlansModel::ComputeScore() {
   for (PlanCardModel* card : Cards) {
     if (!card) continue;
     if (CanCompletePlans) card->ComputeScore(Rows);
-    if (card->Score) total = WrappingAdd(total, card->Score->Score());
+    total = WrappingAdd(total, card->Score->Score());
   }
-  if (Score) Score->SetScore(total);
+  Score->SetScore(total);
 }
 
 bool PlansModel::AllDone() const {

@@ -19,7 +19,7 @@ class PlansModel : public ModelBase, public IScoreHolder {
   PlanCardModelArray Cards;
   // Layout data: the streets, top to bottom, and the plans' total.
   LocationRowModelArray Rows;
-  SingleScoreModel* Score = nullptr;
+  engine::Ref<SingleScoreModel> Score;
   // False while a guided turn is under way: until its end, a computation leaves every plan's status as it
   // is, so a number or fence the player tries and takes back never completes a plan (nor spends estates).
   // Not saved.

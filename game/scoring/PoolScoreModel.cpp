@@ -7,12 +7,9 @@
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
 
-#include <stdexcept>
-
 namespace brelvin {
 
 int PoolScoreModel::PoolCount() const {
-  if (!TricksBonuses) throw std::logic_error("PoolScoreModel has no TricksBonuses");
   int count = 0;
   for (const LocationRowModel* row : Rows) {
     if (!row) continue;
@@ -24,7 +21,7 @@ int PoolScoreModel::PoolCount() const {
 
 void PoolScoreModel::ComputeScore() {
   CheckCount(PoolChecks, BoxLadder::CountedTicks(PoolChecks, PoolCount()));
-  if (Score) Score->SetScore(BoxLadder::Value(PoolChecks));
+  Score->SetScore(BoxLadder::Value(PoolChecks));
 }
 
 }  // namespace brelvin

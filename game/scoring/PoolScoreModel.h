@@ -15,16 +15,15 @@ class PoolScoreModel : public ModelBase, public IScoreHolder {
  public:
   // Layout data. TricksBonuses is on every sheet (it grants nothing off the Halloween map).
   CheckableModelArray PoolChecks;
-  SingleScoreModel* Score = nullptr;
+  engine::Ref<SingleScoreModel> Score;
   LocationRowModelArray Rows;
-  TricksBonusesModel* TricksBonuses = nullptr;
+  engine::Ref<TricksBonusesModel> TricksBonuses;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override {
     return {{"Score", Score}, {"TricksBonuses", TricksBonuses}};
   }
 
-  // The pools counted now: valid pools on the streets plus the trick bonuses' pools. Throws std::logic_error
-  // without TricksBonuses.
+  // The pools counted now: valid pools on the streets plus the trick bonuses' pools.
   int PoolCount() const;
   void ComputeScore() override;
 };

@@ -30,7 +30,7 @@ void RealEstateTypeContoller::Refresh(bool setup) {
 
 void RealEstateTypeContoller::FollowScore() {
   _scoreSub.Dispose();
-  if (RealEstateTypeModel* model = Model(); model && model->Score)
+  if (RealEstateTypeModel* model = Model())
     _scoreSub = model->Score->PropertyObservable().Subscribe([this](const std::string&) { Refresh(false); });
 }
 

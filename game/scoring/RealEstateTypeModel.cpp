@@ -35,7 +35,7 @@ void RealEstateTypeModel::ComputeScore() {
   for (const LocationRowModel* row : Rows)
     if (row) total += static_cast<std::int32_t>(row->GetHousingEstates(Size, true).size());
   Total = total;
-  if (Score) Score->SetScore(WrappingMultiply(Total, CurrentValue()));
+  Score->SetScore(WrappingMultiply(Total, CurrentValue()));
 }
 
 void RealEstateTypeModel::Add() {

@@ -23,7 +23,7 @@ class RealEstateTypeModel : public ModelBase, public IScoreHolder, public IAddOr
   static constexpr double RowDebounceSeconds = 0.5;
 
   // Taken by OnValidate from this object.
-  SingleScoreModel* Score = nullptr;
+  engine::Ref<SingleScoreModel> Score;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
   // Layout data.

@@ -30,7 +30,7 @@ void RefusalModel::Remove() {
 }
 
 void RefusalModel::ComputeScore() {
-  if (Score) Score->SetScore(BoxLadder::Value(RefusalChecks));
+  Score->SetScore(BoxLadder::Value(RefusalChecks));
 }
 
 void RefusalModel::OnValidate() {

@@ -15,7 +15,7 @@ class SingleScoreModel;
 class RefusalModel : public ModelBase, public IScoreHolder, public IAddOrRemoveModel {
  public:
   // Taken by OnValidate from this object.
-  SingleScoreModel* Score = nullptr;
+  engine::Ref<SingleScoreModel> Score;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
   // Layout data.

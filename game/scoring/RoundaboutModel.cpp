@@ -10,13 +10,11 @@ namespace brelvin {
 
 void RoundaboutModel::ComputeScore() {
   int roundabouts = 0;
-  if (Locations)
-    for (const LocationRowModel* row : Locations->Rows)
-      if (row)
-        for (const LocationModel* house : row->Locations)
-          if (house->IsRoundabout()) ++roundabouts;
+  for (const LocationRowModel* row : Locations->Rows)
+    if (row)
+      for (const LocationModel* house : row->Locations)
+        if (house->IsRoundabout()) ++roundabouts;
   CheckCount(Checks, roundabouts);
-  if (!Score) return;
   int value = 0;
   for (const CheckableModel* box : Checks)
     if (box && !box->IsChecked()) {

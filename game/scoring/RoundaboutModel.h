@@ -13,11 +13,10 @@ class ScoreModelBase;
 // unticked (0 when every box is ticked).
 class RoundaboutModel : public ModelBase, public IScoreHolder {
  public:
-  // Layout only: where the score is written (none: the boxes are still ticked), the boxes in order, the
-  // streets.
-  ScoreModelBase* Score = nullptr;
+  // Layout only: where the score is written, the boxes in order, the streets.
+  engine::Ref<ScoreModelBase> Score;
   CheckableModelArray Checks;
-  LocationsModel* Locations = nullptr;
+  engine::Ref<LocationsModel> Locations;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override { return {{"Score", Score}, {"Locations", Locations}}; }
 

@@ -212,11 +212,10 @@ std::pair<engine::Object*, engine::Object*> BuildTempAgencyContent(engine::Objec
   const float row = layout.BoxLabelFontSize + layout.BoxSize + 12;
   engine::Object& temps = BuildStrip(board, "Temps", "score_temps_hired", -4, agency.Checks, layout,
                                      "Sprites/BoxChecked", localization);
-  engine::Object* scores = nullptr;
-  if (agency.ScoreChecks)
-    scores = &BuildStrip(board, "TempAgencyScores", "score_temp_agency_kept", -4 - row,
-                         agency.ScoreChecks->ScoreChecks, layout, "Sprites/BoxCrossed", localization);
-  return {&temps, scores};
+  engine::Object& scores =
+      BuildStrip(board, "TempAgencyScores", "score_temp_agency_kept", -4 - row,
+                 agency.ScoreChecks->ScoreChecks, layout, "Sprites/BoxCrossed", localization);
+  return {&temps, &scores};
 }
 
 std::shared_ptr<engine::AnimatorController> StepBoardAnimations(float seconds) {
@@ -411,29 +410,27 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
   totalRow.Rect().StretchToParent();
 
   // The temp agency and refusal boards where the free score sheet edits them.
-  TempAgencyModel* agency = player.TempAgency;
-  if (agency) {
-    engine::Object& board = Child(content, layout.TempAgencyObject);
-    Place(board, layout.TempAgencyArea);
-    auto [temps, scores] = BuildTempAgencyContent(board, *agency, layout, localization);
-    auto& tempsView = temps->AddComponent<TempAgencyTempChecksController>();
-    temps->AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
-    tempsView.SelectableItem = &temps->AddComponent<SelectableItem>();
-    tempsView.SetModel(agency);
-    views.TempsHolder = &tempsView;
-    if (scores) {
-      auto& scoresView = scores->AddComponent<TempAgencyScoreChecksController>();
-      scores->AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
-      scoresView.SelectableItem = &scores->AddComponent<SelectableItem>();
-      scoresView.SetModel(agency->ScoreChecks);
-      views.ScoreBoxesHolder = &scoresView;
-    }
+  TempAgencyModel& agency = *player.TempAgency;
+  engine::Object& agencyBoard = Child(content, layout.TempAgencyObject);
+  Place(agencyBoard, layout.TempAgencyArea);
+  auto [temps, scores] = BuildTempAgencyContent(agencyBoard, agency, layout, localization);
+  auto& tempsView = temps->AddComponent<TempAgencyTempChecksController>();
+  temps->AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
+  tempsView.SelectableItem = &temps->AddComponent<SelectableItem>();
+  tempsView.SetModel(&agency);
+  views.TempsHolder = &tempsView;
+  if (scores) {
+    auto& scoresView = scores->AddComponent<TempAgencyScoreChecksController>();
+    scores->AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
+    scoresView.SelectableItem = &scores->AddComponent<SelectableItem>();
+    scoresView.SetModel(agency.ScoreChecks.Get());
+    views.ScoreBoxesHolder = &scoresView;
   }
-  if (RefusalModel* refusals = player.Refusal) {
+  {
     engine::Object& board = Child(content, layout.RefusalObject);
     Place(board, layout.RefusalArea);
-    BuildStrip(board, "Refusals", "score_refusals", -4, refusals->RefusalChecks, layout, "Sprites/BoxCrossed",
-               localization);
+    BuildStrip(board, "Refusals", "score_refusals", -4, player.Refusal->RefusalChecks, layout,
+               "Sprites/BoxCrossed", localization);
   }
 
   engine::Object& closeButton = Child(boardObject, layout.CloseObject);
@@ -451,23 +448,21 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
     stepBoardsObject = &stepBoards;
     stepBoards.Rect().StretchToParent();
     stepBoards.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
-    if (agency) {
-      engine::Object& board = BuildStepBoard(stepBoards, layout.TempAgencyStepBoard, layout.AppearSeconds);
-      auto& view = board.AddComponent<TempAgencyBoardController>();
-      BuildTempAgencyContent(board, *agency, layout, localization);
-      view.TempAgencyTempChecksController = views.TempsHolder;
-      view.TempAgencyScoreChecksController = views.ScoreBoxesHolder;
-      view.SetModel(agency);
-      views.TempAgencyBoard = &view;
-    }
+    engine::Object& board = BuildStepBoard(stepBoards, layout.TempAgencyStepBoard, layout.AppearSeconds);
+    auto& view = board.AddComponent<TempAgencyBoardController>();
+    BuildTempAgencyContent(board, agency, layout, localization);
+    view.TempAgencyTempChecksController = views.TempsHolder;
+    view.TempAgencyScoreChecksController = views.ScoreBoxesHolder;
+    view.SetModel(&agency);
+    views.TempAgencyBoard = &view;
   }
-  if (RefusalModel* refusals = player.Refusal; refusals && stepBoardsObject) {
+  if (stepBoardsObject) {
     engine::Object& stepBoards = *stepBoardsObject;
     engine::Object& board = BuildStepBoard(stepBoards, layout.RefusalStepBoard, layout.AppearSeconds);
     auto& view = board.AddComponent<RefusalBoardController>();
-    BuildStrip(board, "Refusals", "score_refusals", -8, refusals->RefusalChecks, layout, "Sprites/BoxCrossed",
-               localization);
-    view.SetModel(refusals);
+    BuildStrip(board, "Refusals", "score_refusals", -8, player.Refusal->RefusalChecks, layout,
+               "Sprites/BoxCrossed", localization);
+    view.SetModel(player.Refusal.Get());
     views.RefusalBoard = &view;
   }
   views.StepBoards = stepBoardsObject;

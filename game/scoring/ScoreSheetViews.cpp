@@ -261,7 +261,7 @@ std::pair<TruckController*, TruckController*> AttachTruckViews(LocationRowContro
                                                                GameConfigurationModel& configuration,
                                                                float waiting, float waitingReverse, float y) {
   LocationRowModel* row = street.Model();
-  TruckModel* truck = row ? row->Truck : nullptr;
+  TruckModel* truck = row ? row->Truck.Get() : nullptr;
   engine::Object& holder = street.GetObject().AddChild("Trucks");
   auto& show = street.GetObject().AddComponent<ShowOnMapType>();
   show.Configuration = &configuration;
@@ -362,7 +362,7 @@ engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player,
     auto& view = o.AddComponent<TotalBunkerCapacityCountController>();
     view.Configuration = &configuration;
     view.BunkerCapacityText = &AddText(o, number(*g, "fontSize", where), kPen);
-    view.SetModel(player.Locations);
+    view.SetModel(player.Locations.Get());
   }
   {
     auto [g, object] = group("bullets", where);

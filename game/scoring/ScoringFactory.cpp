@@ -29,6 +29,7 @@
 #include "game/scoring/TricksBonusModel.h"
 #include "game/scoring/TricksBonusesModel.h"
 #include "game/scoring/ZombieProgressModel.h"
+#include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/LayoutReader.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"

@@ -19,15 +19,13 @@ void TempAgencyModel::Remove() {
 }
 
 void TempAgencyModel::ComputeScore() {
-  if (!Score) return;
   const CheckableModel* kept = nullptr;
   int unticked = 0;
-  if (ScoreChecks)
-    for (const CheckableModel* box : ScoreChecks->ScoreChecks)
-      if (box && !box->IsChecked()) {
-        kept = box;
-        ++unticked;
-      }
+  for (const CheckableModel* box : ScoreChecks->ScoreChecks)
+    if (box && !box->IsChecked()) {
+      kept = box;
+      ++unticked;
+    }
   Score->SetScore(unticked == 1 ? kept->CheckableValue().Value : 0);
 }
 
@@ -44,12 +42,11 @@ std::optional<std::int32_t> TempAgencyModel::TempsHiredKey() const {
 
 void TempAgencyModel::ComputeEndGame(PlayerModel& currentPlayer,
                                      const std::vector<PlayerModel*>& allPlayers) {
-  if (!Score) return;
   std::vector<std::int32_t> keys;
   std::optional<std::int32_t> currentKey;
   bool currentFound = false;
   for (const PlayerModel* player : allPlayers) {
-    if (!player || !player->TempAgency) continue;
+    if (!player) continue;
     const auto key = player->TempAgency->TempsHiredKey();
     if (!key) continue;
     keys.push_back(*key);
@@ -72,9 +69,8 @@ void TempAgencyModel::ComputeEndGame(PlayerModel& currentPlayer,
 void TempAgencyModel::OnValidate() {
   ModelBase::OnValidate();
   _anyPropertyChanged.Dispose();
-  if (ScoreChecks)
-    _anyPropertyChanged =
-        ScoreChecks->PropertyObservable().Subscribe([this](const std::string&) { ComputeScore(); });
+  _anyPropertyChanged =
+      ScoreChecks->PropertyObservable().Subscribe([this](const std::string&) { ComputeScore(); });
 }
 
 }  // namespace brelvin

@@ -23,9 +23,9 @@ class TempAgencyModel : public ModelBase,
                         public IEndGameScoreHolder {
  public:
   // Layout data.
-  ScoreModelBase* Score = nullptr;
+  engine::Ref<ScoreModelBase> Score;
   CheckableModelArray Checks;
-  TempAgencyScoreChecksModel* ScoreChecks = nullptr;
+  engine::Ref<TempAgencyScoreChecksModel> ScoreChecks;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override { return {{"Score", Score}, {"ScoreChecks", ScoreChecks}}; }
   // The points of each rank of the end-of-game ranking, first rank first; the last entry stands for every
@@ -42,7 +42,7 @@ class TempAgencyModel : public ModelBase,
   // its last box's value. None for a track without boxes.
   std::optional<std::int32_t> TempsHiredKey() const;
   // Ranks the players by temps hired (equal keys share a rank) and writes the current player's rank score;
-  // 0 when the current player has no key. Players whose temp agency is absent are left out.
+  // 0 when the current player has no key.
   void ComputeEndGame(PlayerModel& currentPlayer, const std::vector<PlayerModel*>& allPlayers) override;
 
  protected:

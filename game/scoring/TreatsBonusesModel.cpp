@@ -19,7 +19,6 @@ void TreatsBonusesModel::SetSelectedIndex(std::int32_t index) {
 }
 
 void TreatsBonusesModel::ComputeScore() {
-  if (!Score) return;
   Score->SetScore(Within(_selectedIndex) ? AvailableScores[static_cast<std::size_t>(_selectedIndex)] : 0);
 }
 

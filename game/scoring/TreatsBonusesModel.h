@@ -21,7 +21,7 @@ class TreatsBonusesModel : public ModelBase, public IPersistentOf<TreatsBonusesD
   static constexpr std::size_t EntryCount = 3;
 
   // Layout data.
-  ScoreModelBase* Score = nullptr;
+  engine::Ref<ScoreModelBase> Score;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override { return {{"Score", Score}}; }
   std::array<std::int32_t, EntryCount> AvailableScores{};

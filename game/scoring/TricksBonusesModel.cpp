@@ -26,12 +26,11 @@ std::int32_t TricksBonusesModel::GetBisBonusCount() const {
   for (const TricksBonusModel* bonus : Bonuses)
     if (bonus && bonus->IsActive())
       if (const auto* chosen = bonus->ChosenBonus()) count += chosen->BisBonusCount;
-  if (Locations)
-    for (const LocationRowModel* row : Locations->Rows) {
-      if (!row) continue;
-      for (const LocationModel* house : row->Locations)
-        if (house && house->HasStreetNumber() && house->IsBis() && house->BisPenaltyFree()) --count;
-    }
+  for (const LocationRowModel* row : Locations->Rows) {
+    if (!row) continue;
+    for (const LocationModel* house : row->Locations)
+      if (house && house->HasStreetNumber() && house->IsBis() && house->BisPenaltyFree()) --count;
+  }
   return count;
 }
 

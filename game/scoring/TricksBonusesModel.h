@@ -17,7 +17,7 @@ class TricksBonusesModel : public ModelBase {
   // Every trick bonus below this model, in sheet order, as of the last OnValidate.
   std::vector<TricksBonusModel*> Bonuses;
   // Layout data.
-  LocationsModel* Locations = nullptr;
+  engine::Ref<LocationsModel> Locations;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override { return {{"Locations", Locations}}; }
 

@@ -39,7 +39,7 @@ void FenceModel::SetSelectedIndex(std::int32_t value) {
 
 void FenceModel::UpdateHousingEstatePart() {
   if (IsSetOrRoundaboutOrInfested()) return;
-  HousingEstatePartModel* part = Location ? Location->HousingEstatePart() : nullptr;
+  HousingEstatePartModel* part = Location->HousingEstatePart();
   if (!part) return;
   part->Set(false);
   part->SetAdjacentParts();
@@ -50,19 +50,19 @@ void FenceModel::ComputeIsAllowed() {
     SetIsAllowed(true);
     return;
   }
-  const LocationModel* next = Location ? Location->NextLocation() : nullptr;
+  const LocationModel* next = Location->NextLocation();
   if (next && Location->StreetNumber() >= 0 && Location->StreetNumber() == next->StreetNumber()) {
     SetIsAllowed(false);
     return;
   }
-  const HousingEstatePartModel* left = Location ? Location->HousingEstatePart() : nullptr;
+  const HousingEstatePartModel* left = Location->HousingEstatePart();
   const HousingEstatePartModel* right = next ? next->HousingEstatePart() : nullptr;
   const bool isPartOfEstate = left && left->IsSet() && right && right->IsSet();
   SetIsAllowed(!isPartOfEstate);
 }
 
 bool FenceModel::IsMapType(MapType type) const {
-  return Location && Location->IsMapType(type);
+  return Location->IsMapType(type);
 }
 
 void FenceModel::OnResetData() {

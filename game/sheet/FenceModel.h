@@ -21,7 +21,7 @@ class LocationModel;
 class FenceModel : public ModelBase, public ISelectorModel, public IPersistentOf<FenceData> {
  public:
   // Layout only: the house on the fence's left.
-  LocationModel* Location = nullptr;
+  engine::Ref<LocationModel> Location;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override { return {{"Location", Location}}; }
   // Layout only: the street and the house position, which make the persistent id.

@@ -9,15 +9,12 @@ namespace brelvin {
 
 void HousingEstatePartModel::Set(bool value) {
   SetProperty(_isSet, value, "IsSet");
-  if (Location) {
-    if (FenceModel* own = Location->Fence()) own->ComputeIsAllowed();
-    if (FenceModel* left = Location->PreviousFence()) left->ComputeIsAllowed();
-  }
+  if (FenceModel* own = Location->Fence()) own->ComputeIsAllowed();
+  if (FenceModel* left = Location->PreviousFence()) left->ComputeIsAllowed();
   RaisePropertyChanged("SelectedIndex");
 }
 
 void HousingEstatePartModel::SetAdjacentParts() {
-  if (!Location) return;
   for (LocationModel* house = Location->NextLocation(); house; house = house->NextLocation()) {
     const FenceModel* left = house->PreviousFence();
     if (left && left->IsSetOrRoundaboutOrInfested()) break;

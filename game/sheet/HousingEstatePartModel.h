@@ -21,7 +21,7 @@ class HousingEstatePartModel : public ModelBase,
                                public IPersistentOf<HousingEstatePartData> {
  public:
   // Layout only: its house.
-  LocationModel* Location = nullptr;
+  engine::Ref<LocationModel> Location;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override { return {{"Location", Location}}; }
   // Layout only: the street and the house position, which make the persistent id.

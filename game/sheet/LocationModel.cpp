@@ -34,7 +34,7 @@ void LocationModel::SetStreetNumber(std::int32_t value) {
 
 void LocationModel::SetIsRoundabout(bool value) {
   SetProperty(_isRoundabout, value, "IsRoundabout");
-  if (_parent && _parent->Parent) _parent->Parent->ComputeRoundaboutCount();
+  if (_parent) _parent->Parent->ComputeRoundaboutCount();
   // A side that touches another roundabout keeps the fence as that roundabout left it. A fence whose mark
   // does not change merges nothing, so the estate claim around it stays (a load, and every zombie advance,
   // write unchanged marks on every house they touch).
@@ -94,7 +94,7 @@ std::int32_t LocationModel::FillOrder() const {
 
 bool LocationModel::CanSelectRoundabout() const {
   if (_isRoundabout) return true;
-  const LocationsModel* sheet = _parent ? _parent->Parent : nullptr;
+  const LocationsModel* sheet = _parent ? _parent->Parent.Get() : nullptr;
   return !sheet || sheet->RoundaboutCount() < 2;
 }
 
@@ -112,7 +112,7 @@ FenceModel* LocationModel::PreviousFence() const {
 }
 
 bool LocationModel::IsMapType(MapType type) const {
-  if (!_parent || !_parent->GameConfiguration) return false;
+  if (!_parent) return false;
   const MapConfigurationModel* map = _parent->GameConfiguration->SelectedMap();
   return map && map->Type() == type;
 }

@@ -38,10 +38,9 @@ void LocationRowModel::OnValidate() {
                             .Subscribe([this](const std::string&) { OnHouseChangePass(); });
 
   _truckIsReverseChanged.Dispose();
-  if (Truck)
-    _truckIsReverseChanged = Truck->PropertyObservable()
-                                 .Where([](const std::string& name) { return name == "IsTruckReverse"; })
-                                 .Subscribe([this](const std::string&) { OnLocationOrderChanged(); });
+  _truckIsReverseChanged = Truck->PropertyObservable()
+                               .Where([](const std::string& name) { return name == "IsTruckReverse"; })
+                               .Subscribe([this](const std::string&) { OnLocationOrderChanged(); });
 }
 
 void LocationRowModel::SetFilledLocations(std::vector<LocationModel*> locations) {
@@ -131,10 +130,10 @@ void LocationRowModel::OnLocationOrderChanged() {
     house->SetIceCreamMissed(false);
   }
   if (_filledLocations.empty()) {
-    if (Truck) Truck->SetTruckPosition(-1);
+    Truck->SetTruckPosition(-1);
     return;
   }
-  const bool reverse = Truck && Truck->IsTruckReverse();
+  const bool reverse = Truck->IsTruckReverse();
   const int count = static_cast<int>(Locations.Count());
   // The truck drives on in fill order: whatever it has passed before a house is filled is missed for good,
   // empty houses included.
@@ -151,7 +150,6 @@ void LocationRowModel::OnLocationOrderChanged() {
     }
     if (!filled->IceCreamMissed()) filled->SetIceCreamCollected(true);
   }
-  if (!Truck) return;
   std::int32_t position = _filledLocations.front()->Index();
   for (const LocationModel* filled : _filledLocations)
     position = reverse ? std::min(position, filled->Index()) : std::max(position, filled->Index());

@@ -32,9 +32,9 @@ class LocationRowModel : public ModelBase, public IPersistentOf<LocationRowData>
   static constexpr double HouseChangeQuietSeconds = 0.2;
 
   // Layout only: the configuration, the street's truck and the three streets.
-  GameConfigurationModel* GameConfiguration = nullptr;
-  TruckModel* Truck = nullptr;
-  LocationsModel* Parent = nullptr;
+  engine::Ref<GameConfigurationModel> GameConfiguration;
+  engine::Ref<TruckModel> Truck;
+  engine::Ref<LocationsModel> Parent;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override {
     return {{"GameConfiguration", GameConfiguration}, {"Truck", Truck}, {"Parent", Parent}};

@@ -47,7 +47,7 @@ void PlayerModel::LoadAllData() {
   }
   // A save taken in the middle of a turn holds that turn's unconfirmed marks; the turn is gone after a
   // restart, so its marks go too. (The score tracks drop their own provisional ticks as they load.)
-  if (Locations) Locations->RemoveTemporary();
+  Locations->RemoveTemporary();
 }
 
 void PlayerModel::SaveAll() {

@@ -26,13 +26,13 @@ class PlayerModel : public ModelBase {
   PlayerModel();
 
   // Layout only: the models the turn flow reaches directly.
-  LocationsModel* Locations = nullptr;
-  PlansModel* Plans = nullptr;
-  RefusalModel* Refusal = nullptr;
-  TempAgencyModel* TempAgency = nullptr;
-  PoolScoreModel* Pool = nullptr;
-  GameModel* GameInfo = nullptr;
-  TricksBonusesModel* TricksBonuses = nullptr;
+  engine::Ref<LocationsModel> Locations;
+  engine::Ref<PlansModel> Plans;
+  engine::Ref<RefusalModel> Refusal;
+  engine::Ref<TempAgencyModel> TempAgency;
+  engine::Ref<PoolScoreModel> Pool;
+  engine::Ref<GameModel> GameInfo;
+  engine::Ref<TricksBonusesModel> TricksBonuses;
   // The links above, checked once when the sheet is built.
   std::vector<ModelLink> Links() const override {
     return {{"Locations", Locations},        {"Plans", Plans}, {"Refusal", Refusal},

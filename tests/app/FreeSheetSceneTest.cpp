@@ -361,7 +361,7 @@ TEST(FreeSheetScene, APlansPointsOpenItsListOfPointsButNotWhileTheScoreBoardIsOp
   s.app.Advance(0.4);
   auto* list = PanelOf<brelvin::ListSelectorController>(s.scene);
   ASSERT_NE(list, nullptr) << "a press on the plan's points opens the list";
-  EXPECT_EQ(list->Model(), static_cast<brelvin::IValueSelectorModel*>(card->Model()->Score))
+  EXPECT_EQ(list->Model(), static_cast<brelvin::IValueSelectorModel*>(card->Model()->Score.Get()))
       << "the list edits the points of the plan pressed";
   EXPECT_EQ(list->Scroller()->PageCount(), 20) << "0 to 19 points";
 }

@@ -1,8 +1,18 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "game/PlayerSheetFactory.h"
+#include "game/scoring/ActivateOnMapType.h"
+#include "game/scoring/BisScoreModel.h"
+#include "game/scoring/BunkerScoreModel.h"
+#include "game/scoring/EasterEggHuntScoreModel.h"
+#include "game/scoring/GarlandRowModel.h"
+#include "game/scoring/IceCreamRowScoreModel.h"
 #include "game/scoring/PlansModel.h"
 #include "game/scoring/PoolScoreModel.h"
+#include "game/scoring/RefusalModel.h"
+#include "game/scoring/RoundaboutModel.h"
+#include "game/scoring/SingleScoreModel.h"
+#include "game/scoring/TempAgencyModel.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
@@ -14,12 +24,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace {
 
 using brelvin::PlayerModel;
 using testing::HasSubstr;
+
+template <typename T>
+T* Below(PlayerModel& player) {
+  T* found = player.GetObject().GetComponentInChildren<T>(true);
+  if (!found) throw std::logic_error("the sheet has no such model");
+  return found;
+}
 
 // A builder that forgets one link between models: the sheet is refused with the model, its object and the
 // link named, instead of a track that silently scores nothing.
@@ -57,6 +75,86 @@ TEST(SheetLinks, AForgottenLinkIsRefusedWithTheModelItsObjectAndTheLinkNamed) {
          return p.GetObject();
        },
        "brelvin::PlayerModel", "Plans"},
+      // Each of these used to score a silent 0 (or a bonus never won) where the link was missing.
+      {"the street of a garland (its run counted as 0)",
+       [](PlayerModel& p) -> engine::Object& {
+         auto* garland = Below<brelvin::GarlandRowModel>(p);
+         garland->Row = nullptr;
+         return garland->GetObject();
+       },
+       "brelvin::GarlandRowModel", "Row"},
+      {"the cream-cone bonus of a street (never won)",
+       [](PlayerModel& p) -> engine::Object& {
+         auto* iceCream = Below<brelvin::IceCreamRowScoreModel>(p);
+         iceCream->CreamConeBonus = nullptr;
+         return iceCream->GetObject();
+       },
+       "brelvin::IceCreamRowScoreModel", "CreamConeBonus"},
+      {"the streets of the egg hunt (no egg counted)",
+       [](PlayerModel& p) -> engine::Object& {
+         auto* eggs = Below<brelvin::EasterEggHuntScoreModel>(p);
+         eggs->Locations = nullptr;
+         return eggs->GetObject();
+       },
+       "brelvin::EasterEggHuntScoreModel", "Locations"},
+      {"the streets of the bis track (no bis counted)",
+       [](PlayerModel& p) -> engine::Object& {
+         auto* bis = Below<brelvin::BisScoreModel>(p);
+         bis->Locations = nullptr;
+         return bis->GetObject();
+       },
+       "brelvin::BisScoreModel", "Locations"},
+      {"the score boxes of the temp agency (no box kept)",
+       [](PlayerModel& p) -> engine::Object& {
+         p.TempAgency->ScoreChecks = nullptr;
+         return p.TempAgency->GetObject();
+       },
+       "brelvin::TempAgencyModel", "ScoreChecks"},
+      {"the score of a city plan (its points lost)",
+       [](PlayerModel& p) -> engine::Object& {
+         auto* card = p.Plans->Cards[0];
+         card->Score = nullptr;
+         return card->GetObject();
+       },
+       "brelvin::PlanCardModel", "Score"},
+      {"the score of the roundabouts (never written)",
+       [](PlayerModel& p) -> engine::Object& {
+         auto* roundabouts = Below<brelvin::RoundaboutModel>(p);
+         roundabouts->Score = nullptr;
+         return roundabouts->GetObject();
+       },
+       "brelvin::RoundaboutModel", "Score"},
+      {"the configuration of the bunkers (counted on every map)",
+       [](PlayerModel& p) -> engine::Object& {
+         auto* bunkers = Below<brelvin::BunkerScoreModel>(p);
+         bunkers->Configuration = nullptr;
+         return bunkers->GetObject();
+       },
+       "brelvin::BunkerScoreModel", "Configuration"},
+      {"the configuration of a variant's map switch (counted on every map)",
+       [](PlayerModel& p) -> engine::Object& {
+         auto* activation = Below<brelvin::ActivateOnMapType>(p);
+         activation->Configuration = nullptr;
+         return activation->GetObject();
+       },
+       "brelvin::ActivateOnMapType", "Configuration"},
+      {"a refusal track whose own score is gone when it is wired again (its penalty lost)",
+       [](PlayerModel& p) -> engine::Object& {
+         brelvin::RefusalModel& refusals = *p.Refusal;
+         auto* score = refusals.GetComponent<brelvin::SingleScoreModel>();
+         refusals.GetObject().GetScene().Destroy(*score);
+         refusals.Validate();  // takes the score of its own object: there is none now
+         return refusals.GetObject();
+       },
+       "brelvin::RefusalModel", "Score"},
+      {"a score freed under the track that writes it",
+       [](PlayerModel& p) -> engine::Object& {
+         auto& score = *p.Pool->GetComponent<brelvin::SingleScoreModel>();
+         p.Pool->GetObject().GetScene().Destroy(score);
+         p.Pool->GetObject().GetScene().FlushDestroyed();  // the link now reads as absent
+         return p.Pool->GetObject();
+       },
+       "brelvin::PoolScoreModel", "Score"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -77,3 +175,17 @@ TEST(SheetLinks, AForgottenLinkIsRefusedWithTheModelItsObjectAndTheLinkNamed) {
 }
 
 }  // namespace
+
+#ifndef NDEBUG
+// Past the build, a link that is gone is not followed as a zero: the track stops on the dead link.
+TEST(SheetLinksDeathTest, ATrackWhoseLinkIsGoneStopsInsteadOfScoringNothing) {
+  engine::Scene scene;
+  engine::Object& root = scene.CreateObject("Root");
+  PlayerModel& player = brelvin::BuildPlayerSheet(root, sheet_test::Layout());
+  player.Pool->Score = nullptr;
+  EXPECT_DEATH(player.Pool->ComputeScore(), "target is gone");
+  auto* garland = Below<brelvin::GarlandRowModel>(player);
+  garland->Row = nullptr;
+  EXPECT_DEATH(garland->ComputeScore(), "target is gone");
+}
+#endif

@@ -140,7 +140,7 @@ TEST_F(SheetSaveFileTest, ASmallSaveIsExactlyTheseBytes) {
   small.SetVersion("0.1.0");
   for (brelvin::IPersistent* model :
        std::vector<brelvin::IPersistent*>{&House(0, 2), &Fence(0, 2), &Part(0, 2), &Street(0),
-                                          Street(1).Truck, &Configuration(), player->GameInfo})
+                                          Street(1).Truck.Get(), &Configuration(), player->GameInfo.Get()})
     small.AddOrUpdate(model->SaveTo());
   small.Save();
 
