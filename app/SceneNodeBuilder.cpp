@@ -87,6 +87,12 @@ void SceneNodeBuilder::AddText(engine::Object& object, const Json& text, const s
   t.SetFontSize(Number(text, "size", where));
   t.SetBold(_reader.Bool(text, "bold", where, false));
   t.SetWrap(_reader.Bool(text, "wrap", where, true));
+  // What the player writes is drawn in the hand, the printed sheet and the interface in the sans.
+  if (_reader.Optional(text, "font")) {
+    const auto font = engine::TextFontFromName(_reader.Text(text, "font", where));
+    if (!font) _reader.Fail(where + ".font", "is neither \"ui\" nor \"hand\"");
+    t.SetFont(*font);
+  }
   if (const Json* color = _reader.Optional(text, "color")) t.SetColor(Color(*color, where + ".color"));
   engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter;
   if (const Json* align = _reader.Optional(text, "align")) {

@@ -49,8 +49,9 @@
 namespace brelvin {
 namespace {
 
-// The trucks wait this far beyond each end of their street, and drive this far above its houses.
-constexpr float kTruckWait = 70;
+// The trucks wait this far beyond each end of their street (inside the map's frame), and drive this far above
+// its houses.
+constexpr float kTruckWait = 44;
 constexpr float kTruckLift = 58;
 
 void AttachParks(SheetScene& scene, const ScoreSheetLayout& layout) {

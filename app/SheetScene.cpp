@@ -766,6 +766,8 @@ class Builder {
         if (auto* text = label->GetComponent<engine::Text>()) text->SetFontSize(labelSize);
       }
     };
+    popup.ButtonWidth = size.x;
+    popup.ButtonGap = gap;
     const float x = (size.x + gap) / 2;
     style(popup.CancelButton.Get(), -x);
     style(popup.ValidateButton.Get(), x);

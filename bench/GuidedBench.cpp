@@ -5,6 +5,7 @@
 #include "bench/BenchScene.h"
 #include "core/layout/RandomUtil.h"
 #include "engine/headless/HeadlessPlatform.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
@@ -32,6 +33,13 @@
 #include <vector>
 
 namespace {
+
+// The measured frame, kept out of line so that callgrind can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*GuidedMeasured*').
+[[gnu::noinline]] void GuidedMeasuredPressFrame(bench::BenchApp& b, engine::Vec2 at) {
+  b.platform->PointerDown(at);
+  b.app->RunFrame();
+}
 
 class Player {
  public:
@@ -144,16 +152,32 @@ void BM_CardPress_ShowsAllowedHouses(benchmark::State& state) {
   engine::LayoutPass::Run(*b.scene);
   std::vector<engine::Vec2> cards;
   for (const auto& card : s.Flow->TurnCards) cards.push_back(card->Rect().WorldRect().center());
+  // Each card's first press rasterises its grown picture; the figure is a press on a card seen before.
+  for (std::size_t i = 0; i < 2; ++i) {
+    b.platform->PointerDown(cards[i]);
+    b.app->RunFrame();
+    b.platform->PointerUp(cards[i]);
+    player.Frames(40);
+  }
   std::size_t k = 0;
+  int shown = 0, full = 0;
+  std::int64_t pixels = 0;
   for (auto _ : state) {
     const engine::Vec2 at = cards[k++ % 2];
-    b.platform->PointerDown(at);
-    b.app->RunFrame();
+    GuidedMeasuredPressFrame(b, at);
     state.PauseTiming();
+    // The measured frame is the one that shows the guided step: its houses marked.
+    shown += dynamic_cast<brelvin::LocationSelectionGameStep*>(s.Flow->CurrentStep()) ? 1 : 0;
+    full += b.app->Renderer().LastFrame().full ? 1 : 0;
+    pixels += b.app->Renderer().LastFrame().pixels;
     b.platform->PointerUp(at);
     player.Frames(40);
     state.ResumeTiming();
   }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["guided_step_shown"] = shown / n;
+  state.counters["full_frames"] = full / n;
+  state.counters["pixels_redrawn"] = static_cast<double>(pixels) / n;
 }
 BENCHMARK(BM_CardPress_ShowsAllowedHouses)->Unit(benchmark::kMillisecond);
 

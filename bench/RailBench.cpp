@@ -6,6 +6,7 @@
 #include "bench/AllocationCounter.h"
 #include "bench/BenchScene.h"
 #include "core/interaction/PointerHandler.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
@@ -82,18 +83,31 @@ struct RailScene {
 void BM_Rail_PressToOpenFrame(benchmark::State& state) {
   RailScene s;
   const engine::Vec2 house = s.Center(s.HousePath(2, 4));
-  int opened = 0;
-  for (auto _ : state) {
-    RailMeasuredPress(s, house);
-    state.PauseTiming();
-    opened += s.Rail() ? 1 : 0;
+  auto close = [&] {
     s.b.platform->PointerDown(s.background);
     s.b.app->RunFrame();
     s.b.platform->PointerUp(s.background);
     s.Frames(30);
+  };
+  // The first press of a run rasterises the rail's pictures; the figure is the press a player makes again
+  // and again.
+  RailMeasuredPress(s, house);
+  close();
+  int opened = 0, full = 0;
+  std::int64_t pixels = 0;
+  for (auto _ : state) {
+    RailMeasuredPress(s, house);
+    state.PauseTiming();
+    opened += s.Rail() ? 1 : 0;
+    full += s.b.app->Renderer().LastFrame().full ? 1 : 0;
+    pixels += s.b.app->Renderer().LastFrame().pixels;
+    close();
     state.ResumeTiming();
   }
-  state.counters["opened"] = static_cast<double>(opened) / static_cast<double>(state.iterations());
+  const double n = static_cast<double>(state.iterations());
+  state.counters["opened"] = static_cast<double>(opened) / n;
+  state.counters["full_frames"] = full / n;
+  state.counters["pixels_redrawn"] = static_cast<double>(pixels) / n;
 }
 BENCHMARK(BM_Rail_PressToOpenFrame)->Unit(benchmark::kMillisecond);
 
@@ -150,7 +164,9 @@ void BM_Rail_ScrollOnlyFrame(benchmark::State& state) {
   s.b.platform->PointerDown(house);
   s.b.app->RunFrame();
   s.b.platform->PointerUp(house);
-  s.Frames(30);
+  // The open rail writes its middle entry into the house; the sheet is saved once it has been quiet for
+  // 2 s, which is no frame of a scroll.
+  s.Frames(150);
   const engine::Vec2 strip = s.StripCenter();
   s.b.platform->PointerDown(strip);
   s.b.app->RunFrame();
@@ -168,13 +184,18 @@ void BM_Rail_ScrollOnlyFrame(benchmark::State& state) {
     s.b.app->RunFrame();
   }
   const auto before = bench::Allocations();
+  int allocating = 0;
   for (auto _ : state) {
     direction = -direction;
     at.x += direction * 8;
+    const auto frameStart = bench::Allocations();
     RailMeasuredMove(s, at);
+    allocating += bench::Allocations() != frameStart ? 1 : 0;
   }
   state.counters["allocs/frame"] =
       static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+  state.counters["allocating_frames"] =
+      static_cast<double>(allocating) / static_cast<double>(state.iterations());
   s.b.platform->PointerUp(at);
   s.b.app->RunFrame();
 }

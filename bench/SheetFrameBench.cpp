@@ -29,6 +29,12 @@ void Fill(brelvin::PlayerModel& player) {
     }
 }
 
+// The measured frame, kept out of line so that callgrind can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*SheetMeasured*').
+[[gnu::noinline]] void SheetMeasuredFrame(bench::BenchApp& b) {
+  b.app->RunFrame();
+}
+
 struct SheetBench {
   SheetBench() : b({1920, 1080}) {
     scene = brelvin::BuildSheetScene(*b.scene, *b.platform, brelvin::DefaultLayoutDir());
@@ -52,7 +58,7 @@ void BM_SheetFrame_Full_1920x1080(benchmark::State& state) {
   for (auto _ : state) {
     toggle = !toggle;
     paper->SetColor({base.r, base.g, toggle ? base.b - 0.01f : base.b, base.a});
-    s.b.app->RunFrame();
+    SheetMeasuredFrame(s.b);
   }
   const auto& drawn = s.b.app->Renderer().LastFrame();
   state.counters["images"] = drawn.images;
@@ -88,7 +94,7 @@ void BM_SheetFrame_OneHouseChanges_1920x1080(benchmark::State& state) {
     value = value == 3 ? 4 : 3;
     const auto start = std::chrono::steady_clock::now();
     house->SetStreetNumber(value);
-    s.b.app->RunFrame();
+    SheetMeasuredFrame(s.b);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto& drawn = s.b.app->Renderer().LastFrame();
     pixels += drawn.pixels;

@@ -35,8 +35,8 @@ App::App(Backend& backend)
       _context(std::make_unique<AppContext>()),
       _scene(std::make_unique<Scene>(*_context)),
       _events(std::make_unique<EventSystem>(*_scene)),
-      _renderer(std::make_unique<render::SceneRenderer>(*_context, backend.Renderer(),
-                                                        render::FontLibrary::kFamily, backend.CacheFolder())),
+      _renderer(std::make_unique<render::SceneRenderer>(
+          *_context, backend.Renderer(), render::FontLibrary::Families{}, backend.CacheFolder())),
       _rendererGeneration(backend.RendererGeneration()),
       _lastTime(backend.Now()) {
   _context->SetPlatform(&backend);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Math.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/TextFont.h"
 
 #include <functional>
 #include <memory>
@@ -74,7 +75,8 @@ class AppContext {
   void AddRenderer(render::SceneRenderer& renderer);
   void RemoveRenderer(render::SceneRenderer& renderer);
   render::SceneRenderer* CurrentRenderer() const { return _renderers.empty() ? nullptr : _renderers.back(); }
-  using TextMeasurer = std::function<Vec2(std::string_view text, float fontSize, bool bold, float wrapWidth)>;
+  using TextMeasurer =
+      std::function<Vec2(std::string_view text, float fontSize, bool bold, float wrapWidth, TextFont font)>;
   void SetTextMeasurer(TextMeasurer measurer) { _measurer = std::move(measurer); }
   const TextMeasurer& GetTextMeasurer() const { return _measurer; }
 

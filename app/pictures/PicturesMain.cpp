@@ -12,12 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
-#include "game/flow/GameStateController.h"
 #include "game/scoring/GlobalScoreBoardController.h"
-#include "game/scoring/LandscaperModel.h"
-#include "game/scoring/RealEstateTypeModel.h"
-#include "game/scoring/RefusalModel.h"
-#include "game/scoring/TempAgencyModel.h"
 #include "game/sheet/ExtensionSelectorController.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/GameConfigurationModel.h"
@@ -72,7 +67,7 @@ struct Shot {
   engine::ScreenSize size;
   std::string language;
   int map = 0;
-  std::string open;  // "", "menu", "maps", "help", "restart", "board"
+  std::string open;  // "", "menu", "maps", "help", "restart", "scores"
   std::string file;
 };
 
@@ -89,15 +84,14 @@ bool Render(const Shot& shot, const std::filesystem::path& folder) {
   // The game's first step loads the (empty) save a frame after start-up; the demo is written after it.
   for (int i = 0; i < 3; ++i) app->RunFrame();
   WriteDemoSheet(*sheet.Player);
-  if (shot.open == "board") TickDemoTracks(*sheet.Player);
+  if (shot.open == "scores") TickDemoTracks(*sheet.Player);
   sheet.Configuration->TrySelect(shot.map);
   for (int i = 0; i < 30; ++i) app->RunFrame();
   if (shot.open == "menu") sheet.Menu->Open();
   if (shot.open == "maps") sheet.MapList->Open();
   if (shot.open == "help") sheet.Help->Open();
-  if (shot.open == "board")
-    if (auto* board = dynamic_cast<brelvin::GlobalScoreBoardController*>(sheet.Flow->GlobalScoreBoard.Get()))
-      board->TryOpen();
+  if (shot.open == "scores")
+    if (auto* board = sheet.ScoreBoard->GetComponent<brelvin::GlobalScoreBoardController>()) board->TryOpen();
   if (shot.open == "restart") {
     auto model = std::make_shared<brelvin::PopupModel>();
     model->SetTitle(brelvin::LocalizationManager::Instance()->GetLocalizedValue("confirm_reset"));
@@ -121,22 +115,21 @@ int main(int argc, char** argv) {
   engine::Log::AddSink([](engine::LogLevel level, std::string_view message) {
     if (level != engine::LogLevel::Information) fmt::print(stderr, "{}\n", message);
   });
-  const std::vector<engine::ScreenSize> sizes = {{1280, 720}, {1920, 1080}, {720, 1280}, {2400, 1080}};
+  const std::vector<engine::ScreenSize> sizes = {{640, 360},   {360, 640},  {1280, 720},
+                                                 {1920, 1080}, {720, 1280}, {2400, 1080}};
   const char* mapNames[] = {"standard",  "egg-hunt",  "doomsday", "zombies",
                             "ice-cream", "halloween", "winter"};
   std::vector<Shot> shots;
   for (const auto& size : sizes)
     for (const char* language : {"en", "fr"}) {
       const std::string prefix = fmt::format("{}x{}-{}", size.width, size.height, language);
-      for (int map = 0; map < 7; ++map)
+      for (int map = 0; map < 7; ++map) {
         shots.push_back({size, language, map, "", fmt::format("{}-{}.png", prefix, mapNames[map])});
+        shots.push_back(
+            {size, language, map, "scores", fmt::format("{}-{}-scores.png", prefix, mapNames[map])});
+      }
       for (const char* open : {"menu", "maps", "help", "restart"})
         shots.push_back({size, language, 0, open, fmt::format("{}-{}.png", prefix, open)});
-      // The open score board on every map, on a phone held either way and on a desktop.
-      if (size.width != 2400)
-        for (int map = 0; map < 7; ++map)
-          shots.push_back(
-              {size, language, map, "board", fmt::format("{}-board-{}.png", prefix, mapNames[map])});
     }
   int failed = 0;
   for (const Shot& shot : shots) {

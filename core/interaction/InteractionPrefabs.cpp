@@ -123,7 +123,8 @@ SelectorOptionController& BuildOption(Object& option) {
   Object& image = Node(option, "Image", {50, 50});
   controller.Image = &Picture(image, "");
   Object& text = Fill(option, "Text");
-  controller.Text = &Label(text, 34, true);
+  // Inter draws smaller than its size says beside DejaVu; 36 keeps the option as easy to read as before.
+  controller.Text = &Label(text, 36, true);
   controller.OnValidate();
   return controller;
 }
@@ -412,6 +413,8 @@ PopupController& InteractionPrefabs::BuildPopup(engine::Object& parent) {
     text.SetText(word);
     return o.AddComponent<engine::Button>();
   };
+  popup.ButtonWidth = kButtonWidth;
+  popup.ButtonGap = kButtonGap;
   const float x = (kButtonWidth + kButtonGap) / 2;
   popup.CancelButton = &placeButton("Cancel", "Sprites/Cancel", "Cancel", -x);
   popup.ValidateButton = &placeButton("Validate", "Sprites/Validate", "OK", x);

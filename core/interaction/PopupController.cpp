@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace brelvin {
 
@@ -113,7 +114,11 @@ void PopupController::Update(float /*dt*/) {
   engine::RectTransform* parent = Rect().ParentRect();
   if (!parent) return;
   const engine::Rect screen = parent->WorldRect();
-  if (engine::Vec2{screen.width, screen.height} != _laidOutFor) Refresh(true);
+  // The canvas may take its new scale a frame after the screen its new size: both are watched, or a popup
+  // opened on a tiny window would keep that window's enlargement on the large one.
+  if (engine::Vec2{screen.width, screen.height} != _laidOutFor ||
+      parent->LossyScale().x != _laidOutPixelsPerUnit)
+    Refresh(true);
 }
 
 void PopupController::FitToScreen() {
@@ -123,6 +128,7 @@ void PopupController::FitToScreen() {
   const engine::Rect screen = parent->WorldRect();
   _laidOutFor = {screen.width, screen.height};
   const float pixelsPerUnit = parent->LossyScale().x;
+  _laidOutPixelsPerUnit = pixelsPerUnit;
   const float scale =
       pixelsPerUnit > 0 && pixelsPerUnit < MinPixelsPerUnit ? MinPixelsPerUnit / pixelsPerUnit : 1.0f;
   self.SetLocalScale(scale);
@@ -153,6 +159,34 @@ void PlaceFromTop(engine::RectTransform& part, float fromTop, float height) {
 
 }  // namespace
 
+void PopupController::FitButtonsToTheirWords() {
+  float width = ButtonWidth;
+  const std::pair<engine::Button*, engine::Text*> buttons[] = {{CancelButton.Get(), CancelLabel.Get()},
+                                                               {ValidateButton.Get(), ValidateLabel.Get()}};
+  for (const auto& [button, label] : buttons) {
+    if (!Placed(button) || !label || label->GetText().empty()) continue;
+    // The label is stretched over its button less its insets: the word plus the insets is what it needs.
+    const engine::RectTransform& r = label->GetObject().Rect();
+    const float insets = r.OffsetMin().x - r.OffsetMax().x;
+    const float word = label->Measure(label->GetText(), label->FontSize(), label->Bold(), 0).x;
+    width = std::max(width, std::ceil(word + insets));
+  }
+  // Side by side they never leave the screen, even for a word too long for any phone.
+  if (engine::RectTransform* box = PopupRectTransform.Get(); box && box->ParentRect()) {
+    const float room = box->ParentRect()->Size().x - 2 * Padding - ButtonGap;
+    if (room > 0) width = std::min(width, room / 2);
+  }
+  const float x = (width + ButtonGap) / 2;
+  if (engine::Button* cancel = CancelButton.Get()) {
+    cancel->Rect().SetSizeDelta({width, cancel->Rect().SizeDelta().y});
+    cancel->Rect().SetAnchoredPositionX(-x);
+  }
+  if (engine::Button* ok = ValidateButton.Get()) {
+    ok->Rect().SetSizeDelta({width, ok->Rect().SizeDelta().y});
+    ok->Rect().SetAnchoredPositionX(x);
+  }
+}
+
 void PopupController::LayOut(const PopupModel& model) {
   engine::RectTransform* box = PopupRectTransform.Get();
   engine::RectTransform* parent = box ? box->ParentRect() : nullptr;
@@ -161,6 +195,7 @@ void PopupController::LayOut(const PopupModel& model) {
   engine::Text* title = TitleText.Get();
   engine::Text* loadingText = LoadingText.Get();
 
+  FitButtonsToTheirWords();
   // The buttons' row spans what the two buttons cover on either side of the box's middle.
   float rowWidth = 0;
   float rowHeight = 0;

@@ -45,6 +45,10 @@ class PopupController : public ControllerBase<PopupModel> {
   float ReadableWidth = 440;
   float PictureHeight = 160;
   float MinPixelsPerUnit = 0.8f;
+  // The two buttons sit side by side, ButtonGap apart, at least ButtonWidth wide each; a button whose word
+  // needs more room (a longer word, another language) widens both, so that they stay alike.
+  float ButtonWidth = 164;
+  float ButtonGap = 20;
 
   engine::Ref<engine::RectTransform> PopupRectTransform;
   engine::Ref<engine::Button> ValidateButton;
@@ -79,8 +83,10 @@ class PopupController : public ControllerBase<PopupModel> {
   // The popup's own scale on this screen, and the box's size and parts for the model.
   void FitToScreen();
   void LayOut(const PopupModel& model);
+  void FitButtonsToTheirWords();
 
   engine::Vec2 _laidOutFor{-1, -1};
+  float _laidOutPixelsPerUnit = -1;
 
   std::optional<engine::async::TaskCompletionSource<ModalResponse>> _completionTask;
   bool _isOpen = false;

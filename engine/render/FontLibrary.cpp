@@ -22,7 +22,7 @@ namespace {
 int g_libraries = 0;
 // A font file larger than this is not one (a remembered path pointing at something else).
 constexpr std::uintmax_t kMaxFontFile = 64u << 20;
-constexpr const char* kRememberedHeader = "brelvin fonts 1";
+constexpr const char* kRememberedHeader = "brelvin fonts 2";
 
 // The file of `family` in `style`, or nothing when fontconfig would only offer a stand-in of another family.
 std::optional<std::filesystem::path> Match(const std::string& family, bool bold) {
@@ -54,26 +54,71 @@ std::optional<std::filesystem::path> Match(const std::string& family, bool bold)
   return result;
 }
 
+// The Debian package that installs one of the app's families, for telling the player what is missing.
+std::string InstallHint(const std::string& family) {
+  const char* package = family == FontLibrary::kFamily           ? "fonts-inter"
+                        : family == FontLibrary::kHandFamily     ? "fonts-comic-neue"
+                        : family == FontLibrary::kFallbackFamily ? FontLibrary::kPackage
+                                                                 : nullptr;
+  return package ? std::string(" (apt-get install ") + package + ")" : std::string();
+}
+
 }  // namespace
 
-FontLibrary::FontLibrary(std::string family, std::optional<std::filesystem::path> cacheFolder)
-    : _family(std::move(family)) {
+FontLibrary::FontLibrary() : FontLibrary(Families{}) {}
+
+FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder) {
   // SDL_ttf counts its users; this library holds one reference until it is destroyed.
   if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-  if (cacheFolder && UseRemembered(*cacheFolder)) return;
-  _askedFontconfig = true;
-  ++g_libraries;
-  auto regular = Match(_family, false);
-  if (!regular) {
+  std::map<std::string, Face> remembered;
+  if (cacheFolder) remembered = ReadRemembered(*cacheFolder);
+  // A face is the remembered one while its files still hold, else the family looked up.
+  const auto find = [&](const char* role, const std::string& family) -> std::optional<Face> {
+    if (auto it = remembered.find(role);
+        it != remembered.end() && it->second.family == family && Holds(it->second))
+      return it->second;
+    return LookUp(family);
+  };
+  const auto fallBack = [&](const std::string& family, const char* what) -> std::optional<Face> {
+    auto face = LookUp(families.fallback);
+    if (face) {
+      face->own = false;
+      Log::Warning("The font '{}' is not installed{}; {} drawn in {}", family, InstallHint(family), what,
+                   families.fallback);
+    }
+    return face;
+  };
+
+  auto ui = find("ui", families.ui);
+  if (!ui) ui = fallBack(families.ui, "the interface is");
+  if (!ui) {
     TTF_Quit();
-    if (--g_libraries == 0) FcFini();
-    throw FontMissingError("The font '" + _family + "' is not installed; install the Debian package " +
-                           kPackage + " (apt-get install " + kPackage + ")");
+    if (_askedFontconfig && --g_libraries == 0) FcFini();
+    throw FontMissingError("Neither the font '" + families.ui + "' nor '" + families.fallback +
+                           "' is installed; install the Debian package " + kPackage + " (apt-get install " +
+                           kPackage + ")");
   }
-  _regular = *regular;
-  // Without a bold face of its own, bold text is drawn by emboldening the regular one.
-  _bold = Match(_family, true).value_or(_regular);
-  if (cacheFolder) Remember(*cacheFolder);
+  _ui = *ui;
+  auto hand = find("hand", families.hand);
+  if (!hand) hand = fallBack(families.hand, "written numbers are");
+  if (!hand) {
+    Log::Warning("The font '{}' is not installed; written numbers are drawn in {}", families.hand,
+                 _ui.family);
+    hand = _ui;
+    hand->own = false;
+  }
+  _hand = *hand;
+
+  // Only the faces' own files stay in memory: whatever a stale remembered path pointed at is let go.
+  for (auto it = _files.begin(); it != _files.end();) {
+    const auto& f = it->first;
+    const bool used = f == _ui.regular || f == _ui.bold || f == _hand.regular || f == _hand.bold;
+    it = used ? std::next(it) : _files.erase(it);
+  }
+  _filesRead = 0;
+  for (const auto& [file, bytes] : _files)
+    if (bytes) ++_filesRead;
+  if (cacheFolder && _askedFontconfig) Remember(*cacheFolder);
 }
 
 FontLibrary::~FontLibrary() {
@@ -82,6 +127,17 @@ FontLibrary::~FontLibrary() {
   TTF_Quit();
   // Nothing else in the app uses fontconfig; handing its caches back keeps leak checkers quiet.
   if (_askedFontconfig && --g_libraries == 0) FcFini();
+}
+
+std::optional<FontLibrary::Face> FontLibrary::LookUp(const std::string& family) {
+  if (!_askedFontconfig) {
+    _askedFontconfig = true;
+    ++g_libraries;
+  }
+  auto regular = Match(family, false);
+  if (!regular) return std::nullopt;
+  // Without a bold face of its own, bold text is drawn by emboldening the regular one.
+  return Face{family, *regular, Match(family, true).value_or(*regular), true};
 }
 
 const std::string* FontLibrary::Bytes(const std::filesystem::path& file) {
@@ -104,15 +160,24 @@ TTF_Font* FontLibrary::Open(const std::filesystem::path& file, int pixelSize) {
   return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
 }
 
-bool FontLibrary::UseRemembered(const std::filesystem::path& folder) {
+std::map<std::string, FontLibrary::Face> FontLibrary::ReadRemembered(const std::filesystem::path& folder) {
+  std::map<std::string, Face> faces;
   const auto text = Platform::ReadAllBytes(folder / kRememberedFile);
-  if (!text || text->size() > 16384) return false;
+  if (!text || text->size() > 16384) return faces;
   std::istringstream in(*text);
-  std::string header, family, regular, bold;
-  if (!std::getline(in, header) || header != kRememberedHeader || !std::getline(in, family) ||
-      family != _family || !std::getline(in, regular) || !std::getline(in, bold) || regular.empty() ||
-      bold.empty())
-    return false;
+  std::string header;
+  if (!std::getline(in, header) || header != kRememberedHeader) return faces;
+  // Four lines a face: its role, the family asked for, the regular file and the bold one.
+  std::string role, family, regular, bold;
+  while (std::getline(in, role) && std::getline(in, family) && std::getline(in, regular) &&
+         std::getline(in, bold)) {
+    if ((role != "ui" && role != "hand") || family.empty() || regular.empty() || bold.empty()) continue;
+    faces.emplace(role, Face{family, regular, bold, true});
+  }
+  return faces;
+}
+
+bool FontLibrary::Holds(const Face& face) {
   // The files must still be faces of the family: a package upgrade may have moved or replaced them.
   auto check = [&](const std::filesystem::path& file, bool wantBold) {
     if (!file.is_absolute()) return false;
@@ -120,31 +185,31 @@ bool FontLibrary::UseRemembered(const std::filesystem::path& folder) {
     if (!font) return false;
     const char* name = TTF_FontFaceFamilyName(font);
     const char* style = TTF_FontFaceStyleName(font);
-    const std::string face = style ? style : "";
+    const std::string styleName = style ? style : "";
     const bool slanted =
-        face.find("Italic") != std::string::npos || face.find("Oblique") != std::string::npos;
-    const bool heavy = face.find("Bold") != std::string::npos;
+        styleName.find("Italic") != std::string::npos || styleName.find("Oblique") != std::string::npos;
+    const bool heavy = styleName.find("Bold") != std::string::npos;
     // A bold that is the regular file is drawn emboldened, as when the family has no bold face.
-    const bool weightOk = wantBold ? (heavy || file == regular) : !heavy;
-    const bool ok = name && strcasecmp(name, _family.c_str()) == 0 && !slanted && weightOk;
+    const bool weightOk = wantBold ? (heavy || file == face.regular) : !heavy;
+    const bool ok = name && strcasecmp(name, face.family.c_str()) == 0 && !slanted && weightOk;
     TTF_CloseFont(font);
     return ok;
   };
-  if (!check(regular, false) || !check(bold, true)) {
-    _files.clear();
-    _filesRead = 0;
-    return false;
-  }
-  _regular = regular;
-  _bold = bold;
-  return true;
+  return check(face.regular, false) && check(face.bold, true);
 }
 
 void FontLibrary::Remember(const std::filesystem::path& folder) const {
+  std::string text = std::string(kRememberedHeader) + "\n";
+  for (const auto& [role, face] : {std::pair{"ui", &_ui}, std::pair{"hand", &_hand}}) {
+    if (!face->own) continue;
+    const std::string regular = face->regular.string(), bold = face->bold.string();
+    // A line break in a name could not be read back as the same face.
+    if ((face->family + regular + bold).find_first_of("\r\n") != std::string::npos) continue;
+    text += std::string(role) + "\n" + face->family + "\n" + regular + "\n" + bold + "\n";
+  }
+  if (const auto old = Platform::ReadAllBytes(folder / kRememberedFile); old && *old == text) return;
   // What any run can find again: written quietly, through a temporary of our own, never over anything but
   // a regular file.
-  const std::string text = std::string(kRememberedHeader) + "\n" + _family + "\n" + _regular.string() + "\n" +
-                           _bold.string() + "\n";
   std::filesystem::path partial;
   for (const auto& part : folder) {
     partial /= part;
@@ -163,16 +228,17 @@ void FontLibrary::Remember(const std::filesystem::path& folder) const {
   if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
 }
 
-TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
+TTF_Font* FontLibrary::Get(int pixelSize, bool bold, TextFont which) {
   if (pixelSize < 1) pixelSize = 1;
-  const auto key = std::make_pair(pixelSize, bold);
+  const auto key = std::make_tuple(pixelSize, bold, which);
   if (auto it = _open.find(key); it != _open.end()) return it->second;
-  const auto& file = bold ? _bold : _regular;
+  const Face& face = FaceOf(which);
+  const auto& file = bold ? face.bold : face.regular;
   TTF_Font* font = Open(file, pixelSize);
   if (!font) {
     Log::Error("Cannot open the font {} at {} px: {}", file.string(), pixelSize, TTF_GetError());
   } else {
-    if (bold && _bold == _regular) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (bold && face.bold == face.regular) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   }
   _open.emplace(key, font);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/ui/TextFont.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 
 typedef struct _TTF_Font TTF_Font;
@@ -18,49 +21,75 @@ class FontMissingError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The app's typeface, found through fontconfig, opened once per pixel size and weight. Each font file is
-// read into memory once and every size is opened from there.
+// The app's two typefaces: the interface's clean sans and the hand the player writes with. Each is found
+// once through fontconfig and opened once per pixel size and weight; each font file is read into memory once
+// and every size is opened from there. A family that is not installed is drawn in the fallback family
+// (logged, naming the package); without the fallback the interface cannot be drawn and the app cannot start,
+// while the hand then writes in the interface's face.
 //
 // With a cache folder, the files found are remembered there ("fonts"), and the next start opens them
 // without asking fontconfig (whose start alone costs more than the rest of ours). A remembered file is
 // checked before use: a regular file of sensible size whose face is of the family (and weight) asked for;
-// anything else is ignored and the family looked up and remembered again.
+// anything else is ignored and that face looked up and remembered again. A face drawn in the fallback is not
+// remembered: it is looked up at every start, so that installing its package takes effect at the next one.
 class FontLibrary {
  public:
-  static constexpr const char* kFamily = "DejaVu Sans";
+  static constexpr const char* kFamily = "Inter";
+  static constexpr const char* kHandFamily = "Comic Neue";
+  static constexpr const char* kFallbackFamily = "DejaVu Sans";
   static constexpr const char* kPackage = "fonts-dejavu-core";
   static constexpr const char* kRememberedFile = "fonts";
 
-  // Looks the family up; throws FontMissingError when fontconfig has no face of that family.
-  explicit FontLibrary(std::string family = kFamily,
-                       std::optional<std::filesystem::path> cacheFolder = std::nullopt);
+  struct Families {
+    std::string ui = kFamily;
+    std::string hand = kHandFamily;
+    std::string fallback = kFallbackFamily;
+  };
+
+  // Throws FontMissingError when neither the interface's family nor the fallback is installed.
+  FontLibrary();
+  explicit FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder = std::nullopt);
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  const std::filesystem::path& RegularFile() const { return _regular; }
-  const std::filesystem::path& BoldFile() const { return _bold; }
+  const std::filesystem::path& RegularFile(TextFont font = TextFont::Ui) const {
+    return FaceOf(font).regular;
+  }
+  const std::filesystem::path& BoldFile(TextFont font = TextFont::Ui) const { return FaceOf(font).bold; }
+  // The family a face is drawn in: the one asked for, or the fallback's.
+  const std::string& FamilyOf(TextFont font) const { return FaceOf(font).family; }
   // Nullptr only when the file cannot be opened at that size (logged once).
-  TTF_Font* Get(int pixelSize, bool bold);
+  TTF_Font* Get(int pixelSize, bool bold, TextFont font = TextFont::Ui);
   // Whether fontconfig was asked (false when the remembered files held).
   bool AskedFontconfig() const { return _askedFontconfig; }
   // Font files read from disk, for checking each is read once.
   int FilesRead() const { return _filesRead; }
 
  private:
-  bool UseRemembered(const std::filesystem::path& folder);
+  struct Face {
+    std::string family;
+    std::filesystem::path regular;
+    std::filesystem::path bold;
+    // Found in the family asked for, so worth remembering.
+    bool own = false;
+  };
+  const Face& FaceOf(TextFont font) const { return font == TextFont::Hand ? _hand : _ui; }
+  // What the cache folder remembers for each face's role ("ui", "hand") and family asked for.
+  std::map<std::string, Face> ReadRemembered(const std::filesystem::path& folder);
+  bool Holds(const Face& face);
+  std::optional<Face> LookUp(const std::string& family);
   void Remember(const std::filesystem::path& folder) const;
   const std::string* Bytes(const std::filesystem::path& file);
   TTF_Font* Open(const std::filesystem::path& file, int pixelSize);
 
-  std::string _family;
-  std::filesystem::path _regular;
-  std::filesystem::path _bold;
+  Face _ui;
+  Face _hand;
   bool _askedFontconfig = false;
   int _filesRead = 0;
   // The files' bytes, which the open fonts read from for as long as they live.
   std::map<std::filesystem::path, std::unique_ptr<std::string>> _files;
-  std::map<std::pair<int, bool>, TTF_Font*> _open;
+  std::map<std::tuple<int, bool, TextFont>, TTF_Font*> _open;
 };
 
 }  // namespace engine::render

@@ -86,6 +86,7 @@ TextStyle StyleFor(const Text& text, const RectTransform& rt, float scaleX, floa
   TextStyle style;
   style.pixelSize = static_cast<int>(std::lround(text.FontSize() * scaleY));
   style.bold = text.Bold();
+  style.font = text.Font();
   style.wrapWidth = text.Wrap() ? std::max(1, static_cast<int>(std::lround(rt.GetRect().width * scaleX))) : 0;
   style.lineSpacing = text.LineSpacing();
   style.align = text.GetHorizontalAlignment();
@@ -106,22 +107,24 @@ SceneRenderer* SceneRenderer::Current(const AppContext& context) {
   return context.CurrentRenderer();
 }
 
-SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily,
+SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, FontLibrary::Families fonts,
                              std::optional<std::filesystem::path> cacheFolder)
     : _context(&context),
       _renderer(renderer),
-      _fonts(std::move(fontFamily), cacheFolder),
+      _fonts(std::move(fonts), cacheFolder),
       _sprites(renderer),
       _texts(renderer, _fonts) {
   if (cacheFolder) _sprites.UseDiskCache(*cacheFolder);
   // Layout measures texts at one pixel per canvas unit; drawing uses the same line breaking at the real size.
-  context.SetTextMeasurer([this](std::string_view text, float fontSize, bool bold, float wrapWidth) {
-    TextStyle style;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize)));
-    style.bold = bold;
-    style.wrapWidth = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth))) : 0;
-    return _texts.Measure(text, style);
-  });
+  context.SetTextMeasurer(
+      [this](std::string_view text, float fontSize, bool bold, float wrapWidth, TextFont font) {
+        TextStyle style;
+        style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize)));
+        style.bold = bold;
+        style.font = font;
+        style.wrapWidth = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth))) : 0;
+        return _texts.Measure(text, style);
+      });
   context.AddRenderer(*this);
 }
 
@@ -141,6 +144,8 @@ void SceneRenderer::ResetCaches() {
   if (_frame) SDL_DestroyTexture(_frame);
   _frame = nullptr;
   _frameSize = {};
+  _kept = false;
+  _keptTarget = nullptr;
   _forceFull = true;
 }
 
@@ -160,6 +165,7 @@ void SceneRenderer::Begin(ScreenSize size) {
 }
 
 void SceneRenderer::End() {
+  FlushFill();
   SDL_RenderSetClipRect(_renderer, nullptr);
   _sprites.EndFrame();
   _texts.EndFrame();
@@ -167,6 +173,7 @@ void SceneRenderer::End() {
 
 void SceneRenderer::ClearIfPending() {
   if (!_clearPending) return;
+  FlushFill();
   _clearPending = false;
   const SDL_Color c = ToSdl(_clear);
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
@@ -319,6 +326,7 @@ void SceneRenderer::MeasureChanged(const Object& object) {
 
 void SceneRenderer::ApplyClip() {
   if (_mode == Mode::Measure) return;
+  FlushFill();
   if (!_partial && !_clip.active) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     return;
@@ -413,16 +421,31 @@ void SceneRenderer::MergeRegion() {
 void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
   scene.TakeChanges(_changes);
   if (size.width <= 0 || size.height <= 0) return;
-  bool full = _changes.all || _forceFull || _frameScene != &scene || !(_frameSize == size) || !_frame;
-  if (!_frame || !(_frameSize == size)) {
+  SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+  // The software renderer's target keeps what was drawn into it until it is drawn over (a new size, a lost
+  // window, an exposed one: each asks for a whole frame), so it is the kept frame itself, and the copy of a
+  // whole screen a frame (a third of a full frame's memory traffic, most of a small one's work) is saved.
+  // A hardware renderer's target is gone after a present: the frame is kept in a texture of its own.
+  const bool direct = _sprites.Software();
+  if (direct && _frame) {
+    SDL_DestroyTexture(_frame);
+    _frame = nullptr;
+  }
+  bool full = _changes.all || _forceFull || _frameScene != &scene || !(_frameSize == size) ||
+              (direct ? !_kept || previous != _keptTarget : !_frame);
+  if (direct) {
+    _kept = true;
+    _keptTarget = previous;
+    _frameSize = size;
+  } else if (!_frame || !(_frameSize == size)) {
+    _kept = false;
     if (_frame) SDL_DestroyTexture(_frame);
     _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.width,
                                size.height);
     _frameSize = _frame ? size : ScreenSize{};
     if (_frame) SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
   }
-  SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-  if (!_frame || SDL_SetRenderTarget(_renderer, _frame) != 0) {
+  if (!direct && (!_frame || SDL_SetRenderTarget(_renderer, _frame) != 0)) {
     // No frame to keep: draw everything straight into the target, as every frame then must.
     _frameScene = nullptr;
     _records.clear();
@@ -455,10 +478,15 @@ void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
         _damage = box;
         _clip = {};
         ApplyClip();
-        const SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(_renderer, &r);
+        const SDL_FRect r{static_cast<float>(box.x0), static_cast<float>(box.y0),
+                          static_cast<float>(box.x1 - box.x0), static_cast<float>(box.y1 - box.y0)};
+        if (c.a == 255) {
+          HoldFill(r, _clear);
+        } else {
+          SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+          SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+          SDL_RenderFillRectF(_renderer, &r);
+        }
         for (const auto& root : scene.Roots()) {
           if (!root->ActiveSelf()) continue;
           const Canvas* canvas = root->Rect().GetCanvas();
@@ -483,15 +511,16 @@ void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
   }
   _forceFull = false;
   _frameScene = &scene;
+  if (direct) return;
   SDL_SetRenderTarget(_renderer, previous);
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
 }
 
 Bitmap SceneRenderer::ReadFrame() {
-  if (!_frame) return {};
+  if (!_frame && !_kept) return {};
   SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-  if (SDL_SetRenderTarget(_renderer, _frame) != 0) return {};
+  if (SDL_SetRenderTarget(_renderer, _frame ? _frame : _keptTarget) != 0) return {};
   Bitmap result = ReadPixels(_frameSize);
   SDL_SetRenderTarget(_renderer, previous);
   return result;
@@ -553,7 +582,7 @@ void SceneRenderer::DrawImage(const Image& image, float alpha) {
   }
   ++_stats.images;
   if (entry)
-    DrawTexture(entry->texture, entry->width, entry->height, quad, m, color, entry->opaque);
+    DrawTexture(entry->texture, entry->width, entry->height, quad, m, color, entry);
   else
     DrawSolid(quad.local, m, color);
 }
@@ -568,26 +597,31 @@ void SceneRenderer::DrawText(const Text& text, float alpha) {
   if (sx <= 0 || sy <= 0) return;
   const TextStyle style = StyleFor(text, rt, sx, sy);
   if (style.pixelSize < 1) return;
-  // Letters taller than twice the target cannot be read on it, and rasterising them whole (a frame drawn
-  // while a layout catches up with a resize) would take gigabytes.
-  if (style.pixelSize > 2 * std::max({_width, _height, 32.0f})) return;
-  // Nor is a picture of the letters that would cover the target many times over (a title wrapped to a
-  // sliver at a huge size) drawn: it is measured at a small size first, where line breaks fall alike.
-  if (style.pixelSize > 64) {
-    constexpr int probe = 32;
-    TextStyle small = style;
-    small.pixelSize = probe;
-    if (style.wrapWidth > 0)
-      small.wrapWidth =
-          std::max(1, static_cast<int>(std::lround(style.wrapWidth * probe / double(style.pixelSize))));
-    const Vec2 at = _texts.Measure(text.GetText(), small);
-    const double grow = double(style.pixelSize) / probe;
-    if (double(at.x) * grow * double(at.y) * grow > 16.0 * std::max(_width, 1.0f) * std::max(_height, 1.0f))
-      return;
-  }
   const SDL_Color rgb = ToSdl(color);
-  const TextCache::Entry* entry =
-      _texts.Get(text.GetText(), style, (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b);
+  const std::uint32_t key = (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
+  // A text rendered before was judged drawable then; the checks below measure, and shaping a text
+  // allocates, so they run only before a text is rendered.
+  const TextCache::Entry* entry = _texts.Find(text.GetText(), style, key);
+  if (!entry) {
+    // Letters taller than twice the target cannot be read on it, and rasterising them whole (a frame drawn
+    // while a layout catches up with a resize) would take gigabytes.
+    if (style.pixelSize > 2 * std::max({_width, _height, 32.0f})) return;
+    // Nor is a picture of the letters that would cover the target many times over (a title wrapped to a
+    // sliver at a huge size) drawn: it is measured at a small size first, where line breaks fall alike.
+    if (style.pixelSize > 64) {
+      constexpr int probe = 32;
+      TextStyle small = style;
+      small.pixelSize = probe;
+      if (style.wrapWidth > 0)
+        small.wrapWidth =
+            std::max(1, static_cast<int>(std::lround(style.wrapWidth * probe / double(style.pixelSize))));
+      const Vec2 at = _texts.Measure(text.GetText(), small);
+      const double grow = double(style.pixelSize) / probe;
+      if (double(at.x) * grow * double(at.y) * grow > 16.0 * std::max(_width, 1.0f) * std::max(_height, 1.0f))
+        return;
+    }
+    entry = _texts.Get(text.GetText(), style, key);
+  }
   if (!entry) return;
   const Rect r = rt.GetRect();
   const float w = static_cast<float>(entry->width) / sx, h = static_cast<float>(entry->height) / sy;
@@ -647,7 +681,8 @@ bool SceneRenderer::ClipToTarget(SDL_Rect& src, SDL_FRect& dst) const {
 }
 
 void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const Quad& quad, const Affine2D& m,
-                                Color color, bool opaque) {
+                                Color color, const SpriteCache::Entry* sprite) {
+  bool opaque = sprite && sprite->opaque;
   const SDL_Color c = ToSdl(color);
   if (AxisAligned(m)) {
     const Vec2 p0 = m.Apply({quad.local.x, quad.local.y});
@@ -665,6 +700,18 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const 
                  std::max(1, static_cast<int>(std::lround(quad.uv.width * static_cast<float>(texW)))),
                  std::max(1, static_cast<int>(std::lround(quad.uv.height * static_cast<float>(texH))))};
     if (!ClipToTarget(src, dst)) return;
+    // The renderer places a stretched draw on the whole pixels below (its size cut down the same way).
+    const int drawnW = std::max(1, static_cast<int>(dst.w)), drawnH = std::max(1, static_cast<int>(dst.h));
+    if (sprite && (drawnW != src.w || drawnH != src.h)) {
+      if (const SpriteCache::Entry* stretched =
+              _sprites.Stretched(*sprite, src.x, src.y, src.w, src.h, drawnW, drawnH)) {
+        texture = stretched->texture;
+        opaque = stretched->opaque;
+        src = {0, 0, drawnW, drawnH};
+        dst.w = static_cast<float>(drawnW);
+        dst.h = static_cast<float>(drawnH);
+      }
+    }
     ClearIfPending();
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -673,6 +720,27 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const 
     const bool copy = opaque && c.a == 255 && _opaqueTarget && dst.w == static_cast<float>(src.w) &&
                       dst.h == static_cast<float>(src.h) && dst.x == std::round(dst.x) &&
                       dst.y == std::round(dst.y);
+    // A copy writes every pixel of its whole-pixel rect, whatever was there.
+    if (copy)
+      FillAround({static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.x) + src.w,
+                  static_cast<int>(dst.y) + src.h});
+    else
+      FlushFill();
+    // A sprite with a large opaque middle (a house, a card, a button) drawn at its own size: the middle is
+    // copied and only the rest blended, which gives the same pixels (a fully opaque texel blends into
+    // exactly its own colour).
+    const bool whole = dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h) &&
+                       dst.x == std::round(dst.x) && dst.y == std::round(dst.y);
+    if (!copy && whole && sprite && sprite->texture == texture && sprite->solidW > 0 && c.a == 255 &&
+        _opaqueTarget) {
+      const Box solid = IntersectBox(
+          {sprite->solidX, sprite->solidY, sprite->solidX + sprite->solidW, sprite->solidY + sprite->solidH},
+          {src.x, src.y, src.x + src.w, src.y + src.h});
+      if (solid.Area() >= 1024) {
+        DrawSplit(texture, src, dst, solid);
+        return;
+      }
+    }
     SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(_renderer, texture, &src, &dst);
     return;
@@ -693,6 +761,7 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const 
   SetDrawn(VertexBounds(v));
   if (Skipped()) return;
   ClearIfPending();
+  FlushFill();
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -714,8 +783,13 @@ void SceneRenderer::DrawSolid(const Rect& l, const Affine2D& m, Color color) {
       _clearPending = false;
     else
       ClearIfPending();
-    // An opaque fill needs no blending, and the software renderer fills many times faster without it.
-    SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (c.a == 255) {
+      // An opaque fill needs no blending, and the software renderer fills many times faster without it.
+      HoldFill(dst, color);
+      return;
+    }
+    FlushFill();
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(_renderer, &dst);
     return;
@@ -731,8 +805,90 @@ void SceneRenderer::DrawSolid(const Rect& l, const Affine2D& m, Color color) {
   SetDrawn(VertexBounds(v));
   if (Skipped()) return;
   ClearIfPending();
+  FlushFill();
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(_renderer, nullptr, v, 4, kIndices, 6);
+}
+
+void SceneRenderer::DrawSplit(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                              const Box& solid) {
+  // The texels of `src` around `solid` blended, band by band, then `solid` copied; each part lands where it
+  // would within the whole draw.
+  const Box all{src.x, src.y, src.x + src.w, src.y + src.h};
+  const Box bands[4] = {{all.x0, all.y0, all.x1, solid.y0},
+                        {all.x0, solid.y1, all.x1, all.y1},
+                        {all.x0, solid.y0, solid.x0, solid.y1},
+                        {solid.x1, solid.y0, all.x1, solid.y1}};
+  auto draw = [&](const Box& part) {
+    const SDL_Rect from{part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0};
+    const SDL_FRect to{dst.x + static_cast<float>(part.x0 - src.x),
+                       dst.y + static_cast<float>(part.y0 - src.y), static_cast<float>(from.w),
+                       static_cast<float>(from.h)};
+    SDL_RenderCopyF(_renderer, texture, &from, &to);
+  };
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  for (const Box& band : bands)
+    if (!band.Empty()) draw(band);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  draw(solid);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::HoldFill(const SDL_FRect& rect, Color color) {
+  // A fill over the whole of the one held overwrites it: the held one is dropped. Whole pixels, or a pixel
+  // to spare, so that no rounding of the renderer's leaves a pixel of the held one showing.
+  const bool integral = rect.x == std::floor(rect.x) && rect.y == std::floor(rect.y) &&
+                        rect.w == std::floor(rect.w) && rect.h == std::floor(rect.h);
+  const float margin = integral ? 0.f : 1.f;
+  if (_held.held &&
+      !(rect.x <= _held.x - margin && rect.y <= _held.y - margin &&
+        rect.x + rect.w >= _held.x + _held.w + margin && rect.y + rect.h >= _held.y + _held.h + margin))
+    FlushFill();
+  _held = {true, rect.x, rect.y, rect.w, rect.h, color};
+}
+
+void SceneRenderer::FlushFill() {
+  if (!_held.held) return;
+  _held.held = false;
+  const SDL_Color c = ToSdl(_held.color);
+  const SDL_FRect r{_held.x, _held.y, _held.w, _held.h};
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(_renderer, &r);
+}
+
+void SceneRenderer::FillAround(const Box& covered) {
+  if (!_held.held) return;
+  // The renderer cuts the fill to its clip: the held fill is drawn as it would be, once for each band of the
+  // clip around `covered`, so every pixel outside `covered` gets exactly what it would have got.
+  SDL_Rect clip{};
+  const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+  if (clipped)
+    SDL_RenderGetClipRect(_renderer, &clip);
+  else
+    clip = {0, 0, static_cast<int>(_width), static_cast<int>(_height)};
+  const Box area{clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+  const Box inner = IntersectBox(covered, area);
+  if (inner.Empty()) {
+    FlushFill();
+    return;
+  }
+  const Box bands[4] = {{area.x0, area.y0, area.x1, inner.y0},
+                        {area.x0, inner.y1, area.x1, area.y1},
+                        {area.x0, inner.y0, inner.x0, inner.y1},
+                        {inner.x1, inner.y0, area.x1, inner.y1}};
+  _held.held = false;
+  const SDL_Color c = ToSdl(_held.color);
+  const SDL_FRect r{_held.x, _held.y, _held.w, _held.h};
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+  for (const Box& band : bands) {
+    if (band.Empty()) continue;
+    const SDL_Rect b{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
+    SDL_RenderSetClipRect(_renderer, &b);
+    SDL_RenderFillRectF(_renderer, &r);
+  }
+  SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
 }
 
 SDL_Texture* SceneRenderer::OffscreenTarget(ScreenSize size) {

@@ -44,7 +44,7 @@ class SceneRenderer {
  public:
   // Becomes the current renderer of `context` (and its text measurer) while it lives.
   // With a cache folder, rasterised sprites and the fonts' files are kept there for the next start.
-  SceneRenderer(AppContext& context, SDL_Renderer* renderer, std::string fontFamily = FontLibrary::kFamily,
+  SceneRenderer(AppContext& context, SDL_Renderer* renderer, FontLibrary::Families fonts = {},
                 std::optional<std::filesystem::path> cacheFolder = std::nullopt);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
@@ -61,8 +61,9 @@ class SceneRenderer {
   void Render(const Scene& scene, ScreenSize size);
   // The frame for the screen: draws into a kept copy of the last frame only the rectangles that what
   // changed since then (Scene::TakeChanges) covered and covers now, clipped to them, then copies that frame
-  // to the current target. Everything is drawn again when most of the screen changed, when the size, the
-  // scene or the clear colour changed, and when the scene says anything may have changed.
+  // to the current target (the software renderer's target keeps its frame itself: it is drawn into).
+  // Everything is drawn again when most of the screen changed, when the size, the scene or the clear colour
+  // changed, and when the scene says anything may have changed.
   void RenderFrame(Scene& scene, ScreenSize size);
   // The kept frame as RenderFrame last left it (empty before the first one).
   Bitmap ReadFrame();
@@ -123,11 +124,22 @@ class SceneRenderer {
   void MergeRegion();
   void DrawImage(const Image& image, float alpha);
   void DrawText(const Text& text, float alpha);
+  // `sprite`: the sprite cache's entry the texture is, which may be drawn stretched from a texture of the
+  // drawn size.
   void DrawTexture(SDL_Texture* texture, int texW, int texH, const Quad& quad, const Affine2D& m, Color color,
-                   bool opaque = false);
+                   const SpriteCache::Entry* sprite = nullptr);
+  // Draws `src` of `texture` at `dst` (its own size), blending all but `solid` (texels that are all opaque),
+  // which is copied.
+  void DrawSplit(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, const Box& solid);
   // Cuts a destination far larger than the target down to the texels that reach it; false: nothing to draw.
   bool ClipToTarget(SDL_Rect& src, SDL_FRect& dst) const;
   void DrawSolid(const Rect& local, const Affine2D& m, Color color);
+  // An opaque fill is held back until the next draw: when that draw overwrites a part of it (the map's
+  // picture over the paper, the paper over a cleared rect), that part is not filled first.
+  void HoldFill(const SDL_FRect& rect, Color color);
+  void FlushFill();
+  // The held fill, but for `covered` (pixels the next draw overwrites whole).
+  void FillAround(const Box& covered);
   Bitmap RenderOffscreen(ScreenSize size, bool clear, const Scene* scene, const Object* root);
   SDL_Texture* OffscreenTarget(ScreenSize size);
 
@@ -148,12 +160,21 @@ class SceneRenderer {
     Rect world{};
   };
   Clip _clip;
+  struct HeldFill {
+    bool held = false;
+    float x = 0, y = 0, w = 0, h = 0;
+    Color color;
+  };
+  HeldFill _held;
   FrameStats _stats;
   SDL_Texture* _offscreen = nullptr;
   ScreenSize _offscreenSize{};
 
   // --- the kept frame and what each object covers in it
   SDL_Texture* _frame = nullptr;
+  // With the software renderer, the target itself keeps the frame: which target, and whether it does.
+  bool _kept = false;
+  SDL_Texture* _keptTarget = nullptr;
   ScreenSize _frameSize{};
   const Scene* _frameScene = nullptr;
   bool _forceFull = true;

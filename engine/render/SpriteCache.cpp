@@ -40,10 +40,51 @@ bool Opaque(SDL_Surface* surface) {
   return opaque;
 }
 
+// A large rect of fully opaque pixels of `surface` (ARGB8888, not wholly opaque): among the rects of rows
+// whose opaque run through the middle column overlap, the one of most pixels. Empty when it is small.
+void SolidRect(SDL_Surface* surface, SpriteCache::Entry& entry) {
+  constexpr int kMinSide = 16;
+  const int w = surface->w, h = surface->h;
+  if (w < kMinSide || h < kMinSide || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const int mid = w / 2;
+  std::vector<int> left(static_cast<std::size_t>(h)), right(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    int l = mid, r = mid;
+    if (row[mid] >> 24 == 0xff) {
+      while (l > 0 && row[l - 1] >> 24 == 0xff) --l;
+      while (r < w && row[r] >> 24 == 0xff) ++r;
+    }
+    left[static_cast<std::size_t>(y)] = l;
+    right[static_cast<std::size_t>(y)] = r;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  long best = 0;
+  for (int y0 = 0; y0 < h; ++y0) {
+    int l = left[static_cast<std::size_t>(y0)], r = right[static_cast<std::size_t>(y0)];
+    for (int y1 = y0; y1 < h && r - l >= kMinSide; ++y1) {
+      l = std::max(l, left[static_cast<std::size_t>(y1)]);
+      r = std::min(r, right[static_cast<std::size_t>(y1)]);
+      const long area = long{r - l} * (y1 - y0 + 1);
+      if (r - l >= kMinSide && y1 - y0 + 1 >= kMinSide && area > best) {
+        best = area;
+        entry.solidX = l;
+        entry.solidY = y0;
+        entry.solidW = r - l;
+        entry.solidH = y1 - y0 + 1;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budget) : _renderer(renderer), _budget(budget) {
   _entries.reserve(budget * 2);
+  SDL_RendererInfo info{};
+  _software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SpriteCache::~SpriteCache() {
@@ -58,6 +99,66 @@ void SpriteCache::Clear() {
   for (auto& [key, entry] : _entries)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   _entries.clear();
+  for (auto& [key, entry] : _stretched)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  _stretched.clear();
+}
+
+SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) {
+  if (!_software || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    return SDL_CreateTextureFromSurface(_renderer, surface);
+  // Streaming, so that Stretched can read it: the software renderer hands out its own pixels.
+  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           surface->w, surface->h);
+  if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  return texture;
+}
+
+const SpriteCache::Entry* SpriteCache::Stretched(const Entry& base, int sourceX, int sourceY, int sourceW,
+                                                 int sourceH, int width, int height) {
+  if (!_software || !base.texture || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    return nullptr;
+  const StretchKey key{base.serial, sourceX, sourceY, sourceW, sourceH, width, height};
+  if (auto it = _stretched.find(key); it != _stretched.end()) {
+    it->second.lastUsed = _frame;
+    return &it->second;
+  }
+  Uint32 format = 0;
+  int access = 0;
+  if (SDL_QueryTexture(base.texture, &format, &access, nullptr, nullptr) != 0 ||
+      format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+    return nullptr;
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(base.texture, &mode);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(base.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, base.width, base.height, 32, pitch,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  bool stretched = false;
+  if (from && to) {
+    // Sampled as the renderer samples a stretched draw that nothing clips.
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_Rect source{sourceX, sourceY, sourceW, sourceH};
+    stretched = (mode == SDL_ScaleModeNearest ? SDL_SoftStretch(from, &source, to, nullptr)
+                                              : SDL_SoftStretchLinear(from, &source, to, nullptr)) == 0;
+  }
+  SDL_UnlockTexture(base.texture);
+  if (from) SDL_FreeSurface(from);
+  SDL_Texture* texture = stretched ? MakeTexture(to) : nullptr;
+  if (to) SDL_FreeSurface(to);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, mode);
+  // Every texel is one of the base's: an opaque base stays opaque.
+  auto [it, inserted] =
+      _stretched.emplace(key, Entry{texture, width, height, _frame, base.opaque, ++_serials});
+  (void)inserted;
+  return &it->second;
 }
 
 SpriteCache::Kind& SpriteCache::KindOf(const Sprite& sprite) {
@@ -125,9 +226,18 @@ SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int heigh
     KindOf(sprite).failed = true;
     return nullptr;
   }
+  // Kept in the frame's own pixel order: the software renderer copies and blends a texture of another
+  // order through its slow per-pixel converting blitters, several times the cost of its own.
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      SDL_FreeSurface(surface);
+      surface = converted;
+    }
+  }
   const bool opaque = Opaque(surface);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
-  const int w = surface->w, h = surface->h;
+  Entry made{nullptr, surface->w, surface->h, _frame, opaque, ++_serials};
+  if (!opaque) SolidRect(surface, made);
+  SDL_Texture* texture = MakeTexture(surface);
   SDL_FreeSurface(surface);
   if (!texture) {
     Log::Warning("Cannot make a texture of the sprite {}: {}", sprite.Path(), SDL_GetError());
@@ -135,26 +245,35 @@ SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int heigh
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  auto [it, inserted] = _entries.emplace(Key{id, width, height}, Entry{texture, w, h, _frame, opaque});
+  made.texture = texture;
+  auto [it, inserted] = _entries.emplace(Key{id, width, height}, made);
   (void)inserted;
   return &it->second;
 }
 
-void SpriteCache::EndFrame() {
-  if (_entries.size() > _budget) {
-    // Evict the oldest entries not used this frame until the budget holds.
-    _scratch.clear();
-    for (const auto& [key, entry] : _entries)
-      if (entry.lastUsed != _frame) _scratch.emplace_back(entry.lastUsed, key);
-    const std::size_t excess = std::min(_entries.size() - _budget, _scratch.size());
-    std::nth_element(_scratch.begin(), _scratch.begin() + static_cast<std::ptrdiff_t>(excess), _scratch.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < excess; ++i) {
-      auto it = _entries.find(_scratch[i].second);
-      SDL_DestroyTexture(it->second.texture);
-      _entries.erase(it);
-    }
+template <typename Map, typename K>
+void SpriteCache::Evict(Map& entries, std::vector<std::pair<std::uint64_t, K>>& scratch, std::size_t budget) {
+  if (entries.size() <= budget) return;
+  // Evict the oldest entries not used this frame until the budget holds.
+  scratch.clear();
+  for (const auto& [key, entry] : entries)
+    if (entry.lastUsed != _frame) scratch.emplace_back(entry.lastUsed, key);
+  const std::size_t excess = std::min(entries.size() - budget, scratch.size());
+  std::nth_element(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(excess), scratch.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < excess; ++i) {
+    auto it = entries.find(scratch[i].second);
+    SDL_DestroyTexture(it->second.texture);
+    entries.erase(it);
   }
+}
+
+void SpriteCache::EndFrame() {
+  Evict(_entries, _scratch, _budget);
+  // A stretched texture of an evicted base is never asked for again and ages out here.
+  // A stretched texture names its base by its texture: one left from an evicted base is never asked for
+  // again and ages out here.
+  Evict(_stretched, _stretchScratch, _budget / 4);
   ++_frame;
 }
 

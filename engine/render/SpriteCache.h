@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -30,6 +31,11 @@ class SpriteCache {
     std::uint64_t lastUsed = 0;
     // Every pixel fully opaque: drawn over an opaque frame, it needs no blending.
     bool opaque = false;
+    // Names this texture for as long as the cache lives (a texture's address may be reused).
+    std::uint64_t serial = 0;
+    // A large rect of texels that are all fully opaque (empty when there is none worth copying alone), in
+    // the texture's pixels from its top left: drawn over an opaque frame it needs no blending either.
+    int solidX = 0, solidY = 0, solidW = 0, solidH = 0;
   };
 
   explicit SpriteCache(SDL_Renderer* renderer, std::size_t budget = 512);
@@ -40,6 +46,13 @@ class SpriteCache {
   // The texture for `sprite` drawn `width`×`height` pixels; nullptr when the file cannot be rasterised
   // (warned once per sprite).
   const Entry* Get(const Sprite& sprite, int width, int height);
+  // `base` (an entry of this cache) stretched to `width`×`height` pixels from its part `source`, for the
+  // software renderer: it clips a stretched draw by moving where it samples the texture, so a picture drawn
+  // again in part (a partial redraw) would not match the whole one, and it stretches through its slowest
+  // blitters. A texture of the drawn size is copied one texel to a pixel whatever the clip. Nullptr when
+  // this renderer is not the software one or the texture cannot be read.
+  const Entry* Stretched(const Entry& base, int sourceX, int sourceY, int sourceW, int sourceH, int width,
+                         int height);
   // Drops least recently used textures past the budget. Call once per rendered frame.
   void EndFrame();
   void Clear();
@@ -52,6 +65,9 @@ class SpriteCache {
   std::uint64_t DiskLoads() const { return _diskLoads; }
   // Lookups of Get, for checking that a draw asks once.
   std::uint64_t Lookups() const { return _lookups; }
+
+  // Whether the renderer is the software one.
+  bool Software() const { return _software; }
 
   static constexpr int kMaxSide = 4096;
 
@@ -71,6 +87,24 @@ class SpriteCache {
     }
   };
   Entry* Load(const Sprite& sprite, int width, int height, bool svg);
+  SDL_Texture* MakeTexture(SDL_Surface* surface);
+  template <typename Map, typename K>
+  void Evict(Map& entries, std::vector<std::pair<std::uint64_t, K>>& scratch, std::size_t budget);
+
+  struct StretchKey {
+    std::uint64_t base;  // serial
+    int x, y, w, h;      // of the base texture
+    int width, height;
+    friend bool operator==(const StretchKey&, const StretchKey&) = default;
+  };
+  struct StretchHash {
+    std::size_t operator()(const StretchKey& k) const noexcept {
+      std::size_t h = std::hash<std::uint64_t>{}(k.base);
+      for (int v : {k.x, k.y, k.w, k.h, k.width, k.height})
+        h ^= static_cast<std::size_t>(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+      return h;
+    }
+  };
 
   SDL_Renderer* _renderer;
   std::size_t _budget;
@@ -95,6 +129,11 @@ class SpriteCache {
   std::unique_ptr<SpriteDiskCache> _disk;
   std::uint64_t _diskLoads = 0;
   std::vector<std::pair<std::uint64_t, Key>> _scratch;
+  // Whether the renderer is the software one, whose textures can be read back (they are kept streaming).
+  bool _software = false;
+  std::uint64_t _serials = 0;
+  std::unordered_map<StretchKey, Entry, StretchHash> _stretched;
+  std::vector<std::pair<std::uint64_t, StretchKey>> _stretchScratch;
 };
 
 }  // namespace engine::render

@@ -17,6 +17,7 @@ std::size_t TextCache::Hash::operator()(const KeyView& k) const noexcept {
   auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
   mix(static_cast<std::size_t>(k.style.pixelSize));
   mix(static_cast<std::size_t>(k.style.bold));
+  mix(static_cast<std::size_t>(k.style.font));
   mix(static_cast<std::size_t>(k.style.wrapWidth));
   mix(static_cast<std::size_t>(k.style.align));
   mix(std::hash<float>{}(k.style.lineSpacing));
@@ -83,7 +84,7 @@ void TextCache::BreakLines(TTF_Font* font, std::string_view text, int wrapWidth,
 }
 
 Vec2 TextCache::Measure(std::string_view text, const TextStyle& style) {
-  TTF_Font* font = _fonts.Get(style.pixelSize, style.bold);
+  TTF_Font* font = _fonts.Get(style.pixelSize, style.bold, style.font);
   if (!font || text.empty()) return {0, 0};
   BreakLines(font, text, style.wrapWidth, _lines);
   int width = 0;
@@ -95,7 +96,7 @@ Vec2 TextCache::Measure(std::string_view text, const TextStyle& style) {
 }
 
 SDL_Surface* TextCache::Rasterise(std::string_view text, const TextStyle& style, std::uint32_t rgb) {
-  TTF_Font* font = _fonts.Get(style.pixelSize, style.bold);
+  TTF_Font* font = _fonts.Get(style.pixelSize, style.bold, style.font);
   if (!font) return nullptr;
   BreakLines(font, text, style.wrapWidth, _lines);
   int width = 0;
@@ -126,6 +127,14 @@ SDL_Surface* TextCache::Rasterise(std::string_view text, const TextStyle& style,
     y += skip;
   }
   return target;
+}
+
+const TextCache::Entry* TextCache::Find(std::string_view text, const TextStyle& style, std::uint32_t rgb) {
+  if (text.empty() || style.pixelSize <= 0) return nullptr;
+  auto it = _entries.find(KeyView{text, style, rgb});
+  if (it == _entries.end() || !it->second.texture) return nullptr;
+  it->second.lastUsed = _frame;
+  return &it->second;
 }
 
 const TextCache::Entry* TextCache::Get(std::string_view text, const TextStyle& style, std::uint32_t rgb) {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Math.h"
 #include "engine/ui/TextAnchor.h"
+#include "engine/ui/TextFont.h"
 
 #include <cstdint>
 #include <string>
@@ -18,14 +19,15 @@ namespace engine::render {
 
 class FontLibrary;
 
-// How a text is laid out in pixels: font size, weight, the width it wraps at (0: no wrapping), line spacing
-// and the alignment of its lines.
+// How a text is laid out in pixels: font size, weight, face, the width it wraps at (0: no wrapping), line
+// spacing and the alignment of its lines.
 struct TextStyle {
   int pixelSize = 16;
   bool bold = false;
   int wrapWidth = 0;
   float lineSpacing = 1;
   HorizontalAlignment align = HorizontalAlignment::Left;
+  TextFont font = TextFont::Ui;
   friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
@@ -51,6 +53,8 @@ class TextCache {
   // Nullptr for an empty text (or one made only of line breaks) and when rendering fails. `rgb` is
   // 0xRRGGBB.
   const Entry* Get(std::string_view text, const TextStyle& style, std::uint32_t rgb = 0xFFFFFF);
+  // The entry when it is already rendered (nothing is rendered here); nullptr otherwise.
+  const Entry* Find(std::string_view text, const TextStyle& style, std::uint32_t rgb = 0xFFFFFF);
   // Size in pixels the text takes in this style.
   Vec2 Measure(std::string_view text, const TextStyle& style);
   void EndFrame();

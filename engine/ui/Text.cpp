@@ -37,7 +37,7 @@ Vec2 Estimate(std::string_view text, float fontSize, bool bold, float wrapWidth)
 }  // namespace
 
 Vec2 Text::Measure(std::string_view text, float fontSize, bool bold, float wrapWidth) const {
-  if (const auto& m = Context().GetTextMeasurer()) return m(text, fontSize, bold, wrapWidth);
+  if (const auto& m = Context().GetTextMeasurer()) return m(text, fontSize, bold, wrapWidth, _font);
   return Estimate(text, fontSize, bold, wrapWidth);
 }
 
@@ -56,6 +56,12 @@ void Text::SetText(std::string_view text) {
     if (clean == _text) return;
     _text = std::move(clean);
   }
+  ContentChanged();
+}
+
+void Text::SetFont(TextFont font) {
+  if (_font == font) return;
+  _font = font;
   ContentChanged();
 }
 

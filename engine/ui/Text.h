@@ -3,6 +3,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/TextAnchor.h"
+#include "engine/ui/TextFont.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +20,7 @@ class PropertyRegistry;
 // - FontSize() is in canvas units: the pixel size is FontSize() times the root canvas scale factor (times the
 //   object's lossy scale, for scaled texts);
 // - Wrap true: break lines at spaces to fit the rect's width; false: one line per '\n', overflowing;
-// - ContentVersion() changes whenever text, size, bold or wrap change, a key for the text cache;
+// - ContentVersion() changes whenever text, size, bold, font or wrap change, a key for the text cache;
 // - the app's renderer installs a measurer (font metrics) in the app's context so that layout and fitters see
 //   real sizes; without one a rough estimate is used (headless tests without fonts).
 class Text : public Graphic, public ILayoutElement {
@@ -36,6 +37,9 @@ class Text : public Graphic, public ILayoutElement {
   void SetFontSize(float size);
   bool Bold() const { return _bold; }
   void SetBold(bool bold);
+  // The typeface: the interface sans unless set to the hand that writes on the sheet.
+  TextFont Font() const { return _font; }
+  void SetFont(TextFont font);
   bool Wrap() const { return _wrap; }
   void SetWrap(bool wrap);
   float LineSpacing() const { return _lineSpacing; }
@@ -62,6 +66,7 @@ class Text : public Graphic, public ILayoutElement {
   float _lineSpacing = 1;
   bool _bold = false;
   bool _wrap = true;
+  TextFont _font = TextFont::Ui;
   HorizontalAlignment _hAlign = HorizontalAlignment::Left;
   VerticalAlignment _vAlign = VerticalAlignment::Top;
   std::uint64_t _contentVersion = 1;

@@ -111,6 +111,9 @@ Object& NumberRailItem(engine::Scene& scene, Object* parent) {
   item.RailText = &Label(Fill(layout, "Text"), 44, true, kPen);
   Object& bis = Node(layout, "Bis", {kEntryWidth, 18}, {0, -30});
   item.BisText = &Label(bis, 15, true, kPen);
+  // The numbers offered are the ones the player writes: in the hand, as in the houses.
+  item.RailText->SetFont(engine::TextFont::Hand);
+  item.BisText->SetFont(engine::TextFont::Hand);
   item.BisText->SetText("bis");
   item.BisText->SetEnabled(false);
   Object& badge = Node(layout, "PenaltyFree", {18, 18}, {20, 26});

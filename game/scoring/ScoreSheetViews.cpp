@@ -213,6 +213,8 @@ void AttachParkViews(engine::Object& track, LandscaperModel& model, float slotSt
       Placed(track, "Value", {slots * 0.5f * slotStep + layout.ParkValueOffset, 0}, layout.ParkValueSize);
   auto& score = value.AddComponent<LandscaperRowScoreController>();
   score.ScoreField = &AddText(value, layout.ParkValueFontSize, kPen);
+  // Written by the player: in the hand, as the numbers in the houses.
+  score.ScoreField->SetFont(engine::TextFont::Hand);
   score.SetModel(&model);
 }
 
@@ -253,6 +255,7 @@ void AttachRealEstateViews(engine::Object& board, PlayerModel& player, GameConfi
     button.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
     auto& view = button.AddComponent<RealEstateTypeContoller>();
     view.CountText = &AddText(button, layout.CountFontSize, kPen);
+    view.CountText->SetFont(engine::TextFont::Hand);
     view.SetModel(type);
   }
 }
@@ -362,6 +365,7 @@ engine::Object& BuildVariantViews(engine::Object& map, PlayerModel& player,
     auto& view = o.AddComponent<TotalBunkerCapacityCountController>();
     view.Configuration = &configuration;
     view.BunkerCapacityText = &AddText(o, number(*g, "fontSize", where), kPen);
+    view.BunkerCapacityText->SetFont(engine::TextFont::Hand);
     view.SetModel(player.Locations.Get());
   }
   {

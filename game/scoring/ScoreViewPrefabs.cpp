@@ -40,7 +40,8 @@ engine::Object& HousingEstate(engine::Scene& scene, engine::Object* parent) {
   view.Locations = &locations;
 
   engine::Object& size = root.AddChild("Size");
-  size.Rect().SetSizeDelta({30, 14});
+  // Tall enough for a line of Inter at 12, whose line is taller than its size.
+  size.Rect().SetSizeDelta({30, 16});
   size.Rect().SetAnchoredPosition({0, kEstateHeight * 0.5f});
   auto& text = size.AddComponent<engine::Text>();
   text.SetFontSize(12);

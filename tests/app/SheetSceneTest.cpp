@@ -1,9 +1,11 @@
 #include "app/ScreenLayoutController.h"
+#include "core/interaction/CheckableImageController.h"
 #include "core/interaction/HelpController.h"
 #include "core/interaction/MenuController.h"
 #include "core/interaction/PopupController.h"
 #include "core/interaction/PopupModel.h"
 #include "core/localization/LocalizationManager.h"
+#include "core/models/CheckableModel.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -109,6 +111,103 @@ TEST(SheetScene, ASheetSavedByOneRunIsDrawnByTheNext) {
   ASSERT_TRUE(House(next.scene, 0, 6).HasPool());
   EXPECT_GT(CountNear(picture, poolCorner(0, 2), kPen), 15);
   EXPECT_EQ(CountNear(picture, poolCorner(0, 6), kPen), 0);
+}
+
+TEST(SheetScene, WrittenNumbersAreDrawnInTheHandAndTheInterfaceInTheSans) {
+  SceneApp s(Screen(1280, 720));
+  House(s.scene, 0, 0).SetStreetNumber(4);
+  s.app.Advance(0.5);
+  for (const auto& street : s.scene.Houses)
+    for (const auto* house : street)
+      for (const engine::Text* text : {house->StreetNumberText.Get(), house->BunkerCapacity.Get(),
+                                       house->CollectedEggsCountText.Get()}) {
+        ASSERT_NE(text, nullptr) << house->GetObject().Path();
+        EXPECT_EQ(text->Font(), engine::TextFont::Hand) << text->GetObject().Path();
+      }
+  // What is in the pen's colour is written, in the hand; everything else is printed, in the sans.
+  const engine::Color pen = s.scene.Houses[0][0]->StreetNumberText->GetColor();
+  int written = 0;
+  for (engine::Text* text : s.app.Scene().FindObjectsOfType<engine::Text>(true)) {
+    const engine::Color c = text->GetColor();
+    const bool inPen = c.r == pen.r && c.g == pen.g && c.b == pen.b;
+    written += inPen;
+    EXPECT_EQ(text->Font(), inPen ? engine::TextFont::Hand : engine::TextFont::Ui)
+        << text->GetObject().Path();
+  }
+  EXPECT_GT(written, 33) << "every house number at least";
+
+  // The face reaches the pixels: the same 4 in the interface's face draws differently.
+  engine::Text& number = *s.scene.Houses[0][0]->StreetNumberText;
+  const engine::Rect cell = s.ImageRect(HousePath(0, 0));
+  const auto hand = s.app.Render();
+  number.SetFont(engine::TextFont::Ui);
+  s.app.Frame();
+  const auto sans = s.app.Render();
+  int differing = 0;
+  for (int y = static_cast<int>(cell.y); y < static_cast<int>(cell.yMax()); ++y)
+    for (int x = static_cast<int>(cell.x); x < static_cast<int>(cell.xMax()); ++x) {
+      const auto a = hand.Pixel(x, y), b = sans.Pixel(x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) ++differing;
+    }
+  EXPECT_GT(differing, 40) << "the hand and the sans drew the same 4";
+  EXPECT_GT(CountNear(hand, cell, kPen), 60) << "the hand's 4 is in the pen's colour";
+}
+
+TEST(SheetScene, ALockedBoxLeavesItsPrintedValueClear) {
+  SceneApp s(Screen(1280, 720));
+  s.app.Advance(0.5);
+  int locked = 0;
+  for (brelvin::CheckableImageController* box :
+       s.app.Scene().FindObjectsOfType<brelvin::CheckableImageController>()) {
+    const auto* model = box->Model();
+    if (!model || !model->CheckableValue().IsLocked || !box->IsActiveAndEnabled() || !box->Text) continue;
+    ++locked;
+    const std::string path = box->GetObject().Path();
+    ASSERT_FALSE(box->Text->GetText().empty()) << path << " shows its value";
+    // Without its value, the middle of the box, where the value is written, holds nothing dark.
+    box->Text->GetObject().SetActive(false);
+    s.app.Frame();
+    const engine::Rect r = s.ImageRect(path);
+    const engine::Rect middle{r.x + r.width * 0.2f, r.y + r.height * 0.35f, r.width * 0.6f, r.height * 0.4f};
+    const auto picture = s.app.Render();
+    int dark = 0;
+    for (int y = static_cast<int>(middle.y); y < static_cast<int>(middle.yMax()); ++y)
+      for (int x = static_cast<int>(middle.x); x < static_cast<int>(middle.xMax()); ++x) {
+        const auto p = picture.Pixel(x, y);
+        if (p.r + p.g + p.b < 3 * 170) ++dark;
+      }
+    EXPECT_EQ(dark, 0) << path << ": the lock is drawn where the value is";
+    box->Text->GetObject().SetActive(true);
+  }
+  EXPECT_GE(locked, 6) << "every ladder ends on a locked box";
+}
+
+// Nothing of a map's own is drawn over its printed frame: the marks, arrows and trucks stay on the paper.
+TEST(SheetScene, NoMarkOfAnyMapIsDrawnOverTheFrame) {
+  SceneApp s(Screen(1280, 720));
+  s.app.Advance(0.5);
+  engine::Object& map = s.app.Find(kMap);
+  const std::string background = map.Path() + "/Background";
+  // The printed frame is 15 of the map's 1400 units wide on every map.
+  for (std::size_t m = 0; m < s.scene.Configuration->MapConfigurations.size(); ++m) {
+    s.scene.Configuration->TrySelect(static_cast<int>(m));
+    s.app.Advance(1);
+    const engine::Rect area = map.Rect().WorldRect();
+    const float frame = area.width * 15 / 1400;
+    const engine::Rect paper{area.x + frame, area.y + frame, area.width - 2 * frame, area.height - 2 * frame};
+    for (engine::Image* image : map.GetComponentsInChildren<engine::Image>()) {
+      const std::string path = image->GetObject().Path();
+      if (!image->IsActiveAndEnabled() || path == background || image->GetColor().a == 0) continue;
+      if (path.find("/Plan Cards") != std::string::npos)
+        continue;  // the plan cards lie on the sheet's corner
+      const engine::Rect r = image->Rect().WorldRect();
+      EXPECT_TRUE(r.x >= paper.x - 0.5f && r.xMax() <= paper.xMax() + 0.5f && r.y >= paper.y - 0.5f &&
+                  r.yMax() <= paper.yMax() + 0.5f)
+          << s.scene.Configuration->MapConfigurations[m]->GetObject().Name() << ": " << path << " at " << r.x
+          << "," << r.y << " " << r.width << "x" << r.height << " outside " << paper.x << "," << paper.y
+          << " " << paper.width << "x" << paper.height;
+    }
+  }
 }
 
 struct MapCase {
@@ -310,6 +409,54 @@ TEST(SheetScene, NoTextIsCutOnAPhoneInFrenchOrEnglish) {
                   48.0f * s.app.Find("Canvas").GetComponent<engine::Canvas>()->ScaleFactor() - 0.01f);
       }
     }
+}
+
+TEST(SheetScene, TheRestartQuestionCutsNoWordAtAnySizeInFrenchOrEnglish) {
+  for (const char* language : {"en", "fr"})
+    for (const engine::ScreenSize size :
+         {engine::ScreenSize{640, 360}, engine::ScreenSize{360, 640}, engine::ScreenSize{1280, 720},
+          engine::ScreenSize{1920, 1080}, engine::ScreenSize{720, 1280}, engine::ScreenSize{2400, 1080}}) {
+      SceneApp s(Screen(size.width, size.height, language));
+      const std::string at =
+          std::string(language) + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
+      s.app.Click("Canvas/SafeArea/ActionBar/RestartButton");
+      s.app.Advance(0.5);
+      ASSERT_TRUE(s.scene.Popup->IsOpen()) << at;
+      ExpectNoTextCut(s, at + " restart question");
+      const engine::Rect box = World(s, "Canvas/SafeArea/Popup/Box");
+      const engine::Rect cancel = World(s, "Canvas/SafeArea/Popup/Box/Cancel");
+      const engine::Rect ok = World(s, "Canvas/SafeArea/Popup/Box/Validate");
+      EXPECT_GE(cancel.x, box.x) << at;
+      EXPECT_LT(cancel.xMax(), ok.x) << at;
+      EXPECT_LE(ok.xMax(), box.xMax()) << at;
+      EXPECT_FLOAT_EQ(cancel.width, ok.width) << at << ": both buttons alike";
+    }
+}
+
+// A question asked on a window a few pixels wide is enlarged to stay readable there; once the window is made
+// large, it is laid out for the large one, as if asked there, and not drawn hundreds of times too large.
+TEST(SheetScene, AQuestionAskedOnATinyWindowFitsTheLargeWindowItIsResizedTo) {
+  SceneApp tiny(Screen(3, 500));
+  tiny.app.Advance(0.5);
+  tiny.app.Back();
+  tiny.app.Advance(0.1);
+  ASSERT_TRUE(tiny.scene.Popup->IsOpen());
+  tiny.app.Platform().SetScreenSize({1080, 2400});
+  tiny.app.Advance(0.5);
+
+  SceneApp large(Screen(1080, 2400));
+  large.app.Advance(0.5);
+  large.app.Back();
+  large.app.Advance(0.6);
+  ASSERT_TRUE(large.scene.Popup->IsOpen());
+  for (const char* part : {"Canvas/SafeArea/Popup/Box", "Canvas/SafeArea/Popup/Box/Cancel",
+                           "Canvas/SafeArea/Popup/Box/Validate"}) {
+    const engine::Rect a = World(tiny, part), b = World(large, part);
+    EXPECT_NEAR(a.width, b.width, 1) << part;
+    EXPECT_NEAR(a.height, b.height, 1) << part;
+    EXPECT_NEAR(a.x, b.x, 1) << part;
+    EXPECT_NEAR(a.y, b.y, 1) << part;
+  }
 }
 
 TEST(SheetScene, TheInterfaceSpeaksTheDevicesLanguageAndEnglishForAnyOther) {

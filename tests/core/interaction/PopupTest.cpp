@@ -140,6 +140,7 @@ TEST(PopupSizeTest, ReadsWellAtEverySize) {
   struct Case {
     engine::ScreenSize screen;
     const char* title;
+    const char* cancelWord = nullptr;
   };
   const std::vector<Case> cases = {
       {{640, 360}, "Quit the app?"},
@@ -150,6 +151,8 @@ TEST(PopupSizeTest, ReadsWellAtEverySize) {
        "Commencer une nouvelle partie\xc2\xa0? La feuille en cours sera effac\xc3\xa9"
        "e."},
       {{1280, 720}, "Start a new game? The current sheet will be cleared."},
+      {{2400, 1080}, "Start a new game? The current sheet will be cleared.", "Annuler"},
+      {{640, 360}, "Quit the app?", "Recommencer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.width << "x" << c.screen.height << " " << c.title);
@@ -161,6 +164,8 @@ TEST(PopupSizeTest, ReadsWellAtEverySize) {
     canvas.AddComponent<engine::Canvas>().SetScaleFactor(static_cast<float>(c.screen.width) / 800);
     auto& popup = InteractionPrefabs::BuildPopup(canvas);
     app.Frame();
+    // Without string tables the template's own words stand; a long one shows that the buttons make room.
+    if (c.cancelWord) popup.CancelLabel->SetText(c.cancelWord);
     auto model = std::make_shared<PopupModel>();
     model->SetTitle(std::string(c.title));
     auto answer = popup.Open(model);
@@ -191,6 +196,12 @@ TEST(PopupSizeTest, ReadsWellAtEverySize) {
       EXPECT_GE(r.height, 48);
       EXPECT_GE(r.width, 48);
     }
+    // Each button's word fits inside its label, and the buttons, widened for it, still do not meet.
+    for (engine::Text* label : {popup.ValidateLabel.Get(), popup.CancelLabel.Get()}) {
+      const float word = label->Measure(label->GetText(), label->FontSize(), label->Bold(), 0).x;
+      EXPECT_LE(word, label->Rect().Size().x + 0.5f) << "\"" << label->GetText() << "\" is cut";
+    }
+    EXPECT_LT(popup.CancelButton->Rect().WorldRect().xMax(), popup.ValidateButton->Rect().WorldRect().x);
     EXPECT_LT(box.height, screen.height * 0.9f);
     EXPECT_FALSE(answer.IsCompleted());
   }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,49 +39,78 @@ class FontFiles : public testing::Test {
   fs::path folder;
 };
 
-TEST_F(FontFiles, EverySizeAndWeightIsOpenedFromOneReadOfEachFile) {
-  FontLibrary fonts;
-  for (int size : {8, 12, 16, 24, 48, 96})
-    for (bool bold : {false, true}) ASSERT_NE(fonts.Get(size, bold), nullptr) << size << " " << bold;
-  const int distinct = fonts.RegularFile() == fonts.BoldFile() ? 1 : 2;
-  EXPECT_EQ(fonts.FilesRead(), distinct);
+TEST_F(FontFiles, EverySizeWeightAndFaceIsOpenedFromOneReadOfEachFile) {
+  using engine::TextFont;
+  const struct {
+    const char* name;
+    FontLibrary::Families families;
+  } cases[] = {
+      {"both faces installed", {}},
+      // Both faces fall back on the same files, which are still read once.
+      {"both faces missing", {"No Such Family Brelvin", "No Such Hand Brelvin"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FontLibrary fonts(c.families);
+    for (TextFont face : {TextFont::Ui, TextFont::Hand})
+      for (int size : {8, 12, 16, 24, 48, 96})
+        for (bool bold : {false, true})
+          ASSERT_NE(fonts.Get(size, bold, face), nullptr) << size << " " << bold;
+    std::set<fs::path> distinct;
+    for (TextFont face : {TextFont::Ui, TextFont::Hand}) {
+      distinct.insert(fonts.RegularFile(face));
+      distinct.insert(fonts.BoldFile(face));
+    }
+    EXPECT_EQ(fonts.FilesRead(), static_cast<int>(distinct.size()));
+  }
 }
 
 TEST_F(FontFiles, TheFilesFoundAreRememberedAndTheNextStartAsksFontconfigNothing) {
-  fs::path regular, bold;
+  fs::path regular, bold, handRegular, handBold;
   {
-    FontLibrary first(FontLibrary::kFamily, folder);
+    FontLibrary first({}, folder);
     EXPECT_TRUE(first.AskedFontconfig());
     regular = first.RegularFile();
     bold = first.BoldFile();
+    handRegular = first.RegularFile(engine::TextFont::Hand);
+    handBold = first.BoldFile(engine::TextFont::Hand);
   }
   ASSERT_TRUE(fs::is_regular_file(Remembered()));
   const std::string remembered = ReadFile(Remembered());
-  FontLibrary next(FontLibrary::kFamily, folder);
+  FontLibrary next({}, folder);
   EXPECT_FALSE(next.AskedFontconfig());
   EXPECT_EQ(next.RegularFile(), regular);
   EXPECT_EQ(next.BoldFile(), bold);
+  EXPECT_EQ(next.RegularFile(engine::TextFont::Hand), handRegular);
+  EXPECT_EQ(next.BoldFile(engine::TextFont::Hand), handBold);
   EXPECT_NE(next.Get(20, false), nullptr);
   EXPECT_NE(next.Get(20, true), nullptr);
+  EXPECT_NE(next.Get(20, true, engine::TextFont::Hand), nullptr);
+  EXPECT_EQ(next.FilesRead(), 4) << "the check reads each file once, and drawing reads none again";
   EXPECT_EQ(ReadFile(Remembered()), remembered);
 }
 
 TEST_F(FontFiles, ARememberedFileThatIsNoLongerTheFamilysFaceIsLookedUpAgain) {
-  fs::path regular;
-  std::string good;
+  fs::path regular, bold;
+  std::string good, hand;
   {
-    FontLibrary first(FontLibrary::kFamily, folder);
+    FontLibrary first({}, folder);
     regular = first.RegularFile();
+    bold = first.BoldFile();
     good = ReadFile(Remembered());
+    hand = "hand\n" + std::string(FontLibrary::kHandFamily) + "\n" +
+           first.RegularFile(engine::TextFont::Hand).string() + "\n" +
+           first.BoldFile(engine::TextFont::Hand).string() + "\n";
   }
   const fs::path dir = regular.parent_path();
   const fs::path notAFont = root / "notes.ttf";
   std::ofstream(notAFont) << "not a font at all";
   const fs::path fifo = root / "pipe.ttf";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The interface's face pointing at `file`; the hand's still right, so only the interface is looked up.
   auto with = [&](const fs::path& file) {
-    return std::string("brelvin fonts 1\n") + FontLibrary::kFamily + "\n" + file.string() + "\n" +
-           file.string() + "\n";
+    return std::string("brelvin fonts 2\nui\n") + FontLibrary::kFamily + "\n" + file.string() + "\n" +
+           file.string() + "\n" + hand;
   };
   struct Case {
     const char* name;
@@ -90,22 +120,28 @@ TEST_F(FontFiles, ARememberedFileThatIsNoLongerTheFamilysFaceIsLookedUpAgain) {
       {"garbage", "\x01\x02 nothing we wrote"},
       {"empty", ""},
       {"another family asked",
-       "brelvin fonts 1\nDejaVu Serif\n" + regular.string() + "\n" + regular.string() + "\n"},
+       "brelvin fonts 2\nui\nDejaVu Serif\n" + regular.string() + "\n" + bold.string() + "\n" + hand},
+      {"the format before the hand",
+       "brelvin fonts 1\nInter\n" + regular.string() + "\n" + bold.string() + "\n"},
+      {"a face of no known role",
+       "brelvin fonts 2\nserif\nInter\n" + regular.string() + "\n" + bold.string() + "\n" + hand},
+      {"the bold face that is not bold", "brelvin fonts 2\nui\nInter\n" + regular.string() + "\n" +
+                                             (dir / "Inter-Light.otf").string() + "\n" + hand},
       {"a file that is gone", with(root / "gone.ttf")},
       {"a file that is no font", with(notAFont)},
       {"a FIFO", with(fifo)},
       {"a relative path", with("DejaVuSans.ttf")},
   };
-  if (fs::exists(dir / "DejaVuSansMono.ttf"))
-    cases.push_back({"a face of another family", with(dir / "DejaVuSansMono.ttf")});
-  if (fs::exists(dir / "DejaVuSans-Oblique.ttf"))
-    cases.push_back({"a slanted face of the family", with(dir / "DejaVuSans-Oblique.ttf")});
-  if (fs::exists(dir / "DejaVuSans-Bold.ttf"))
-    cases.push_back({"the bold face as the regular one", with(dir / "DejaVuSans-Bold.ttf")});
+  if (fs::exists(dir / "InterDisplay-Regular.otf"))
+    cases.push_back({"a face of another family", with(dir / "InterDisplay-Regular.otf")});
+  if (fs::exists(dir / "Inter-Italic.otf"))
+    cases.push_back({"a slanted face of the family", with(dir / "Inter-Italic.otf")});
+  if (fs::exists(dir / "Inter-Bold.otf"))
+    cases.push_back({"the bold face as the regular one", with(dir / "Inter-Bold.otf")});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(Remembered(), std::ios::binary | std::ios::trunc) << c.content;
-    FontLibrary fonts(FontLibrary::kFamily, folder);
+    FontLibrary fonts({}, folder);
     EXPECT_TRUE(fonts.AskedFontconfig());
     EXPECT_EQ(fonts.RegularFile(), regular);
     EXPECT_NE(fonts.Get(16, false), nullptr);
@@ -113,10 +149,39 @@ TEST_F(FontFiles, ARememberedFileThatIsNoLongerTheFamilysFaceIsLookedUpAgain) {
   }
 }
 
+TEST_F(FontFiles, AFaceDrawnInTheFallbackIsLookedUpAgainAtEveryStart) {
+  using engine::TextFont;
+  const FontLibrary::Families noHand{FontLibrary::kFamily, "No Such Hand Brelvin"};
+  fs::path regular;
+  {
+    FontLibrary first(noHand, folder);
+    regular = first.RegularFile();
+  }
+  const std::string remembered = ReadFile(Remembered());
+  EXPECT_NE(remembered.find(std::string("ui\n") + FontLibrary::kFamily + "\n"), std::string::npos);
+  EXPECT_EQ(remembered.find("hand"), std::string::npos) << "the stand-in is not remembered";
+  {
+    FontLibrary next(noHand, folder);
+    EXPECT_TRUE(next.AskedFontconfig());
+    EXPECT_EQ(next.FamilyOf(TextFont::Hand), FontLibrary::kFallbackFamily);
+    EXPECT_EQ(next.RegularFile(), regular);
+  }
+  EXPECT_EQ(ReadFile(Remembered()), remembered) << "nothing new to remember, nothing written";
+  // Once the family is there (here: the installed one asked for), it is found, remembered, and then trusted.
+  {
+    FontLibrary installed({}, folder);
+    EXPECT_TRUE(installed.AskedFontconfig());
+    EXPECT_EQ(installed.FamilyOf(TextFont::Hand), FontLibrary::kHandFamily);
+  }
+  FontLibrary after({}, folder);
+  EXPECT_FALSE(after.AskedFontconfig());
+  EXPECT_EQ(after.FamilyOf(TextFont::Hand), FontLibrary::kHandFamily);
+}
+
 TEST_F(FontFiles, AFolderThatCannotBeWrittenOnlyCostsTheLookUp) {
   fs::create_directories(root);
   std::ofstream(folder) << "a file where the folder should be";
-  FontLibrary fonts(FontLibrary::kFamily, folder);
+  FontLibrary fonts({}, folder);
   EXPECT_TRUE(fonts.AskedFontconfig());
   EXPECT_NE(fonts.Get(16, false), nullptr);
   EXPECT_EQ(ReadFile(folder), "a file where the folder should be");

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "tests/support/HeadlessApp.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -335,6 +336,79 @@ TEST_F(PartialRedraw, ManyChangesAlongRowsAreDrawnAsStripsNotAsTheirWholeBounds)
   EXPECT_FALSE(stats.full);
   EXPECT_LT(stats.pixels, 400 * 300 / 4);
   EXPECT_EQ(Differences(Renderer().ReadFrame(), app.Render()), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A sprite stretched out of its own shape (a panel's middle, an entry scaled by the rail) is drawn from a
+// texture of another size; a change over part of it draws that part again, clipped, and the clipped part
+// must sample the texture at the same places as the whole picture does.
+TEST_F(PartialRedraw, APartOfAStretchedSpriteDrawnAgainMatchesTheWholeOne) {
+  Object& band = Place(*canvas, "Band", 13.3f, 101.6f, 347.4f, 61.3f);
+  band.AddComponent<engine::Image>().SetSprite("Sprites/Red");  // round: blended, and 1:1 drawn 347x61
+  Object& tall = Place(*canvas, "Tall", 301.2f, 7.4f, 23.7f, 181.1f);
+  tall.AddComponent<engine::Image>().SetSprite("Sprites/Wide");  // opaque, 2:1 drawn 1:8
+  Object& sticker = Place(*canvas, "Sticker", 120, 110, 12, 12);
+  sticker.AddComponent<engine::Image>().SetColor(Color{0.1f, 0.1f, 0.1f, 1});
+  app.Frame();
+  ASSERT_EQ(Differences(Renderer().ReadFrame(), app.Render()), "");
+  const engine::Vec2 places[] = {{121.5f, 113.2f}, {200.3f, 140.9f}, {297.f, 96.f}, {310.6f, 20.2f}};
+  for (const engine::Vec2& at : places) {
+    SCOPED_TRACE(testing::Message() << "sticker at " << at.x << ", " << at.y);
+    sticker.Rect().SetAnchoredPosition(at);
+    app.Frame();
+    ASSERT_FALSE(Renderer().LastFrame().full);
+    EXPECT_EQ(Differences(Renderer().ReadFrame(), app.Render()), "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A sprite with an opaque middle inside translucent edges, drawn at its own size, is drawn in parts (the
+// middle copied, the edges blended); the pixels must be those of one blended copy of the whole texture.
+TEST_F(PartialRedraw, ASpriteWithAnOpaqueMiddleDrawsAsOneBlendedCopyWould) {
+  Write("Sprites/Framed.svg",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
+        "<rect width='60' height='60' rx='9' fill='#206040' fill-opacity='0.6'/>"
+        "<rect x='12' y='12' width='36' height='36' fill='#f0e0a0'/>"
+        "<circle cx='30' cy='30' r='9' fill='#802020'/></svg>");
+  for (int i = 0; i < 6; ++i) At("House " + std::to_string(i)).SetActive(false);
+  Object& framed = Place(*canvas, "Framed", 250, 170, 60, 60);
+  framed.AddComponent<engine::Image>().SetSprite("Sprites/Framed");
+  app.Frame();
+  const Bitmap drawn = app.Render();
+  const auto sprite = app.Context().Resources().LoadSprite("Sprites/Framed");
+  const auto* entry = Renderer().Sprites().Get(sprite, 60, 60);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_FALSE(entry->opaque);
+  ASSERT_GE(entry->solidW * entry->solidH, 1024) << "no opaque middle found to copy";
+
+  // The same paper and the whole texture blended once, straight through SDL, at the same place.
+  SDL_Renderer* sdl = app.Platform().Renderer();
+  const engine::ScreenSize size{400, 300};
+  SDL_Texture* target =
+      SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.width, size.height);
+  ASSERT_NE(target, nullptr);
+  SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+  SDL_SetRenderTarget(sdl, target);
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+  const auto paper = drawn.Pixel(2, 2);
+  SDL_SetRenderDrawColor(sdl, paper.r, paper.g, paper.b, paper.a);
+  SDL_RenderClear(sdl);
+  SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+  const SDL_Rect at{250, size.height - 170 - 60, 60, 60};
+  SDL_RenderCopy(sdl, entry->texture, nullptr, &at);
+  const Bitmap reference = Renderer().ReadPixels(size);
+  SDL_SetRenderTarget(sdl, previous);
+  SDL_DestroyTexture(target);
+  int differing = 0;
+  for (int y = at.y; y < at.y + at.h; ++y)
+    for (int x = at.x; x < at.x + at.w; ++x) differing += drawn.Pixel(x, y) == reference.Pixel(x, y) ? 0 : 1;
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include "engine/ui/Text.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/ImageChecks.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -344,16 +346,75 @@ TEST_F(SceneRendering, WritingIntoAMissingFolderFailsCleanly) {
 TEST(FontLibrary, FindsTheAppFontAndNamesThePackageWhenAFamilyIsMissing) {
   engine::render::FontLibrary fonts;
   EXPECT_TRUE(std::filesystem::exists(fonts.RegularFile()));
-  EXPECT_NE(fonts.BoldFile(), fonts.RegularFile()) << "DejaVu Sans ships a bold face";
+  EXPECT_NE(fonts.BoldFile(), fonts.RegularFile()) << "Inter ships a bold face";
   EXPECT_NE(fonts.Get(24, false), nullptr);
 
   try {
-    engine::render::FontLibrary missing("No Such Family Brelvin");
+    engine::render::FontLibrary missing(
+        {"No Such Family Brelvin", "No Such Hand Brelvin", "No Such Fallback Brelvin"});
     FAIL() << "a missing family must stop start-up";
   } catch (const engine::render::FontMissingError& e) {
     EXPECT_THAT(e.what(), testing::HasSubstr("fonts-dejavu-core"));
     EXPECT_THAT(e.what(), testing::HasSubstr("No Such Family Brelvin"));
   }
+}
+
+TEST(FontLibrary, TheInterfaceAndTheHandAreTwoFacesEachFallingBackOnDejaVuSans) {
+  using engine::TextFont;
+  using engine::render::FontLibrary;
+  FontLibrary fonts;
+  EXPECT_EQ(fonts.FamilyOf(TextFont::Ui), "Inter");
+  EXPECT_EQ(fonts.FamilyOf(TextFont::Hand), "Comic Neue");
+  EXPECT_THAT(fonts.RegularFile().filename().string(), testing::HasSubstr("Inter-Regular"));
+  EXPECT_THAT(fonts.BoldFile(TextFont::Hand).filename().string(), testing::HasSubstr("ComicNeue-Bold"));
+  TTF_Font* ui = fonts.Get(24, true, TextFont::Ui);
+  TTF_Font* hand = fonts.Get(24, true, TextFont::Hand);
+  ASSERT_NE(ui, nullptr);
+  ASSERT_NE(hand, nullptr);
+  EXPECT_NE(ui, hand);
+  EXPECT_EQ(fonts.Get(24, true, TextFont::Hand), hand) << "opened once per size, weight and face";
+  EXPECT_STREQ(TTF_FontFaceFamilyName(hand), "Comic Neue");
+
+  // A missing family is drawn in DejaVu Sans and the log names the package to install.
+  const struct {
+    FontLibrary::Families families;
+    const char* uiFamily;
+    const char* handFamily;
+    const char* warned;
+  } cases[] = {
+      {{"No Such Family Brelvin", FontLibrary::kHandFamily},
+       "DejaVu Sans",
+       "Comic Neue",
+       "No Such Family Brelvin"},
+      {{FontLibrary::kFamily, "No Such Hand Brelvin"}, "Inter", "DejaVu Sans", "No Such Hand Brelvin"},
+      {{"No Such Family Brelvin", "No Such Hand Brelvin"},
+       "DejaVu Sans",
+       "DejaVu Sans",
+       "No Such Hand Brelvin"},
+      // Without the fallback either, the hand writes in the interface's face.
+      {{FontLibrary::kFamily, "No Such Hand Brelvin", "No Such Fallback Brelvin"},
+       "Inter",
+       "Inter",
+       "No Such Hand Brelvin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.families.ui + " / " + c.families.hand + " / " + c.families.fallback);
+    testing_support::LogCapture log;
+    FontLibrary fallback(c.families);
+    EXPECT_EQ(fallback.FamilyOf(TextFont::Ui), c.uiFamily);
+    EXPECT_EQ(fallback.FamilyOf(TextFont::Hand), c.handFamily);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warned));
+    for (TextFont face : {TextFont::Ui, TextFont::Hand}) {
+      EXPECT_TRUE(std::filesystem::exists(fallback.RegularFile(face)));
+      EXPECT_NE(fallback.Get(20, true, face), nullptr);
+    }
+  }
+  testing_support::LogCapture log;
+  FontLibrary missingInter({"Inter Not Here Brelvin"});
+  (void)missingInter;
+  FontLibrary installed;
+  (void)installed;
+  EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 1u) << "only the missing family is warned about";
 }
 
 }  // namespace

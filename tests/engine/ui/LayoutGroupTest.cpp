@@ -322,7 +322,7 @@ TEST_F(LayoutGroupTest, ALayoutBelowAPlainObjectFollowsWhenAGroupAboveResizesIt)
 }
 
 TEST_F(LayoutGroupTest, TextsReportTheirMeasuredSize) {
-  scene.Context().SetTextMeasurer([](std::string_view text, float fontSize, bool, float) {
+  scene.Context().SetTextMeasurer([](std::string_view text, float fontSize, bool, float, engine::TextFont) {
     return Vec2{static_cast<float>(text.size()) * fontSize, fontSize};
   });
   Object& label = Group({10, 10});
