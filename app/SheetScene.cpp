@@ -89,29 +89,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace brelvin {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-Json ReadLayoutFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SheetLayoutError(path.string() + ": cannot be opened");
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return Json::parse(text.str());
-  } catch (const Json::exception& e) {
-    throw SheetLayoutError(path.string() + ": is not valid JSON: " + e.what());
-  }
-}
 
 template <typename T>
 T* Component(engine::Object& root, const std::string& path) {
@@ -1093,7 +1079,7 @@ SheetScene BuildSheetScene(engine::Scene& scene, engine::Platform& platform,
   SheetScene out;
   // The file is read first: a broken screen layout stops start-up before anything is loaded or saved.
   const std::filesystem::path file = layoutDir / "scene.json";
-  const Json layout = ReadLayoutFile(file);
+  const Json layout = LayoutReader::ReadFile(file);
 
   engine::Object& localization = scene.CreateObject("Localization");
   out.Localization = &localization.AddComponent<LocalizationManager>();

@@ -13,6 +13,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "game/scoring/GlobalScoreBoardController.h"
+#include "game/scoring/LandscaperModel.h"
+#include "game/scoring/RealEstateTypeModel.h"
+#include "game/scoring/RefusalModel.h"
+#include "game/scoring/TempAgencyModel.h"
 #include "game/sheet/ExtensionSelectorController.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/GameConfigurationModel.h"
@@ -54,6 +58,15 @@ void WriteDemoSheet(brelvin::PlayerModel& player) {
   house(2, 7).SetIsRoundabout(true);
 }
 
+// The score tracks the player ticks by hand, so that the open board shows numbers on every row.
+void TickDemoTracks(brelvin::PlayerModel& player) {
+  for (auto* type : player.GetObject().GetComponentsInChildren<brelvin::RealEstateTypeModel>(true))
+    type->Add();
+  for (auto* park : player.GetObject().GetComponentsInChildren<brelvin::LandscaperModel>(true)) park->Add();
+  for (int i = 0; i < 3; ++i) player.TempAgency->Add();
+  player.Refusal->Add();
+}
+
 struct Shot {
   engine::ScreenSize size;
   std::string language;
@@ -75,6 +88,7 @@ bool Render(const Shot& shot, const std::filesystem::path& folder) {
   // The game's first step loads the (empty) save a frame after start-up; the demo is written after it.
   for (int i = 0; i < 3; ++i) app->RunFrame();
   WriteDemoSheet(*sheet.Player);
+  if (shot.open == "scores") TickDemoTracks(*sheet.Player);
   sheet.Configuration->TrySelect(shot.map);
   for (int i = 0; i < 30; ++i) app->RunFrame();
   if (shot.open == "menu") sheet.Menu->Open();

@@ -91,25 +91,6 @@ engine::Text& Label(Object& o, float fontSize, bool bold) {
   return text;
 }
 
-// The paper card behind a panel, in three slices so that its rounded ends keep their shape at any width.
-void Card(Object& panel) {
-  Object& card = Fill(panel, "Card");
-  Object& left = card.AddChild("Left");
-  left.Rect().SetAnchors({0, 0}, {0, 1});
-  left.Rect().SetPivot({0, 0.5f});
-  left.Rect().SetSizeDelta({kCardEnd, 0});
-  Picture(left, "Sprites/SelectionPanelLeft");
-  Object& middle = Fill(card, "Middle");
-  middle.Rect().SetOffsetMin({kCardEnd, 0});
-  middle.Rect().SetOffsetMax({-kCardEnd, 0});
-  Picture(middle, "Sprites/SelectionPanelMiddle");
-  Object& right = card.AddChild("Right");
-  right.Rect().SetAnchors({1, 0}, {1, 1});
-  right.Rect().SetPivot({1, 0.5f});
-  right.Rect().SetSizeDelta({kCardEnd, 0});
-  Picture(right, "Sprites/SelectionPanelRight");
-}
-
 template <typename Animator>
 Animator& Motion(Object& o, const char* type, const char* member) {
   auto& animator = o.AddComponent<Animator>();
@@ -152,7 +133,7 @@ SelectorOptionController& BuildOption(Object& option) {
 SelectorController& BuildSelector(Object& root) {
   auto& selector = root.AddComponent<SelectorController>();
   selector.Background = &root.Rect();
-  Card(root);
+  InteractionPrefabs::BuildPanelCard(root);
   Object& outline = Node(root, "Outline", {65, 65});
   Picture(outline, "Sprites/SelectionOptionOutline");
   Motion<Vector2PropertyAnimator>(outline, "RectTransform", "SizeDelta");
@@ -226,7 +207,7 @@ Object& GenericSelectorItem(engine::Scene& scene, Object* parent) {
 Object& AddOrRemoveEditionPanel(engine::Scene& scene, Object* parent) {
   Object& root = Root(scene, parent, "AddOrRemoveEditionPanel", {200, kPanelHeight});
   auto& panel = root.AddComponent<AddOrRemoveEditionPanelController>();
-  Card(root);
+  InteractionPrefabs::BuildPanelCard(root);
   engine::Ref<AddOrRemoveEditionPanelController> owner(panel);
   RoundButton(root, "Remove", "Sprites/SelectionMinus", -45).OnClick().Add([owner] {
     if (owner) owner->Remove();
@@ -252,7 +233,7 @@ Object& ListSelectorItem(engine::Scene& scene, Object* parent) {
 Object& NumberListSelectorPanel(engine::Scene& scene, Object* parent) {
   Object& root = Root(scene, parent, "NumberListSelectorPanel", {336, 112});
   auto& list = root.AddComponent<ListSelectorController>();
-  Card(root);
+  InteractionPrefabs::BuildPanelCard(root);
   Picture(Node(root, "Marker", {64, 84}), "Sprites/SelectionListMarker");
   Object& viewport = Fill(root, "Viewport", 12);
   PressSurface(viewport);
@@ -282,13 +263,31 @@ Object& Validation(engine::Scene& scene, Object* parent) {
   root.Rect().SetPivot({0.5f, 0});
   root.Rect().SetAnchoredPosition({0, 8});
   auto& panel = root.AddComponent<ValidationPanel>();
-  Card(root);
+  InteractionPrefabs::BuildPanelCard(root);
   panel.CancelButton = &RoundButton(root, "Cancel", "Sprites/SelectionCancel", -42);
   panel.ValidationButton = &RoundButton(root, "Validate", "Sprites/SelectionValidate", 42);
   return Finish(root);
 }
 
 }  // namespace
+
+void InteractionPrefabs::BuildPanelCard(Object& panel) {
+  Object& card = Fill(panel, "Card");
+  Object& left = card.AddChild("Left");
+  left.Rect().SetAnchors({0, 0}, {0, 1});
+  left.Rect().SetPivot({0, 0.5f});
+  left.Rect().SetSizeDelta({kCardEnd, 0});
+  Picture(left, "Sprites/SelectionPanelLeft");
+  Object& middle = Fill(card, "Middle");
+  middle.Rect().SetOffsetMin({kCardEnd, 0});
+  middle.Rect().SetOffsetMax({-kCardEnd, 0});
+  Picture(middle, "Sprites/SelectionPanelMiddle");
+  Object& right = card.AddChild("Right");
+  right.Rect().SetAnchors({1, 0}, {1, 1});
+  right.Rect().SetPivot({1, 0.5f});
+  right.Rect().SetSizeDelta({kCardEnd, 0});
+  Picture(right, "Sprites/SelectionPanelRight");
+}
 
 void InteractionPrefabs::Register(engine::Resources& resources) {
   resources.RegisterPrefab("Prefabs/FilledOrEmptySelectorPanel", FilledOrEmptySelectorPanel);

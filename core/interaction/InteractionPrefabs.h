@@ -20,6 +20,9 @@ struct InteractionPrefabs {
 
   // A selection frame below `parent`, closed (inactive), with its position and size animators.
   static SelectionIndicatorController& BuildSelectionIndicator(engine::Object& parent);
+  // The paper card behind a panel, stretched over `panel`, in three slices so that its rounded ends keep
+  // their shape at any width: every panel of the sheet, the game's own included, sits on it.
+  static void BuildPanelCard(engine::Object& panel);
   // The modal popup, closed, covering `parent`: overlay, box with its title, picture, busy indicator and
   // buttons, and the box's "PopupAppearAnimation" and "PopupDisappearAnimation" states (the second reports
   // its end, so hiding can finish).

@@ -49,6 +49,13 @@ std::int32_t ReadIntIn(const Json& object, std::string_view key, std::int32_t mi
   return value;
 }
 
+std::optional<std::int32_t> ReadOptionalInt(const Json& object, std::string_view key) {
+  if (!object.is_object()) throw SaveFormatError("expected an object around \"" + std::string(key) + "\"");
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return std::nullopt;
+  return AsInt(*it, key);
+}
+
 bool ReadBool(const Json& object, std::string_view key) {
   const Json& v = Member(object, key);
   if (!v.is_boolean()) Wrong(key, "a boolean");
@@ -124,6 +131,10 @@ void WriteInt(Json& object, std::string_view key, std::int32_t value) {
 
 void WriteBool(Json& object, std::string_view key, bool value) {
   object[std::string(key)] = value;
+}
+
+void WriteOptionalInt(Json& object, std::string_view key, std::optional<std::int32_t> value) {
+  if (value) object[std::string(key)] = *value;
 }
 
 void WriteIntArray(Json& object, std::string_view key, const std::vector<std::int32_t>& value) {

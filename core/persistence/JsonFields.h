@@ -19,6 +19,8 @@ int ReadInt(const Json& object, std::string_view key);
 // A 32-bit integer in min..max; anything else is a SaveFormatError naming the member and the range.
 std::int32_t ReadIntIn(const Json& object, std::string_view key, std::int32_t min, std::int32_t max);
 bool ReadBool(const Json& object, std::string_view key);
+// A 32-bit integer, or absent when the member is missing or null.
+std::optional<std::int32_t> ReadOptionalInt(const Json& object, std::string_view key);
 std::optional<bool> ReadNullableBool(const Json& object, std::string_view key);
 std::optional<std::string> ReadString(const Json& object, std::string_view key);
 std::string ReadId(const Json& object);  // "Id", which must be a string
@@ -30,6 +32,8 @@ const Json& ReadArray(const Json& object, std::string_view key);
 
 void WriteInt(Json& object, std::string_view key, std::int32_t value);
 void WriteBool(Json& object, std::string_view key, bool value);
+// Writes nothing when absent, so a record that never holds the value keeps the bytes it always had.
+void WriteOptionalInt(Json& object, std::string_view key, std::optional<std::int32_t> value);
 void WriteIntArray(Json& object, std::string_view key, const std::vector<std::int32_t>& value);
 void WriteBoolArray(Json& object, std::string_view key, const std::vector<bool>& value);
 void WriteString(Json& object, std::string_view key, const std::optional<std::string>& value);

@@ -49,6 +49,14 @@ RecordField<R> Int(std::string name, std::int32_t R::*member,
   });
 }
 
+// A 32-bit integer that only some records hold: written only when present, so the records without it keep
+// the bytes they always had; read back as absent when the member is missing or null.
+template <typename R>
+RecordField<R> OptionalInt(std::string name, std::optional<std::int32_t> R::*member) {
+  return Custom(std::move(name), member, &json::WriteOptionalInt,
+                [](const Json& j, const std::string& key) { return json::ReadOptionalInt(j, key); });
+}
+
 template <typename R>
 RecordField<R> Bool(std::string name, bool R::*member) {
   return Custom(std::move(name), member, &json::WriteBool,

@@ -38,7 +38,6 @@ constexpr engine::Color kClear{1, 1, 1, 0};
 
 constexpr float kPanelWidth = 420;
 constexpr float kPanelHeight = RailController::kTemplateHeight;
-constexpr float kCardEnd = 24;
 constexpr float kStripWidth = 200;
 constexpr float kEntryWidth = 56;
 constexpr float kChoiceSize = 60;
@@ -74,24 +73,6 @@ engine::Text& Label(Object& o, float size, bool bold, engine::Color colour) {
   text.SetColor(colour);
   text.SetRaycastTarget(false);
   return text;
-}
-
-void Card(Object& panel) {
-  Object& card = Fill(panel, "Card");
-  Object& left = card.AddChild("Left");
-  left.Rect().SetAnchors({0, 0}, {0, 1});
-  left.Rect().SetPivot({0, 0.5f});
-  left.Rect().SetSizeDelta({kCardEnd, 0});
-  Picture(left, "Sprites/SelectionPanelLeft").SetPreserveAspect(false);
-  Object& middle = Fill(card, "Middle");
-  middle.Rect().SetOffsetMin({kCardEnd, 0});
-  middle.Rect().SetOffsetMax({-kCardEnd, 0});
-  Picture(middle, "Sprites/SelectionPanelMiddle").SetPreserveAspect(false);
-  Object& right = card.AddChild("Right");
-  right.Rect().SetAnchors({1, 0}, {1, 1});
-  right.Rect().SetPivot({1, 0.5f});
-  right.Rect().SetSizeDelta({kCardEnd, 0});
-  Picture(right, "Sprites/SelectionPanelRight").SetPreserveAspect(false);
 }
 
 Vector2PropertyAnimator& Motion(Object& o, const char* member) {
@@ -152,7 +133,7 @@ Object& HouseNumberSelectorPanel(engine::Scene& scene, Object* parent) {
   root.Rect().SetSizeDelta({kPanelWidth, kPanelHeight});
   root.Rect().SetLocalScale({RailController::kTemplateScale, RailController::kTemplateScale, 1});
   auto& rail = root.AddComponent<RailController>();
-  Card(root);
+  InteractionPrefabs::BuildPanelCard(root);
 
   // Behind the choices: the frame around the current one, and the marker of the strip's middle.
   Object& outline =

@@ -3,6 +3,7 @@
 #include "core/persistence/IData.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace brelvin {
@@ -15,6 +16,9 @@ struct PlanCardData : IData {
   std::vector<std::int32_t> PlanSizes;
   std::int32_t ScoreStatus = 0;  // PlanScoreStatus
   bool IsApproved = false;
+  // The points the player chose by hand on the free sheet, which the computation leaves alone; absent
+  // while the plan is scored by the streets.
+  std::optional<std::int32_t> HandScore;
 };
 
 }  // namespace brelvin

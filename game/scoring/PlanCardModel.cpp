@@ -20,7 +20,13 @@ void PlanCardModel::Apply(const PlanCardValue& value) {
 }
 
 void PlanCardModel::ComputeScore(const LocationRowModelArray& rows) {
-  if (_scoreStatus != PlanScoreStatus::None) return;
+  // Points the player chose by hand on the free sheet stand until they choose 0 again.
+  if (Score->IsChosenByHand()) return;
+  if (_scoreStatus != PlanScoreStatus::None) {
+    // Its estates are never examined again; its points come back if a hand pick of 0 took them away.
+    Score->SetScore(PointsOf(_scoreStatus));
+    return;
+  }
 
   // Sizes in the order each first occurs, with how many estates of that size the plan needs.
   std::vector<std::pair<std::int32_t, std::size_t>> groups;
@@ -52,11 +58,8 @@ void PlanCardModel::ComputeScore(const LocationRowModelArray& rows) {
     for (const auto& estate : taken) estate.SetUsed();
 
   SetScoreStatus(status);
-  // A plan the streets do not complete keeps its score: 0 on a new sheet, or the points the player chose
-  // for it by hand on the free sheet, which a recount must not take back.
-  if (status == PlanScoreStatus::None) return;
-  Score->SetScore(status == PlanScoreStatus::Max ? _maxPoints : _minPoints);
-  SetIsApproved(true);
+  Score->SetScore(PointsOf(status));
+  if (status != PlanScoreStatus::None) SetIsApproved(true);
 }
 
 void PlanCardModel::OnValidate() {
@@ -86,6 +89,7 @@ std::shared_ptr<IData> PlanCardModel::SaveTo() const {
   data->PlanSizes = _planSizes.ToVector();
   data->ScoreStatus = static_cast<std::int32_t>(_scoreStatus);
   data->IsApproved = _isApproved;
+  if (Score->IsChosenByHand()) data->HandScore = Score->Score();
   return data;
 }
 
@@ -95,10 +99,18 @@ void PlanCardModel::LoadFromRecord(const PlanCardData& data) {
   _planSizes.CopyFrom(data.PlanSizes);
   SetScoreStatus(static_cast<PlanScoreStatus>(data.ScoreStatus));
   SetIsApproved(data.IsApproved);
-  // A scored plan is never recomputed, so its points come back with its status. A plan not scored yet keeps
-  // what its own score record gives back (points chosen by hand on the free sheet), whichever loads first.
-  if (_scoreStatus != PlanScoreStatus::None)
-    Score->SetScore(_scoreStatus == PlanScoreStatus::Max ? _maxPoints : _minPoints);
+  // A scored plan is never recomputed, so its points come back with its status, and the player's own
+  // points with them. The mark goes first: the score's change recomputes the sheet at once.
+  if (data.HandScore && *data.HandScore != 0) {
+    Score->SetValue(*data.HandScore);
+  } else {
+    Score->SetIsChosenByHand(false);
+    Score->SetScore(PointsOf(_scoreStatus));
+  }
+}
+
+std::int32_t PlanCardModel::PointsOf(PlanScoreStatus status) const {
+  return status == PlanScoreStatus::Max ? _maxPoints : status == PlanScoreStatus::Min ? _minPoints : 0;
 }
 
 }  // namespace brelvin

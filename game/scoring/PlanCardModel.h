@@ -45,7 +45,8 @@ class PlanCardModel : public ModelBase, public IPersistentOf<PlanCardData> {
   void ApplyRandomAndRemove(std::vector<PlanCardValue>& availablePlans);
   // Copies a deck entry into the card.
   void Apply(const PlanCardValue& value);
-  // Checks the plan against the streets; a completed plan is never examined again.
+  // Checks the plan against the streets; a completed plan is never examined again, and a plan whose points
+  // the player chose by hand (its score's IsChosenByHand) is left as it stands.
   void ComputeScore(const LocationRowModelArray& rows);
 
   // "PlanCardModel-" and the card object's name.
@@ -61,6 +62,8 @@ class PlanCardModel : public ModelBase, public IPersistentOf<PlanCardData> {
 
  private:
   void SubscribeToSizes();
+  // What the plan is worth with this status.
+  std::int32_t PointsOf(PlanScoreStatus status) const;
 
   std::int32_t _maxPoints = 0;
   std::int32_t _minPoints = 0;

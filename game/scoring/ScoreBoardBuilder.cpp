@@ -37,9 +37,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -93,18 +91,6 @@ class BoardReader : public LayoutReader {
     return {Text(b, "object", at), PointAt(b, "position", at), PointAt(b, "size", at)};
   }
 };
-
-Json ReadJson(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SheetLayoutError(path.string() + ": cannot be opened");
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return Json::parse(text.str());
-  } catch (const Json::exception& e) {
-    throw SheetLayoutError(path.string() + ": is not valid JSON: " + e.what());
-  }
-}
 
 engine::Object& Child(engine::Object& parent, const std::string& name) {
   return parent.AddChild(name);
@@ -267,7 +253,7 @@ engine::Object& BuildStepBoard(engine::Object& parent, const ScoreBoardLayout::S
 
 ScoreBoardLayout LoadScoreBoardLayout(const std::filesystem::path& dir) {
   const std::filesystem::path path = dir / "scoreboard.json";
-  const Json root = ReadJson(path);
+  const Json root = LayoutReader::ReadFile(path);
   const BoardReader r("scoreboard.json");
   if (!root.is_object()) r.Fail("the top level", "is not an object");
   ScoreBoardLayout l;

@@ -24,16 +24,26 @@ class ScoreModelBase : public ModelBase, public IValueSelectorModel, public IAct
   bool IsActive() const { return _isActive; }
   void SetIsActive(bool isActive) override { SetProperty(_isActive, isActive, "IsActive"); }
 
-  // The number selector of the free score sheet writes the player's pick here.
+  // The number selector of the free score sheet writes the player's pick here. A pick other than 0 is the
+  // player's own score, which a track's computation leaves alone; 0 hands the score back to the computation.
   std::int32_t Value() const { return _score; }
-  void SetValue(std::int32_t value) override { SetScore(value); }
+  void SetValue(std::int32_t value) override {
+    _isChosenByHand = value != 0;
+    SetScore(value);
+  }
+  bool IsChosenByHand() const { return _isChosenByHand; }
+  void SetIsChosenByHand(bool value) { _isChosenByHand = value; }
 
  protected:
-  void OnResetData() override { SetScore(0); }
+  void OnResetData() override {
+    _isChosenByHand = false;
+    SetScore(0);
+  }
 
  private:
   std::int32_t _score = 0;
   bool _isActive = true;
+  bool _isChosenByHand = false;
 };
 
 using ScoreModelArray = SerializableArray<ScoreModelBase*>;

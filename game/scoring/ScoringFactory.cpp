@@ -185,9 +185,8 @@ void TrackBuilder::BuildPlans() {
     engine::Object& cardObject = Child(object, cards[i], at);
     auto& card = cardObject.AddComponent<PlanCardModel>();
     auto& score = cardObject.AddComponent<SingleScoreModel>();
-    // Saved with the card: a scored plan's points come back with its status, and points the player chose by
-    // hand for a plan not scored yet come back as they were chosen.
-    score.Configure(true);
+    // The card's record brings its score back with its status, and the points the player chose by hand.
+    score.Configure(false);
     card.Score = &score;
     std::vector<std::int32_t> sizes;
     const Json& sizeList = Array(cards[i], "sizes", at);

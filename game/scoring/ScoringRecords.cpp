@@ -58,9 +58,12 @@ RecordFields<RealEstateTypeData> RealEstateTypeFields() {
 RecordFields<PlanCardData> PlanCardFields() {
   using R = PlanCardData;
   // A plan asks for at least one estate, each of at least one house; an empty plan would score at once.
-  return {fields::Int("MaxPoints", &R::MaxPoints), fields::Int("MinPoints", &R::MinPoints),
+  return {fields::Int("MaxPoints", &R::MaxPoints),
+          fields::Int("MinPoints", &R::MinPoints),
           fields::IntArray("PlanSizes", &R::PlanSizes, /*nonEmpty=*/true, /*minElement=*/1),
-          fields::Int("ScoreStatus", &R::ScoreStatus, 0, 2), fields::Bool("IsApproved", &R::IsApproved)};
+          fields::Int("ScoreStatus", &R::ScoreStatus, 0, 2),
+          fields::Bool("IsApproved", &R::IsApproved),
+          fields::OptionalInt("HandScore", &R::HandScore)};
 }
 
 }  // namespace

@@ -1,33 +1,14 @@
 #pragma once
 
-#include "core/interaction/ControllerBase.h"
-#include "engine/rx/Subscription.h"
-#include "engine/scene/Ref.h"
+#include "game/scoring/BunkerCapacityCountController.h"
 #include "game/sheet/LocationsModel.h"
-
-namespace engine {
-class Text;
-}
 
 namespace brelvin {
 
-class GameConfigurationModel;
-
-// The sheet's total bunker capacity, printed only on a map that scores bunkers; it follows the map selection
-// too.
-class TotalBunkerCapacityCountController : public ControllerBase<LocationsModel> {
- public:
-  // Layout data.
-  engine::Ref<GameConfigurationModel> Configuration;
-  engine::Ref<engine::Text> BunkerCapacityText;
-
+// The sheet's total bunker capacity.
+class TotalBunkerCapacityCountController : public BunkerCapacityCountController<LocationsModel> {
  protected:
-  void Start() override;
-  void Refresh(bool setup) override;
-  void OnDestroy() override;
-
- private:
-  engine::rx::Subscription _configObs;
+  std::int32_t Count(const LocationsModel& model) const override { return model.TotalBunkerCapacityCount(); }
 };
 
 }  // namespace brelvin

@@ -5,8 +5,22 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace brelvin {
+
+LayoutReader::Json LayoutReader::ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SheetLayoutError(path.string() + ": cannot be opened");
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return Json::parse(text.str());
+  } catch (const Json::exception& e) {
+    throw SheetLayoutError(path.string() + ": is not valid JSON: " + e.what());
+  }
+}
 
 void LayoutReader::Fail(const std::string& where, const std::string& what) const {
   throw SheetLayoutError(_file + ": " + where + " " + what);

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -18,6 +19,10 @@ class LayoutReader {
   using Json = nlohmann::ordered_json;
 
   explicit LayoutReader(std::string file) : _file(std::move(file)) {}
+
+  // The whole layout file at `path`, parsed; a file that cannot be opened or is not JSON is a
+  // SheetLayoutError naming it.
+  static Json ReadFile(const std::filesystem::path& path);
 
   [[noreturn]] void Fail(const std::string& where, const std::string& what) const;
 

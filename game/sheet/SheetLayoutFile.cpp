@@ -5,11 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,18 +18,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 using Reader = LayoutReader;
-
-Json ReadJsonFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SheetLayoutError(path.string() + ": cannot be opened");
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return Json::parse(text.str());
-  } catch (const Json::exception& e) {
-    throw SheetLayoutError(path.string() + ": is not valid JSON: " + e.what());
-  }
-}
 
 // "houses" lists of a street name houses counted from 1; each must exist, and appear once.
 std::vector<int> HouseList(const Reader& r, const Json& street, const std::string& key,
@@ -185,10 +171,10 @@ void ParseSheet(const Json& root, const Reader& r, SheetLayout& layout) {
 SheetLayout LoadSheetLayout(const std::filesystem::path& dir) {
   SheetLayout layout;
   const std::filesystem::path sheetPath = dir / "sheet.json";
-  auto sheet = std::make_shared<Json>(ReadJsonFile(sheetPath));
+  auto sheet = std::make_shared<Json>(LayoutReader::ReadFile(sheetPath));
   ParseSheet(*sheet, Reader(sheetPath.string()), layout);
   layout.Sheet = std::move(sheet);
-  layout.Scoring = std::make_shared<Json>(ReadJsonFile(dir / "scoring.json"));
+  layout.Scoring = std::make_shared<Json>(LayoutReader::ReadFile(dir / "scoring.json"));
   return layout;
 }
 

@@ -20,6 +20,7 @@
 #include "game/sheet/PlayerModel.h"
 #include "tests/app/SheetSceneFixture.h"
 #include "tests/support/ImageChecks.h"
+#include "tests/support/ProgramRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,7 +28,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -44,95 +44,34 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct Outcome {
-  int status = -1;  // exit status, or -1 when killed or timed out
-  bool timedOut = false;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing_support::ProgramOutcome;
 
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs a program with its arguments as they are (no shell), with extra environment variables, and waits for
-// it at most `timeout`.
+// Runs the program with its arguments as they are (no shell), with extra environment variables, and waits for
+// it at most `timeout`. The app keeps a cache in the user's folder; runs of the tests keep a fresh one of
+// their own instead, unless they name one.
 Outcome RunProgram(std::vector<std::string> argv, std::vector<std::string> extraEnv = {},
                    int signalAfterMs = 0, int signal = 0,
                    std::chrono::seconds timeout = std::chrono::seconds(120)) {
-  const auto dir = std::filesystem::temp_directory_path() / ("brelvin-run-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto outFile = dir / "out", errFile = dir / "err";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  // The app keeps a cache in the user's folder; runs of the tests keep theirs next to their output instead.
+  testing_support::TempFolder cache;
   bool cacheGiven = false;
   for (const auto& x : extraEnv) cacheGiven = cacheGiven || x.starts_with("XDG_CACHE_HOME=");
-  if (!cacheGiven) extraEnv.push_back("XDG_CACHE_HOME=" + (dir / "cache").string());
-  // The extra variables replace those of the same name.
-  std::vector<std::string> env = extraEnv;
-  for (char** e = environ; *e; ++e) {
-    const std::string_view entry(*e);
-    const auto name = entry.substr(0, entry.find('=') + 1);
-    bool replaced = false;
-    for (const auto& x : extraEnv) replaced = replaced || x.starts_with(name);
-    if (!replaced) env.emplace_back(entry);
-  }
-  std::vector<char*> args, envp;
-  for (auto& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  Outcome outcome;
-  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    outcome.err = "cannot start " + argv[0];
-    return outcome;
-  }
-  const auto started = std::chrono::steady_clock::now();
-  const auto deadline = started + timeout;
-  bool signalled = signalAfterMs <= 0;
-  int status = 0;
-  for (;;) {
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) break;
-    // The signal goes once the app is up (its first step logged) and the delay has passed: a signal during
-    // start-up, before any game is loaded, ends the process at once, which tells nothing about quitting.
-    if (!signalled && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(signalAfterMs) &&
-        (Slurp(outFile) + Slurp(errFile)).find("Move to step") != std::string::npos) {
-      kill(pid, signal);
-      signalled = true;
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      outcome.timedOut = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (!outcome.timedOut && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-  outcome.out = Slurp(outFile);
-  outcome.err = Slurp(errFile);
-  std::filesystem::remove_all(dir);
-  return outcome;
+  if (!cacheGiven) extraEnv.push_back("XDG_CACHE_HOME=" + cache.Path().string());
+  testing_support::ProgramRun run;
+  run.argv = std::move(argv);
+  run.env = std::move(extraEnv);
+  run.signalAfterMs = signalAfterMs;
+  run.signal = signal;
+  // A signal during start-up, before any game is loaded, ends the process at once, which tells nothing
+  // about quitting: it goes once the app is up (its first step logged).
+  run.signalOnceOutputHolds = "Move to step";
+  run.timeout = timeout;
+  return testing_support::RunProgram(run);
 }
 
 std::string Describe(const Outcome& o) {
-  return "status " + std::to_string(o.status) + (o.timedOut ? " (timed out)" : "") + "\nstdout:\n" + o.out +
-         "\nstderr:\n" + o.err;
+  return o.Describe();
 }
 
 class Binary : public testing::Test {
@@ -318,7 +257,7 @@ TEST_F(Binary, ABrokenScreenLayoutStopsStartUpNamingTheFileAndTheMemberAndWrites
   std::filesystem::create_directories(dataDir);
   std::filesystem::copy(BRELVIN_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
   const auto layout = assets / "layout" / "scene.json";
-  std::string text = Slurp(layout);
+  std::string text = testing_support::ReadFile(layout);
   const auto at = text.find("\"margin\"");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 1, "\"_");  // "margin" becomes "_margin", a comment
@@ -392,7 +331,7 @@ TEST_F(Binary, InARealWindowClicksChooseTheMapAndTheBackKeyQuitsAfterAsking) {
                                 BRELVIN_BINARY, saves.string(), (dataDir / "app.log").string()},
                                {WithoutLeakChecks()}, 0, 0, std::chrono::seconds(150));
   ASSERT_EQ(o.status, 0) << Describe(o);
-  const auto save = nlohmann::json::parse(Slurp(saves / "save.json"));
+  const auto save = nlohmann::json::parse(testing_support::ReadFile(saves / "save.json"));
   int selected = -1;
   for (const auto& record : save["Data"])
     if (record.value("Id", "").starts_with("GameConfigurationModel-")) selected = record["SelectedIndex"];

@@ -26,6 +26,8 @@
 #include "game/scoring/LandscaperModel.h"
 #include "game/scoring/PlanCardController.h"
 #include "game/scoring/PlanCardModel.h"
+#include "game/scoring/PlanCardValue.h"
+#include "game/scoring/PlansModel.h"
 #include "game/scoring/RealEstateTypeContoller.h"
 #include "game/scoring/RealEstateTypeModel.h"
 #include "game/scoring/RefusalBoardController.h"
@@ -48,8 +50,14 @@
 #include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/PlayerModel.h"
 #include "tests/app/SheetSceneFixture.h"
+#include "tests/support/StandardSheet.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,18 +107,32 @@ struct FreeSheet : SceneApp {
   }
   // Writes `number` by presses: open the rail, drag the number to the middle, tap it until the rail closes.
   void Write(int street, int house, int number) {
+    Write(street, house, brelvin::HouseNumber(number, false, false));
+  }
+  // The same for any entry of the rail (a bis copy, say); `pool` also ticks the house's pool on the rail.
+  void Write(int street, int house, brelvin::HouseNumber entry, bool pool = false) {
+    const int number = entry.Number;
     ASSERT_NE(Open(street, house), nullptr) << street << "-" << house;
     const auto& items = Rail()->Items();
-    const auto found = std::find(items.begin(), items.end(), brelvin::HouseNumber(number, false, false));
+    const auto found = std::find(items.begin(), items.end(), entry);
     ASSERT_NE(found, items.end()) << number << " at " << street << "-" << house;
     const int target = static_cast<int>(found - items.begin());
     if (target != Rail()->SelectedIndex()) DragStrip(target - Rail()->SelectedIndex());
+    if (pool) {
+      brelvin::SelectorController* pools = Rail()->PoolSelector.Get();
+      ASSERT_NE(pools, nullptr);
+      ASSERT_TRUE(pools->GetObject().ActiveInHierarchy()) << "a pool spot at " << street << "-" << house;
+      app.Click(pools->Options[1]->GetObject().Path());
+      app.Advance(0.15);
+      ASSERT_TRUE(House(street, house).IsPoolValid()) << street << "-" << house;
+    }
     for (int taps = 0; taps < 2 && Rail(); ++taps) {
       app.Click(StripPath());
       app.Advance(0.15);
     }
     app.Advance(0.3);
     ASSERT_EQ(House(street, house).StreetNumber(), number);
+    ASSERT_EQ(House(street, house).IsBis(), entry.IsBis);
     ASSERT_EQ(Rail(), nullptr);
   }
   bool Locked() { return brelvin::PointerLocker::Instance(app.Context()).IsLocked(); }
@@ -342,6 +364,140 @@ TEST(FreeSheetScene, APlansPointsOpenItsListOfPointsButNotWhileTheScoreBoardIsOp
   EXPECT_EQ(list->Model(), static_cast<brelvin::IValueSelectorModel*>(card->Model()->Score.Get()))
       << "the list edits the points of the plan pressed";
   EXPECT_EQ(list->Scroller()->PageCount(), 20) << "0 to 19 points";
+}
+
+// The points a player picks for a plan stand against the computation the pick itself sets going, come back
+// after a restart, and a pick of 0 hands the plan back to the streets.
+TEST(FreeSheetScene, APlansPointsChosenByHandStandAndComeBackAfterARestart) {
+  TempDir dir;
+  // Opens the stack side by side, presses the first plan's points and drags its list to `points`.
+  auto choose = [](FreeSheet& s, int points) {
+    auto cards = s.scene.Map->GetComponentsInChildren<brelvin::PlanCardController>(false);
+    ASSERT_GE(cards.size(), 2u);
+    s.app.Click(cards.back()->GetObject().Path());
+    s.app.Advance(1.5);
+    s.app.Click(cards.front()->GetObject().Path() + "/Points");
+    s.app.Advance(0.4);
+    auto* list = PanelOf<brelvin::ListSelectorController>(s.scene);
+    ASSERT_NE(list, nullptr);
+    float width = 0;
+    for (const auto& child : list->ScrollContent->Children())
+      if (child->ActiveSelf() && !child->IsDestroying()) width = child->Rect().WorldRect().width;
+    ASSERT_GT(width, 0);
+    const int steps = points - list->SelectedIndex();
+    s.app.Drag(list->GetObject().Path() + "/Viewport", {-width * static_cast<float>(steps), 0},
+               std::max(1, std::abs(steps) * 14));
+    s.app.Advance(1.0);
+    s.app.PressAt({2, 2});
+    s.app.Advance(0.4);
+  };
+  auto firstPlan = [](FreeSheet& s) -> brelvin::PlanCardModel& { return *s.scene.Player->Plans->Cards[0]; };
+
+  {
+    FreeSheet s(Screen(1280, 720, "en", dir.Path()));
+    brelvin::PlanCardModel& plan = firstPlan(s);
+    ASSERT_EQ(plan.ScoreStatus(), brelvin::PlanScoreStatus::None) << "an empty sheet completes no plan";
+    choose(s, 7);
+    EXPECT_EQ(plan.Score->Score(), 7) << "the recomputation that the pick sets going keeps it";
+    s.scene.Player->ComputeAllScores();
+    s.app.Advance(0.5);
+    EXPECT_EQ(plan.Score->Score(), 7);
+    EXPECT_EQ(s.scene.Player->Plans->Score->Score(), 7) << "the plans' total counts it";
+    s.app.Quit();
+  }
+  FreeSheet s(Screen(1280, 720, "en", dir.Path()));
+  brelvin::PlanCardModel& plan = firstPlan(s);
+  s.scene.Player->ComputeAllScores();
+  EXPECT_EQ(plan.Score->Score(), 7) << "the player's points come back with the plan";
+  EXPECT_TRUE(plan.Score->IsChosenByHand());
+  choose(s, 0);
+  EXPECT_FALSE(plan.Score->IsChosenByHand()) << "0 hands the plan back to the streets";
+  EXPECT_EQ(plan.Score->Score(), 0);
+  EXPECT_EQ(s.scene.Player->Plans->Score->Score(), 0);
+}
+
+template <typename T>
+T& Model(FreeSheet& s, const std::string& path) {
+  return *s.scene.Player->GetObject().Find(path)->GetComponent<T>();
+}
+
+// A newcomer's whole evening: the scoring tests' finished standard sheet (111 in all, worked out there by
+// hand) written by presses only, the board opened by its square and read, in both languages.
+TEST(FreeSheetScene, AStandardSheetFilledByPressesReadsOffTheBoardOpenedByItsSquare) {
+  for (const char* language : {"en", "fr"}) {
+    SCOPED_TRACE(language);
+    FreeSheet s(Screen(1280, 720, language));
+    namespace sheet = testing_support::standard_sheet;
+    sheet::DealPlans(*s.scene.Player);
+
+    // Numbers (a bis copy, pools), then the fences that close the estates.
+    const std::set<std::pair<int, int>> pools(sheet::Pools().begin(), sheet::Pools().end());
+    for (int street = 0; street < 3; ++street)
+      for (int house = 0; house < static_cast<int>(sheet::Numbers()[street].size()); ++house) {
+        const bool bis = std::pair{street, house} == sheet::kBis;
+        s.Write(street, house, brelvin::HouseNumber(sheet::Numbers()[street][house], bis, false),
+                pools.count({street, house}) == 1);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+    for (auto [street, house] : sheet::FencesAfter()) {
+      s.app.Click(FencePath(street, house));
+      s.app.Advance(0.4);
+      auto* selector = PanelOf<brelvin::SelectorController>(s.scene);
+      ASSERT_NE(selector, nullptr) << "the fence after " << street << "-" << house;
+      s.app.Click(selector->Options[1]->GetObject().Path());
+      s.app.Advance(0.1);
+      ASSERT_TRUE(s.House(street, house).Fence()->IsSet()) << street << "-" << house;
+    }
+    s.app.Advance(1);
+
+    // Each press on plus adds one tick to the track pressed.
+    auto plus = [&](const std::string& path, int times) {
+      s.app.PressAt({2, 2});
+      s.app.Advance(0.4);
+      s.app.Click(path);
+      s.app.Advance(0.4);
+      auto* panel = PanelOf<brelvin::AddOrRemoveEditionPanelController>(s.scene);
+      ASSERT_NE(panel, nullptr) << path;
+      for (int i = 0; i < times; ++i) s.app.Click(panel->GetObject().Path() + "/Add");
+      s.app.Advance(0.2);
+    };
+    for (auto [size, times] : sheet::AgentTicks())
+      for (auto* view : s.scene.Map->GetComponentsInChildren<brelvin::RealEstateTypeContoller>(false))
+        if (view->Model()->Size == size) plus(view->GetObject().Path(), times);
+    const std::vector<int>& parks = sheet::Parks();
+    for (auto* view : s.scene.Map->GetComponentsInChildren<brelvin::LandscaperController>(false))
+      for (std::size_t row = 0; row < parks.size(); ++row)
+        if (view->Model() == &Model<brelvin::LandscaperModel>(s, "Parks/Parks " + std::to_string(row)))
+          plus(view->GetObject().Path(), parks[row]);
+    brelvin::TempAgencyBoardController* agency = s.scene.Flow->TempAgencyBoard.Get();
+    brelvin::RefusalBoardController* refusals = s.scene.Flow->RefusalBoard.Get();
+    ASSERT_NE(agency, nullptr);
+    ASSERT_NE(refusals, nullptr);
+    plus(BoxView(agency->GetObject(), agency->Model()->Checks)->GetObject().Path(), sheet::kTemps);
+    plus(BoxView(refusals->GetObject(), refusals->Model()->RefusalChecks)->GetObject().Path(),
+         sheet::kRefusals);
+    s.app.PressAt({2, 2});
+    s.app.Advance(0.4);
+    s.app.Click(BoxView(agency->GetObject(), agency->Model()->ScoreChecks->ScoreChecks)->GetObject().Path());
+    s.app.Advance(0.4);
+    auto* scoreBoxes = PanelOf<brelvin::SelectorController>(s.scene);
+    ASSERT_NE(scoreBoxes, nullptr);
+    s.app.Click(scoreBoxes->Options[sheet::kKeptScoreBox]->GetObject().Path());
+    s.app.PressAt({2, 2});
+    s.app.Advance(1);
+
+    const std::string board = "Canvas/SafeArea/ScoreBoard";
+    s.app.Click(board + "/OpenButton");
+    s.app.Advance(1);
+    ASSERT_TRUE(s.app.Find(board).GetComponent<brelvin::GlobalScoreBoardController>()->IsOpen());
+    auto text = [&](const std::string& path) {
+      return s.app.Find(board + "/Boards/Content/" + path + "/Score").GetComponent<engine::Text>()->GetText();
+    };
+    for (const auto& [row, expected] : sheet::BoardRows())
+      EXPECT_EQ(text("ScoreRows/" + row), expected) << row;
+    EXPECT_EQ(text("Row Total Area/Row Total"), sheet::kTotal);
+    EXPECT_EQ(s.scene.Player->TempAgency->ScoreChecks->SelectedIndex(), sheet::kKeptScoreBox);
+  }
 }
 
 TEST(FreeSheetScene, TheVariantMarksOfTheZombieIceCreamAndHalloweenMapsAnswerTheirPresses) {

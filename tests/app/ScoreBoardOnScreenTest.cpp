@@ -9,18 +9,26 @@
 #include "game/scoring/PlansModel.h"
 #include "game/scoring/RealEstateTypeModel.h"
 #include "game/scoring/RefusalModel.h"
+#include "game/scoring/ScoreModelBase.h"
 #include "game/scoring/TempAgencyModel.h"
 #include "game/scoring/TempAgencyScoreChecksModel.h"
 #include "game/sheet/FenceModel.h"
+#include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
+#include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/PlayerModel.h"
 #include "tests/app/SheetSceneFixture.h"
+#include "tests/support/StandardSheet.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,43 +40,9 @@ using sheet_scene_test::Screen;
 
 constexpr const char* kBoard = "Canvas/SafeArea/ScoreBoard";
 
-brelvin::LocationModel& House(SceneApp& s, int row, int index) {
-  return *s.scene.Player->Locations->Rows[static_cast<std::size_t>(row)]->GetLocation(index);
-}
-void Fill(SceneApp& s, int row, std::initializer_list<int> numbers, std::initializer_list<int> fencesAfter) {
-  int i = 0;
-  for (int n : numbers) House(s, row, i++).SetStreetNumber(n);
-  for (int f : fencesAfter) House(s, row, f).Fence()->SetIsSet(true);
-}
 template <typename T>
 T& Model(SceneApp& s, const std::string& path) {
   return *s.scene.Player->GetObject().Find(path)->GetComponent<T>();
-}
-
-// The standard sheet of the scoring tests' finished-sheet case (worked out there by hand: 111 in all).
-void PlayStandardSheet(SceneApp& s) {
-  Fill(s, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {2, 5});
-  House(s, 0, 2).SetIsPoolValid(true);
-  House(s, 0, 6).SetIsPoolValid(true);
-  Fill(s, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {0, 5});
-  House(s, 1, 3).SetIsPoolValid(true);
-  Fill(s, 2, {0, 1, 2, 3, 4, 5, 6, 7, 7, 8, 9, 10}, {1, 5, 8});
-  House(s, 2, 8).SetIsBis(true);
-  House(s, 2, 10).SetIsPoolValid(true);
-  auto& cards = s.scene.Player->Plans->Cards;
-  cards[0]->Apply(brelvin::PlanCardValue(8, 4, {3, 3, 3}));
-  cards[1]->Apply(brelvin::PlanCardValue(13, 7, {1, 4, 5}));
-  cards[2]->Apply(brelvin::PlanCardValue(6, 3, {2, 5}));
-  for (auto [size, times] : {std::pair{3, 2}, std::pair{4, 6}, std::pair{5, 1}})
-    for (int i = 0; i < times; ++i)
-      Model<brelvin::RealEstateTypeModel>(s, "RealEstate/RealEstate " + std::to_string(size)).Add();
-  for (auto [row, times] : {std::pair{0, 2}, std::pair{1, 4}, std::pair{2, 1}})
-    for (int i = 0; i < times; ++i)
-      Model<brelvin::LandscaperModel>(s, "Parks/Parks " + std::to_string(row)).Add();
-  for (int i = 0; i < 5; ++i) s.scene.Player->TempAgency->Add();
-  s.scene.Player->TempAgency->ScoreChecks->SetSelectedIndex(1);
-  s.scene.Player->Refusal->Add();
-  s.scene.Player->Refusal->Add();
 }
 
 std::string RowText(SceneApp& s, const std::string& row) {
@@ -82,23 +56,19 @@ TEST(ScoreBoardOnScreen, AFinishedStandardSheetReadsOffTheBoardOpenedByItsSquare
     SCOPED_TRACE(language);
     SceneApp s(Screen(1280, 720, language));
     s.app.Advance(1);
-    PlayStandardSheet(s);
+    testing_support::standard_sheet::Play(*s.scene.Player);
     s.app.Advance(1);
     s.app.Click(std::string(kBoard) + "/OpenButton");
     s.app.Advance(1);
     auto* board = s.app.Find(kBoard).GetComponent<brelvin::GlobalScoreBoardController>();
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(board->IsOpen());
-    const std::vector<std::pair<std::string, std::string>> rows = {
-        {"Row Plans", "27"},     {"Row Estates 1", "1"},  {"Row Estates 2", "2"}, {"Row Estates 3", "20"},
-        {"Row Estates 4", "16"}, {"Row Estates 5", "12"}, {"Row Estates 6", "0"}, {"Row Parks", "20"},
-        {"Row Pools", "13"},     {"Row TempAgency", "4"}, {"Row Bis", "-1"},      {"Row Refusals", "-3"},
-        {"Row Roundabouts", "0"}};
+    const auto& rows = testing_support::standard_sheet::BoardRows();
     for (const auto& [row, text] : rows) EXPECT_EQ(RowText(s, row), text) << row;
     EXPECT_EQ(s.app.Find(std::string(kBoard) + "/Boards/Content/Row Total Area/Row Total/Score")
                   .GetComponent<engine::Text>()
                   ->GetText(),
-              "111");
+              testing_support::standard_sheet::kTotal);
     // The open board covers the screen's width, over everything else.
     const engine::Rect open = s.app.Find(kBoard).Rect().WorldRect();
     EXPECT_GT(open.width, 1280 * 0.9f);
@@ -110,6 +80,87 @@ TEST(ScoreBoardOnScreen, AFinishedStandardSheetReadsOffTheBoardOpenedByItsSquare
     s.app.Advance(1);
     EXPECT_EQ(board->Rect().Size(), (engine::Vec2{brelvin::GlobalScoreBoardController::ClosedSize,
                                                   brelvin::GlobalScoreBoardController::ClosedSize}));
+  }
+}
+
+// A string table as the files hold it, read apart from the app's own reader.
+std::map<std::string, std::string> StringTable(const std::string& language) {
+  std::ifstream in(std::string(BRELVIN_SOURCE_DIR) + "/assets/Localization/strings." + language + ".json");
+  const auto table = nlohmann::json::parse(in);
+  std::map<std::string, std::string> out;
+  for (const auto& item : table.at("items")) out[item.at("key")] = item.at("value");
+  return out;
+}
+
+std::string TextAt(SceneApp& s, const std::string& path) {
+  const auto* text = s.app.Find(path).GetComponent<engine::Text>();
+  return text ? text->GetText() : std::string();
+}
+
+// A newcomer's read of the open board on each map, in each language: every row the map scores shows its
+// label from the language's table and its number, no other row shows, and the shown numbers add up to the
+// total the board prints, which is the sheet's.
+TEST(ScoreBoardOnScreen, OnEveryMapTheOpenBoardShowsEachTrackOfThatMapAndTheTotalInBothLanguages) {
+  const nlohmann::json board = [] {
+    std::ifstream in(std::string(BRELVIN_SOURCE_DIR) + "/assets/layout/scoreboard.json");
+    return nlohmann::json::parse(in);
+  }();
+  // The rows of the variant tracks, each on its map only; the others are on every map.
+  const std::map<brelvin::MapType, std::set<std::string>> variantRows = {
+      {brelvin::MapType::Standard, {}},
+      {brelvin::MapType::EasterEggHunt, {"Row Eggs"}},
+      {brelvin::MapType::Doomsday, {"Row Bunkers"}},
+      {brelvin::MapType::Zombie, {}},
+      {brelvin::MapType::IceCreamTruck, {"Row IceCream 1", "Row IceCream 2", "Row IceCream 3"}},
+      {brelvin::MapType::Halloween, {"Row Treats"}},
+      {brelvin::MapType::Winter, {"Row Garland 1", "Row Garland 2", "Row Garland 3"}}};
+  std::set<std::string> allVariantRows;
+  for (const auto& [map, rows] : variantRows) allVariantRows.insert(rows.begin(), rows.end());
+  const std::string rowsPath = std::string(kBoard) + "/Boards/Content/ScoreRows/";
+  const std::string totalPath = std::string(kBoard) + "/Boards/Content/Row Total Area/Row Total";
+
+  for (const char* language : {"en", "fr"}) {
+    const auto strings = StringTable(language);
+    for (const auto& [map, mapRows] : variantRows) {
+      SCOPED_TRACE(std::string(language) + " on " + std::string(brelvin::ToString(map)));
+      SceneApp s(Screen(1280, 720, language));
+      auto& maps = s.scene.Configuration->MapConfigurations;
+      for (std::size_t i = 0; i < maps.size(); ++i)
+        if (maps[i] && maps[i]->Type() == map) s.scene.Configuration->SetSelectedIndex(static_cast<int>(i));
+      ASSERT_EQ(s.scene.Configuration->SelectedMap()->Type(), map);
+      s.app.Advance(1);
+      testing_support::standard_sheet::Play(*s.scene.Player);
+      s.app.Advance(1);
+      s.app.Click(std::string(kBoard) + "/OpenButton");
+      s.app.Advance(1);
+      ASSERT_TRUE(s.app.Find(kBoard).GetComponent<brelvin::GlobalScoreBoardController>()->IsOpen());
+
+      std::int64_t added = 0;
+      std::size_t shown = 0;
+      for (const auto& row : board.at("rows").at("scores")) {
+        const std::string name = row.at("object");
+        const engine::Object& object = s.app.Find(rowsPath + name);
+        const bool expected = allVariantRows.count(name) == 0 || mapRows.count(name) == 1;
+        ASSERT_EQ(object.ActiveInHierarchy(), expected) << name;
+        if (!expected) continue;
+        ++shown;
+        const std::string key = row.at("key");
+        ASSERT_TRUE(strings.count(key)) << key;
+        EXPECT_EQ(TextAt(s, rowsPath + name + "/Label"), strings.at(key)) << name;
+        const auto& score = Model<brelvin::ScoreModelBase>(s, row.at("score"));
+        const std::string number = TextAt(s, rowsPath + name + "/Score");
+        EXPECT_EQ(number, std::to_string(score.Score())) << name;
+        added += std::stoll(number);
+      }
+      EXPECT_EQ(shown, 13 + mapRows.size());
+      EXPECT_EQ(TextAt(s, totalPath + "/Label"), strings.at(board.at("total").at("key")));
+      const std::string total = TextAt(s, totalPath + "/Score");
+      EXPECT_EQ(total, std::to_string(added)) << "the shown tracks add up to the total";
+      EXPECT_EQ(total, std::to_string(Model<brelvin::ScoreModelBase>(s, "Total").Score()));
+      if (map == brelvin::MapType::Standard) {
+        EXPECT_EQ(total, testing_support::standard_sheet::kTotal);
+      }
+    }
   }
 }
 

@@ -118,7 +118,9 @@ ProgramOutcome RunProgram(const ProgramRun& run) {
     const pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid) break;
     if (!signalled &&
-        std::chrono::steady_clock::now() - started > std::chrono::milliseconds(run.signalAfterMs)) {
+        std::chrono::steady_clock::now() - started > std::chrono::milliseconds(run.signalAfterMs) &&
+        (run.signalOnceOutputHolds.empty() ||
+         (ReadFile(outFile) + ReadFile(errFile)).find(run.signalOnceOutputHolds) != std::string::npos)) {
       kill(pid, run.signal);
       signalled = true;
     }

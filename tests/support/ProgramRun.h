@@ -30,6 +30,8 @@ struct ProgramRun {
   // Sends `signal` once the child has run this long (0: never).
   int signalAfterMs = 0;
   int signal = 0;
+  // When given, the signal also waits until the child has printed this text (on either stream).
+  std::string signalOnceOutputHolds;
   std::chrono::seconds timeout{120};
 };
 

@@ -27,12 +27,11 @@
 #include "game/sheet/PlayerModel.h"
 #include "tests/game/views/ViewsFixture.h"
 #include "tests/support/HeadlessApp.h"
-#include "tests/support/TestRecords.h"
+#include "tests/support/PlayerSheet.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,7 +67,7 @@ class TestGameStep : public brelvin::ISelectionGameStep {
 // selectable item, its fence view and its estate-part view, as the sheet lays them out), the panels' parent,
 // both selection frames and a background that ends the selection. The top street sits in the upper part of
 // the screen, where panels open mirrored below their element.
-class FlowTest : public ::testing::Test {
+class FlowTest : public ::testing::Test, public testing_support::PlayerSheet {
  protected:
   static constexpr float kHouseWidth = 80;
   static constexpr float kHouseHeight = 100;
@@ -84,9 +83,7 @@ class FlowTest : public ::testing::Test {
   FlowTest() : app(Screen()) {
     brelvin::RailPrefabs::Register(app.Context().Resources());
     auto& scene = app.Scene();
-    testing_support::RegisterTestRecords(scene.Context());
-    engine::Object& models = scene.CreateObject("Models");
-    player = &brelvin::BuildPlayerSheet(models, sheet_test::Layout());
+    BuildSheet(scene, "Models");
     canvas = &scene.CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<brelvin::PointerUpGlobalHandler>();
@@ -108,21 +105,6 @@ class FlowTest : public ::testing::Test {
   bool Locked() { return brelvin::PointerLocker::Instance(app.Context()).IsLocked(); }
 
   // --- the sheet
-  brelvin::LocationRowModel& Street(int row) const {
-    return *player->Locations->Rows[static_cast<std::size_t>(row)];
-  }
-  brelvin::LocationModel& House(int row, int index) const { return *Street(row).GetLocation(index); }
-  brelvin::GameConfigurationModel& Configuration() const {
-    return *player->GetObject()
-                .Find(sheet_test::Layout().ConfigurationObjectName)
-                ->GetComponent<brelvin::GameConfigurationModel>();
-  }
-  void SelectMap(brelvin::MapType type) const {
-    auto& configuration = Configuration();
-    for (std::size_t i = 0; i < configuration.MapConfigurations.size(); ++i)
-      if (configuration.MapConfigurations[i]->Type() == type)
-        configuration.SetSelectedIndex(static_cast<int>(i));
-  }
   // Every house may take a number, as on a fresh free sheet.
   void AllowAll() const {
     for (int r = 0; r < 3; ++r)
@@ -130,32 +112,6 @@ class FlowTest : public ::testing::Test {
         house->SetIsAllowed(true);
         house->SetCanSelect(true);
       }
-  }
-  // A street as the player reads it: numbers, "." empty, "b" after a bis copy, "p" after a penalty-free one,
-  // "R" a roundabout, "|" after a house whose right fence is drawn.
-  void WriteStreet(int row, const std::string& text) const {
-    std::istringstream in(text);
-    std::string token;
-    int i = 0;
-    while (in >> token) {
-      brelvin::LocationModel& house = House(row, i++);
-      if (token.back() == '|') {
-        house.Fence()->SetIsSet(true);
-        token.pop_back();
-      }
-      if (token == "." || token.empty()) continue;
-      if (token == "R") {
-        house.SetIsRoundabout(true);
-        continue;
-      }
-      const bool penaltyFree = token.back() == 'p';
-      if (penaltyFree) token.pop_back();
-      const bool bis = token.back() == 'b';
-      if (bis) token.pop_back();
-      house.SetStreetNumber(std::stoi(token));
-      house.SetIsBis(bis || penaltyFree);
-      house.SetBisPenaltyFree(penaltyFree);
-    }
   }
 
   // --- the views
@@ -222,7 +178,6 @@ class FlowTest : public ::testing::Test {
   }
 
   testing_support::HeadlessApp app;
-  brelvin::PlayerModel* player = nullptr;
   engine::Object* canvas = nullptr;
   engine::Object* sheet = nullptr;
   TestGameStep step;

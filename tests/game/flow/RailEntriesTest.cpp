@@ -46,40 +46,7 @@ void PrintTo(const EntriesCase& c, std::ostream* os) {
 
 class RailEntriesTest : public sheet_test::SheetTest, public ::testing::WithParamInterface<EntriesCase> {
  protected:
-  int Write(const std::string& text) {
-    std::istringstream in(text);
-    std::string token;
-    int i = 0, target = -1;
-    while (in >> token) {
-      brelvin::LocationModel& house = House(0, i);
-      if (token.front() == '[') {
-        target = i;
-        token = token.substr(1, token.size() - 2);
-      }
-      ++i;
-      if (!token.empty() && token.back() == '|') {
-        house.Fence()->SetIsSet(true);
-        token.pop_back();
-      }
-      if (token == "." || token.empty()) continue;
-      if (token == "R") {
-        house.SetIsRoundabout(true);
-        continue;
-      }
-      if (token == "Z") {
-        house.SetIsInfested(true);
-        continue;
-      }
-      const bool free = token.back() == 'p';
-      if (free) token.pop_back();
-      const bool bis = token.back() == 'b';
-      if (bis) token.pop_back();
-      house.SetStreetNumber(std::stoi(token));
-      house.SetIsBis(bis || free);
-      house.SetBisPenaltyFree(free);
-    }
-    return target;
-  }
+  int Write(const std::string& text) { return WriteStreet(0, text); }
   static std::string Read(const std::vector<HouseNumber>& items) {
     std::string out;
     for (const HouseNumber& h : items) {

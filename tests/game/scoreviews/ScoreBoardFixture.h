@@ -16,7 +16,7 @@
 #include "game/sheet/SheetLayoutFile.h"
 #include "tests/game/sheet/SheetFixture.h"
 #include "tests/support/HeadlessApp.h"
-#include "tests/support/TestRecords.h"
+#include "tests/support/PlayerSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ inline const brelvin::ScoreBoardLayout& BoardLayout() {
 
 // A headless app whose canvas holds an area of the given size, the player's whole sheet of models, the
 // string tables of one language, and the score board built into the area from the app's layout data.
-class ScoreBoardScene {
+class ScoreBoardScene : public testing_support::PlayerSheet {
  public:
   explicit ScoreBoardScene(engine::Vec2 area = {800, 450}, std::string language = "en",
                            engine::ScreenSize screen = {1000, 1000},
@@ -48,9 +48,7 @@ class ScoreBoardScene {
     manager.SetLanguage(std::move(language));
     localization = &manager;
 
-    testing_support::RegisterTestRecords(app->Context());
-    engine::Object& models = app->Scene().CreateObject("Game");
-    player = &brelvin::BuildPlayerSheet(models, sheet_test::Layout());
+    BuildSheet(app->Scene(), "Game");
 
     engine::Object& canvas = app->Scene().CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
@@ -65,27 +63,6 @@ class ScoreBoardScene {
   ~ScoreBoardScene() { brelvin::LocalizationManager::ResetInstance(); }
 
   brelvin::GlobalScoreBoardController& Board() const { return *views.Board; }
-  brelvin::GameConfigurationModel& Configuration() const {
-    return *player->GetObject()
-                .Find(sheet_test::Layout().ConfigurationObjectName)
-                ->GetComponent<brelvin::GameConfigurationModel>();
-  }
-  void SelectMap(brelvin::MapType type) const {
-    auto& configuration = Configuration();
-    for (std::size_t i = 0; i < configuration.MapConfigurations.size(); ++i)
-      if (configuration.MapConfigurations[i]->Type() == type) {
-        configuration.SetSelectedIndex(static_cast<int>(i));
-        return;
-      }
-    throw std::logic_error("no map of that type");
-  }
-  template <typename T>
-  T& Model(const std::string& path) const {
-    engine::Object* object = player->GetObject().Find(path);
-    T* model = object ? object->GetComponent<T>() : nullptr;
-    if (!model) throw std::logic_error("no such model on '" + path + "'");
-    return *model;
-  }
 
   // Paths of the board's parts, for presses.
   std::string BoardPath() const { return "Canvas/Area/" + BoardLayout().BoardObject; }
@@ -124,7 +101,6 @@ class ScoreBoardScene {
 
   std::unique_ptr<testing_support::HeadlessApp> app;
   brelvin::LocalizationManager* localization = nullptr;
-  brelvin::PlayerModel* player = nullptr;
   engine::Object* area = nullptr;
   brelvin::ScoreBoardViews views;
 };

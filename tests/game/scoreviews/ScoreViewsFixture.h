@@ -18,7 +18,7 @@
 #include "game/sheet/SheetLayoutFile.h"
 #include "tests/game/sheet/SheetFixture.h"
 #include "tests/support/HeadlessApp.h"
-#include "tests/support/TestRecords.h"
+#include "tests/support/PlayerSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -30,42 +30,19 @@ namespace scoreviews_test {
 
 // The player's whole sheet of models in a headless app, the score views' templates, and a canvas of
 // 1000 x 600 to hang views on.
-class ScoreViewsTest : public ::testing::Test {
+class ScoreViewsTest : public ::testing::Test, public testing_support::PlayerSheet {
  protected:
   void SetUp() override {
     testing_support::HeadlessApp::Options options;
     options.screen = {1000, 600};
     app = std::make_unique<testing_support::HeadlessApp>(options);
     brelvin::ScoreViewPrefabs::Register(app->Context().Resources());
-    testing_support::RegisterTestRecords(app->Context());
-    engine::Object& models = app->Scene().CreateObject("Game");
-    player = &brelvin::BuildPlayerSheet(models, sheet_test::Layout());
+    BuildSheet(app->Scene(), "Game");
     canvas = &app->Scene().CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
     app->Frame();
   }
 
-  brelvin::GameConfigurationModel& Configuration() const {
-    return *player->GetObject()
-                .Find(sheet_test::Layout().ConfigurationObjectName)
-                ->GetComponent<brelvin::GameConfigurationModel>();
-  }
-  void SelectMap(brelvin::MapType type) const {
-    auto& configuration = Configuration();
-    for (std::size_t i = 0; i < configuration.MapConfigurations.size(); ++i)
-      if (configuration.MapConfigurations[i]->Type() == type) {
-        configuration.SetSelectedIndex(static_cast<int>(i));
-        return;
-      }
-    throw std::logic_error("no map of that type");
-  }
-  template <typename T>
-  T& Model(const std::string& path) const {
-    engine::Object* object = player->GetObject().Find(path);
-    T* model = object ? object->GetComponent<T>() : nullptr;
-    if (!model) throw std::logic_error("no such model on '" + path + "'");
-    return *model;
-  }
   // An object below the canvas with a press-catching picture.
   engine::Object& Pressable(const std::string& name, engine::Vec2 size, engine::Object* parent = nullptr) {
     engine::Object& o = (parent ? *parent : *canvas).AddChild(name);
@@ -84,7 +61,6 @@ class ScoreViewsTest : public ::testing::Test {
   static bool Drawn(const engine::Object* o) { return o && o->ActiveInHierarchy(); }
 
   std::unique_ptr<testing_support::HeadlessApp> app;
-  brelvin::PlayerModel* player = nullptr;
   engine::Object* canvas = nullptr;
 };
 

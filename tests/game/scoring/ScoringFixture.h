@@ -26,28 +26,11 @@ class ScoringTest : public sheet_test::SheetTest {
     if (!object) throw std::logic_error("no object '" + path + "' below the player");
     return *object;
   }
-  template <typename T>
-  T& Model(const std::string& path) const {
-    T* model = Track(path).GetComponent<T>();
-    if (!model) throw std::logic_error("no such model on '" + path + "'");
-    return *model;
-  }
   brelvin::SingleScoreModel& Score(const std::string& path) const {
     return Model<brelvin::SingleScoreModel>(path);
   }
   brelvin::CheckableModel& Box(const std::string& path) const { return Model<brelvin::CheckableModel>(path); }
   brelvin::SumScoreModel& Total() const { return Model<brelvin::SumScoreModel>("Total"); }
-
-  // Selects the first map of that type, as the set-up screen does.
-  void SelectMap(brelvin::MapType type) const {
-    auto& configuration = Configuration();
-    for (std::size_t i = 0; i < configuration.MapConfigurations.size(); ++i)
-      if (configuration.MapConfigurations[i]->Type() == type) {
-        configuration.SetSelectedIndex(static_cast<int>(i));
-        return;
-      }
-    throw std::logic_error("no map of that type");
-  }
 
   // What the turn end does: every score, then the sums' quiet period.
   void ScoreAll() const {

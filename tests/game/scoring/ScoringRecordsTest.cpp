@@ -82,10 +82,16 @@ TEST(ScoringRecords, EachRecordIsWrittenWithItsTypeAndMembersInFileOrder) {
   EXPECT_EQ(Written(card),
             R"({"_type":"PlanCardData, Brelvin","Id":"PlanCardModel-Plan 1","MaxPoints":8,"MinPoints":4,)"
             R"("PlanSizes":[3,6],"ScoreStatus":2,"IsApproved":true})");
+  // Points chosen by hand come last, and only when there are some.
+  brelvin::PlanCardData handScored = card;
+  handScored.HandScore = 12;
+  EXPECT_EQ(Written(handScored),
+            R"({"_type":"PlanCardData, Brelvin","Id":"PlanCardModel-Plan 1","MaxPoints":8,"MinPoints":4,)"
+            R"("PlanSizes":[3,6],"ScoreStatus":2,"IsApproved":true,"HandScore":12})");
 
   // Each record reads back into what was written.
   for (const brelvin::IData* record :
-       std::initializer_list<const brelvin::IData*>{&score, &parks, &cone, &treats, &card})
+       std::initializer_list<const brelvin::IData*>{&score, &parks, &cone, &treats, &card, &handScored})
     EXPECT_EQ(Written(*testing_support::TestRecords().Read(Json::parse(Written(*record)))), Written(*record));
 }
 
@@ -126,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{
             "plan without sizes",
             R"({"_type":"PlanCardData, Brelvin","Id":"a","MaxPoints":8,"MinPoints":4,"PlanSizes":[],"ScoreStatus":0,"IsApproved":false})"},
+        BadRecord{
+            "hand points not a whole number",
+            R"({"_type":"PlanCardData, Brelvin","Id":"a","MaxPoints":8,"MinPoints":4,"PlanSizes":[3],"ScoreStatus":0,"IsApproved":false,"HandScore":3.5})"},
         BadRecord{
             "plan of an empty estate",
             R"({"_type":"PlanCardData, Brelvin","Id":"a","MaxPoints":8,"MinPoints":4,"PlanSizes":[0],"ScoreStatus":0,"IsApproved":false})"}),
@@ -190,31 +199,49 @@ TEST_F(ScoringPersistence, ACompletedPlanKeepsItsPointsAfterARestart) {
   EXPECT_EQ(restored.Cards[0]->ScoreStatus(), PlanScoreStatus::Max);
 }
 
-// The plan list panel writes a plan's points by hand; a restart gives them back, and the plans' total
-// with them, while a scored plan still takes its points from its status; no recount takes them back.
-TEST_F(ScoringPersistence, PointsChosenByHandForAPlanComeBackAfterARestart) {
+TEST_F(ScoringPersistence, PointsChosenByHandStandAndOnlyTheirPlanSavesThem) {
   auto& plans = *player->Plans;
   plans.Cards[0]->Apply(brelvin::PlanCardValue(8, 4, {3, 6}));
+  plans.Cards[1]->Apply(brelvin::PlanCardValue(6, 3, {2, 5}));
   Fill(0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {2, 5});
   Fill(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {5});
+  player->SaveAll();
+  const std::string before = SaveText();
+  ASSERT_EQ(before.find("HandScore"), std::string::npos) << "a sheet without hand points writes what it did";
+
+  // The first plan is met by the streets but scored by hand; the second is not met and scored by hand.
+  plans.Cards[0]->Score->SetValue(5);
+  plans.Cards[1]->Score->SetValue(11);
   plans.ComputeScore();
-  ASSERT_EQ(plans.Cards[0]->ScoreStatus(), PlanScoreStatus::Max);
-  plans.Cards[2]->Score->SetScore(5);  // as the list panel writes it
-  plans.Score->SetScore(13);
+  EXPECT_EQ(plans.Cards[0]->Score->Score(), 5);
+  EXPECT_EQ(plans.Cards[0]->ScoreStatus(), PlanScoreStatus::None) << "a hand-scored plan is not examined";
+  EXPECT_EQ(plans.Cards[1]->Score->Score(), 11);
+  EXPECT_EQ(plans.Score->Score(), 16);
   player->SaveAll();
 
   auto& second = Restarted();
   auto& restored = *second.Plans;
-  EXPECT_EQ(restored.Cards[0]->Score->Score(), 8);
-  EXPECT_EQ(restored.Cards[1]->Score->Score(), 0);
-  EXPECT_EQ(restored.Cards[2]->ScoreStatus(), PlanScoreStatus::None);
-  EXPECT_EQ(restored.Cards[2]->Score->Score(), 5);
-  EXPECT_EQ(restored.Score->Score(), 13);
-  // A recount of the streets, which do not complete that plan, leaves the chosen points alone.
   second.ComputeAllScores();
-  EXPECT_EQ(restored.Cards[2]->ScoreStatus(), PlanScoreStatus::None);
-  EXPECT_EQ(restored.Cards[2]->Score->Score(), 5);
-  EXPECT_EQ(restored.Score->Score(), 13);
+  EXPECT_EQ(restored.Cards[0]->Score->Score(), 5);
+  EXPECT_EQ(restored.Cards[1]->Score->Score(), 11);
+  EXPECT_TRUE(restored.Cards[1]->Score->IsChosenByHand());
+  // 0 hands a plan back: the streets complete the first; a completed plan's points come back after a 0.
+  restored.Cards[0]->Score->SetValue(0);
+  restored.ComputeScore();
+  EXPECT_EQ(restored.Cards[0]->ScoreStatus(), PlanScoreStatus::Max);
+  EXPECT_EQ(restored.Cards[0]->Score->Score(), 8);
+  restored.Cards[0]->Score->SetValue(0);
+  restored.ComputeScore();
+  EXPECT_EQ(restored.Cards[0]->Score->Score(), 8);
+  restored.Cards[1]->Score->SetValue(0);
+  restored.ComputeScore();
+  EXPECT_EQ(restored.Cards[1]->Score->Score(), 0);
+  EXPECT_EQ(restored.Score->Score(), 8);
+
+  // A new game forgets the hand points.
+  restored.Cards[1]->Score->SetValue(4);
+  second.ResetAllData();
+  EXPECT_FALSE(restored.Cards[1]->Score->IsChosenByHand());
 }
 
 TEST_F(ScoringPersistence, TheTracksComeBackAfterARestart) {

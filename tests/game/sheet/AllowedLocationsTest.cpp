@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <sstream>
 #include <string>
 
 namespace {
@@ -74,27 +73,7 @@ void PrintTo(const SheetCase& c, std::ostream* os) {
   *os << c.name << " [" << c.street << "]";
 }
 
-class LegalSheetsTest : public sheet_test::SheetTest, public ::testing::WithParamInterface<SheetCase> {
- protected:
-  void WriteStreet(int row, const std::string& text) {
-    std::istringstream in(text);
-    std::string token;
-    int i = 0;
-    while (in >> token) {
-      brelvin::LocationModel& house = House(row, i++);
-      if (token == ".") continue;
-      if (token == "R") {
-        house.SetIsRoundabout(true);
-      } else if (token == "Z") {
-        house.SetIsInfested(true);
-      } else {
-        const bool bis = token.back() == 'b';
-        house.SetStreetNumber(std::stoi(bis ? token.substr(0, token.size() - 1) : token));
-        house.SetIsBis(bis);
-      }
-    }
-  }
-};
+class LegalSheetsTest : public sheet_test::SheetTest, public ::testing::WithParamInterface<SheetCase> {};
 
 TEST_P(LegalSheetsTest, OffersOnlyTheEmptyHousesWhereTheNumbersFit) {
   const SheetCase& c = GetParam();

@@ -14,7 +14,7 @@
 #include "game/sheet/LocationsModel.h"
 #include "game/sheet/PlayerModel.h"
 #include "game/sheet/TruckModel.h"
-#include "tests/support/TestRecords.h"
+#include "tests/support/PlayerSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +26,8 @@
 
 namespace sheet_test {
 
-inline std::filesystem::path LayoutDir() {
-  return std::filesystem::path(engine::Resources::DefaultAssetsRoot()) / "layout";
-}
-
-// The layout is read once: every test builds its sheet from the same data the app uses.
-inline const brelvin::SheetLayout& Layout() {
-  static const brelvin::SheetLayout layout = brelvin::LoadSheetLayout(LayoutDir());
-  return layout;
-}
+using testing_support::Layout;
+using testing_support::LayoutDir;
 
 // Advances the game clock of `scheduler` in frames of `step` seconds and runs what fell due.
 inline void Advance(engine::async::Scheduler& scheduler, double seconds, double step = 0.01) {
@@ -60,12 +53,10 @@ struct Names {
 
 // A whole player sheet of models, built from the app's layout data, in a scene (and clock) of each test's
 // own.
-class SheetTest : public ::testing::Test {
+class SheetTest : public ::testing::Test, public testing_support::PlayerSheet {
  protected:
   void SetUp() override {
-    testing_support::RegisterTestRecords(scene.Context());
-    root = &scene.CreateObject("Root");
-    player = &brelvin::BuildPlayerSheet(*root, Layout());
+    root = &BuildSheet(scene, "Root");
     Settle();
   }
 
@@ -77,20 +68,10 @@ class SheetTest : public ::testing::Test {
   void Settle() const { Advance(1.0, 0.05); }
 
   brelvin::LocationsModel& Locations() const { return *player->Locations; }
-  brelvin::LocationRowModel& Street(int row) const {
-    return *player->Locations->Rows[static_cast<std::size_t>(row)];
-  }
-  brelvin::LocationModel& House(int row, int index) const { return *Street(row).GetLocation(index); }
   brelvin::FenceModel& Fence(int row, int index) const { return *House(row, index).Fence(); }
   brelvin::HousingEstatePartModel& Part(int row, int index) const {
     return *House(row, index).HousingEstatePart();
   }
-  brelvin::GameConfigurationModel& Configuration() const {
-    return *player->GetObject()
-                .Find(Layout().ConfigurationObjectName)
-                ->GetComponent<brelvin::GameConfigurationModel>();
-  }
-
   // Writes numbers into a street from its left end; -1 leaves a house empty.
   void Write(int row, std::initializer_list<int> numbers) const {
     int i = 0;
@@ -99,7 +80,6 @@ class SheetTest : public ::testing::Test {
 
   engine::Scene scene;
   engine::Object* root = nullptr;
-  brelvin::PlayerModel* player = nullptr;
 };
 
 }  // namespace sheet_test

@@ -15,7 +15,7 @@
 #include "game/sheet/PlayerModel.h"
 #include "tests/game/sheet/SheetFixture.h"
 #include "tests/support/HeadlessApp.h"
-#include "tests/support/TestRecords.h"
+#include "tests/support/PlayerSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -74,31 +74,12 @@ inline brelvin::HousingEstatePartController& BuildPartView(engine::Object& paren
 }
 
 // The app's whole sheet of models in a headless app, and a canvas object to hang views on.
-class ViewsTest : public ::testing::Test {
+class ViewsTest : public ::testing::Test, public testing_support::PlayerSheet {
  protected:
   void SetUp() override {
-    testing_support::RegisterTestRecords(app.Context());
-    engine::Object& root = app.Scene().CreateObject("Root");
-    player = &brelvin::BuildPlayerSheet(root, sheet_test::Layout());
+    BuildSheet(app.Scene(), "Root");
     sheet = &app.Scene().CreateObject("Sheet");
     app.Advance(1.0);
-  }
-
-  brelvin::LocationRowModel& Street(int row) const {
-    return *player->Locations->Rows[static_cast<std::size_t>(row)];
-  }
-  brelvin::LocationModel& House(int row, int index) const { return *Street(row).GetLocation(index); }
-  brelvin::GameConfigurationModel& Configuration() const {
-    return *player->GetObject()
-                .Find(sheet_test::Layout().ConfigurationObjectName)
-                ->GetComponent<brelvin::GameConfigurationModel>();
-  }
-  void SelectMap(brelvin::MapType type) const {
-    auto& configuration = Configuration();
-    for (std::size_t i = 0; i < configuration.MapConfigurations.size(); ++i)
-      if (configuration.MapConfigurations[i]->Type() == type)
-        configuration.SetSelectedIndex(static_cast<int>(i));
-    ASSERT_EQ(configuration.SelectedMap()->Type(), type);
   }
 
   static bool Shown(const engine::Object& view, const char* element) {
@@ -108,7 +89,6 @@ class ViewsTest : public ::testing::Test {
   }
 
   testing_support::HeadlessApp app;
-  brelvin::PlayerModel* player = nullptr;
   engine::Object* sheet = nullptr;
 };
 
