@@ -21,25 +21,6 @@ bool IsSvg(const std::string& file) {
   return ext == ".svg";
 }
 
-// Whether every pixel of `surface` is fully opaque (a surface without an alpha channel always is).
-bool Opaque(SDL_Surface* surface) {
-  if (!surface->format->Amask) return true;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  bool opaque = surface->format->BytesPerPixel == 4;
-  const Uint32 amask = surface->format->Amask;
-  for (int y = 0; opaque && y < surface->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
-    for (int x = 0; x < surface->w; ++x)
-      if ((row[x] & amask) != amask) {
-        opaque = false;
-        break;
-      }
-  }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return opaque;
-}
-
 // A large rect of fully opaque pixels of `surface` (ARGB8888, not wholly opaque): among the rects of rows
 // whose opaque run through the middle column overlap, the one of most pixels. Empty when it is small.
 void SolidRect(SDL_Surface* surface, SpriteCache::Entry& entry) {
@@ -234,7 +215,7 @@ SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int heigh
       surface = converted;
     }
   }
-  const bool opaque = Opaque(surface);
+  const bool opaque = SpriteDiskCache::Opaque(surface);
   Entry made{nullptr, surface->w, surface->h, _frame, opaque, ++_serials};
   if (!opaque) SolidRect(surface, made);
   SDL_Texture* texture = MakeTexture(surface);
