@@ -122,7 +122,10 @@ void ScreenLayoutController::ApplyPortrait(engine::Vec2 u) {
   PlaceCards({m, rowY, cardsWidth, rowHeight});
   PlaceRect(ScoreBoard.Get(),
             {u.x - m - boardSize, rowY + (rowHeight - boardSize) * 0.5f, boardSize, boardSize});
-  PlaceRect(ScoreBoardOpen.Get(), {m, rowY, mapWidth, mapY + mapHeight - rowY});
+  // Open, the board reaches a spacing past the block, so no edge of a card's picture shows beside it.
+  const float openBottom = std::max(m, rowY - s);
+  const float openTop = std::min(topY - s, mapY + mapHeight + s);
+  PlaceRect(ScoreBoardOpen.Get(), {m, openBottom, mapWidth, openTop - openBottom});
 }
 
 void ScreenLayoutController::PlaceCards(engine::Rect area) {

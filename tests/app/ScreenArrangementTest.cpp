@@ -282,4 +282,42 @@ TEST(ScreenArrangement, InLandscapeTheMapStandsAgainstTheCardsAndTheBlockIsCentr
   }
 }
 
+// The board keeps to its places when the window turns or is resized, closed and open alike, and is never
+// left where the last layout had it.
+TEST(ScreenArrangement, TheScoreBoardFollowsItsPlacesWhenTheScreenIsResizedClosedAndOpen) {
+  SceneApp s(Screen(1280, 720));
+  s.app.Advance(1);
+  auto expectClosedBesideTheCards = [&](const std::string& at) {
+    const engine::Rect board = World(s, kBoard);
+    const engine::Rect place = World(s, "Canvas/SafeArea/ScoreBoardPlace");
+    EXPECT_NEAR(board.x, place.x, 0.5f) << at;
+    EXPECT_NEAR(board.y, place.y, 0.5f) << at;
+    EXPECT_NEAR(board.width, place.width, 0.5f) << at;
+    for (const auto& card : s.scene.Flow->TurnCards)
+      EXPECT_FALSE(Overlap(card->GetObject().Rect().WorldRect(), board))
+          << at << " " << card->GetObject().Path();
+  };
+  auto expectOpenInside = [&](const std::string& at, Size size) {
+    const engine::Rect board = World(s, kBoard);
+    const engine::Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+    EXPECT_TRUE(Inside(board, screen)) << at << " " << Describe(board);
+    EXPECT_FALSE(Overlap(board, World(s, kMenu))) << at;
+    for (const auto& card : s.scene.Flow->TurnCards)
+      EXPECT_TRUE(Inside(card->GetObject().Rect().WorldRect(), board))
+          << at << " " << card->GetObject().Path();
+  };
+  expectClosedBesideTheCards("1280x720");
+  s.app.Platform().SetScreenSize({720, 1280});
+  s.app.Advance(0.1);
+  expectClosedBesideTheCards("turned to 720x1280");
+  OpenBoard(s);
+  expectOpenInside("open at 720x1280", {720, 1280});
+  s.app.Platform().SetScreenSize({1920, 1080});
+  s.app.Advance(0.1);
+  expectOpenInside("open, turned to 1920x1080", {1920, 1080});
+  s.app.Back();
+  s.app.Advance(1);
+  expectClosedBesideTheCards("closed at 1920x1080");
+}
+
 }  // namespace
