@@ -155,6 +155,14 @@ TEST(ScreenArrangement, OnA640x360PhoneTheOpenBoardsTextsAndBoxesReadAtFullSizeI
         if (o.Name().find(" Box ") != std::string::npos) {
           ++boxes;
           EXPECT_GE(std::min(r.width, r.height), 24.0f - 0.01f) << o.Path() << " " << Describe(r);
+          // Inside its track's strip, which takes the presses, and clear of its neighbours.
+          EXPECT_TRUE(Inside(r, o.Parent()->Rect().WorldRect())) << o.Path() << " leaves its strip";
+          for (std::size_t i = 0; i < o.Parent()->ChildCount(); ++i) {
+            const engine::Object& other = o.Parent()->Child(i);
+            if (&other != &o && other.Name().find(" Box ") != std::string::npos) {
+              EXPECT_FALSE(Overlap(r, other.Rect().WorldRect())) << o.Path() << " covers " << other.Name();
+            }
+          }
         }
       });
       EXPECT_GT(texts, 30);
