@@ -19,28 +19,36 @@ bool ActionBarPacking::Shown(const engine::Object* button) const {
 }
 
 void ActionBarPacking::Pack() {
-  std::vector<engine::Object*> shown, hidden;
+  // Read without bringing the bar's rectangle up to date, which every frame would otherwise pay for: the
+  // screen's layout places the bar between point anchors, where the size is the size delta.
+  const engine::RectTransform& bar = Rect();
+  const float width = bar.AnchorMin() == bar.AnchorMax() ? bar.SizeDelta().x : bar.Width();
+  int shown = 0;
   for (const auto& ref : Buttons)
-    if (engine::Object* button = ref.Get()) (Shown(button) ? shown : hidden).push_back(button);
+    if (Shown(ref.Get())) ++shown;
   const float step = ButtonSize.x + Spacing;
   // The shown ones end at the bar's right end; the ones sliding out of sight stand left of them, nearest
-  // first, so none is ever over a shown one, and none takes a press on its way out.
-  float x = Rect().Width() - static_cast<float>(shown.size()) * step + Spacing;
-  auto place = [](engine::Object* button, float at, bool pressable) {
-    auto& rect = button->Rect();
+  // first, so none is ever over a shown one, and none takes a press on its way out. Runs every frame without
+  // allocating: the bar is small.
+  const float first = width - static_cast<float>(shown) * step + Spacing;
+  auto place = [](engine::Object& button, float at, bool pressable) {
+    auto& rect = button.Rect();
     if (rect.AnchoredPosition().x != at) rect.SetAnchoredPositionX(at);
     if (auto* graphic = rect.GetGraphic(); graphic && graphic->RaycastTarget() != pressable)
       graphic->SetRaycastTarget(pressable);
   };
-  for (engine::Object* button : shown) {
-    place(button, x, true);
-    x += step;
-  }
-  float left = Rect().Width() - static_cast<float>(shown.size()) * step + Spacing;
-  for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) {
-    left -= step;
-    place(*it, left, false);
-  }
+  float x = first;
+  for (const auto& ref : Buttons)
+    if (engine::Object* button = ref.Get(); button && Shown(button)) {
+      place(*button, x, true);
+      x += step;
+    }
+  float left = first;
+  for (auto it = Buttons.rbegin(); it != Buttons.rend(); ++it)
+    if (engine::Object* button = it->Get(); button && !Shown(button)) {
+      left -= step;
+      place(*button, left, false);
+    }
 }
 
 }  // namespace brelvin
