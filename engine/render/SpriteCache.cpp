@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine::render {
 namespace {
@@ -21,18 +22,16 @@ bool IsSvg(const std::string& file) {
   return ext == ".svg";
 }
 
-// A large rect of fully opaque pixels of `surface` (ARGB8888, not wholly opaque): among the rects of rows
-// whose opaque run through the middle column overlap, the one of most pixels. Empty when it is small.
-void SolidRect(SDL_Surface* surface, SpriteCache::Entry& entry) {
+// A large rect of fully opaque pixels of an ARGB8888 picture that is not wholly opaque: among the rects of
+// rows whose opaque run through the middle column overlap, the one of most pixels. Empty when it is small.
+void SolidRect(const void* pixels, int pitch, int w, int h, SpriteCache::Entry& entry) {
   constexpr int kMinSide = 16;
-  const int w = surface->w, h = surface->h;
-  if (w < kMinSide || h < kMinSide || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (w < kMinSide || h < kMinSide) return;
   const int mid = w / 2;
   std::vector<int> left(static_cast<std::size_t>(h)), right(static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * pitch);
     int l = mid, r = mid;
     if (row[mid] >> 24 == 0xff) {
       while (l > 0 && row[l - 1] >> 24 == 0xff) --l;
@@ -41,7 +40,6 @@ void SolidRect(SDL_Surface* surface, SpriteCache::Entry& entry) {
     left[static_cast<std::size_t>(y)] = l;
     right[static_cast<std::size_t>(y)] = r;
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   long best = 0;
   for (int y0 = 0; y0 < h; ++y0) {
     int l = left[static_cast<std::size_t>(y0)], r = right[static_cast<std::size_t>(y0)];
@@ -58,6 +56,34 @@ void SolidRect(SDL_Surface* surface, SpriteCache::Entry& entry) {
       }
     }
   }
+}
+
+// SDL_image draws an SVG in RGBA byte order; the frame's order swaps red and blue. Swapped in place, so
+// the drawing's pixels are never held twice; the same bytes as SDL_ConvertSurfaceFormat gives, at a
+// fraction of its cost.
+void SwapRedAndBlue(SDL_Surface* surface) {
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 v;
+      std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof v);
+      v = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+      std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &v, sizeof v);
+    }
+  }
+}
+
+// `surface` in ARGB8888: itself, the same pixels under that name (after swapping them in place) or a
+// converted copy. The caller frees what it gets when it is not `surface`, and `surface` afterwards.
+SDL_Surface* InFrameOrder(SDL_Surface* surface) {
+  const Uint32 format = surface->format->format;
+  if (format == SDL_PIXELFORMAT_ARGB8888) return surface;
+  if (format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface)) {
+    SwapRedAndBlue(surface);
+    return SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
+                                              SDL_PIXELFORMAT_ARGB8888);
+  }
+  return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
 }
 
 }  // namespace
@@ -166,42 +192,55 @@ const SpriteCache::Entry* SpriteCache::Get(const Sprite& sprite, int width, int 
 
 SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int height, bool svg) {
   const int id = sprite.Id();
-  SDL_Surface* surface = nullptr;
+  Entry made{nullptr, 0, 0, _frame, false, 0};
   if (svg) {
-    auto source = _svgSources.find(id);
-    if (source == _svgSources.end()) {
-      auto bytes = Platform::ReadAllBytes(sprite.File());
-      if (!bytes) {
-        Log::Warning("Cannot read the sprite {} ({})", sprite.Path(), sprite.File());
-        KindOf(sprite).failed = true;
-        return nullptr;
-      }
-      const std::uint64_t hash = SpriteDiskCache::ContentHash(*bytes);
-      source = _svgSources.emplace(id, Source{std::move(*bytes), hash}).first;
+    // Read again for each size asked: a size is rasterised once, and the bytes are not worth keeping.
+    auto bytes = Platform::ReadAllBytes(sprite.File());
+    if (!bytes) {
+      Log::Warning("Cannot read the sprite {} ({})", sprite.Path(), sprite.File());
+      KindOf(sprite).failed = true;
+      return nullptr;
     }
-    const std::string& svgBytes = source->second.bytes;
     // SDL_image leaks what it parsed from a file that holds no drawing; such a file is refused before it.
-    if (svgBytes.find("<svg") == std::string::npos) {
+    if (bytes->find("<svg") == std::string::npos) {
       Log::Warning("Cannot draw the sprite {} ({}): not an SVG drawing", sprite.Path(), sprite.File());
       KindOf(sprite).failed = true;
       return nullptr;
     }
-    if (_disk) surface = _disk->Load(source->second.hash, svgBytes.size(), width, height);
-    if (surface) {
-      ++_diskLoads;
-    } else {
-      SDL_RWops* rw = SDL_RWFromConstMem(svgBytes.data(), static_cast<int>(svgBytes.size()));
-      surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-      if (rw) SDL_RWclose(rw);
-      if (surface) {
-        ++_rasterisations;
-        if (_disk) _disk->Store(source->second.hash, svgBytes.size(), width, height, surface);
+    const std::uint64_t hash = SpriteDiskCache::ContentHash(*bytes);
+    if (_disk) {
+      // Straight from the file into the texture: its pixels are in memory once, and only to find the
+      // opaque middle of a picture that is not opaque all over.
+      Entry& into = made;
+      const auto loaded =
+          _disk->LoadTexture(_renderer, hash, bytes->size(), width, height,
+                             [&into](const void* pixels, int pitch, int w, int h, bool opaque) {
+                               if (!opaque) SolidRect(pixels, pitch, w, h, into);
+                             });
+      if (loaded) {
+        ++_diskLoads;
+        made.texture = loaded->texture;
+        made.width = loaded->width;
+        made.height = loaded->height;
+        made.opaque = loaded->opaque;
+        return Keep(id, width, height, made);
       }
     }
-  } else {
-    surface = IMG_Load(sprite.File().c_str());
-    if (surface) ++_rasterisations;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    const std::uint64_t bytesSize = bytes->size();
+    bytes.reset();
+    if (drawn) ++_rasterisations;
+    return FromSurface(sprite, width, height, drawn, SvgSource{hash, bytesSize});
   }
+  SDL_Surface* surface = IMG_Load(sprite.File().c_str());
+  if (surface) ++_rasterisations;
+  return FromSurface(sprite, width, height, surface, std::nullopt);
+}
+
+SpriteCache::Entry* SpriteCache::FromSurface(const Sprite& sprite, int width, int height,
+                                             SDL_Surface* surface, std::optional<SvgSource> svg) {
   if (!surface) {
     Log::Warning("Cannot draw the sprite {} ({}): {}", sprite.Path(), sprite.File(), IMG_GetError());
     KindOf(sprite).failed = true;
@@ -209,24 +248,30 @@ SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int heigh
   }
   // Kept in the frame's own pixel order: the software renderer copies and blends a texture of another
   // order through its slow per-pixel converting blitters, several times the cost of its own.
-  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-      SDL_FreeSurface(surface);
-      surface = converted;
-    }
-  }
-  const bool opaque = SpriteDiskCache::Opaque(surface);
-  Entry made{nullptr, surface->w, surface->h, _frame, opaque, ++_serials};
-  if (!opaque) SolidRect(surface, made);
-  SDL_Texture* texture = MakeTexture(surface);
+  SDL_Surface* argb = InFrameOrder(surface);
+  SDL_Surface* pixels = argb ? argb : surface;
+  const bool inOrder = pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(pixels);
+  Entry made{nullptr, pixels->w, pixels->h, _frame, false, 0};
+  made.opaque = inOrder ? SpriteDiskCache::Opaque(pixels->pixels, pixels->pitch, pixels->w, pixels->h)
+                        : SpriteDiskCache::Opaque(pixels);
+  if (inOrder && !made.opaque) SolidRect(pixels->pixels, pixels->pitch, pixels->w, pixels->h, made);
+  if (svg && _disk && inOrder)
+    _disk->Store(svg->hash, svg->size, width, height, pixels->pixels, pixels->pitch, pixels->w, pixels->h,
+                 made.opaque);
+  made.texture = MakeTexture(pixels);
+  if (argb && argb != surface) SDL_FreeSurface(argb);
   SDL_FreeSurface(surface);
-  if (!texture) {
+  if (!made.texture) {
     Log::Warning("Cannot make a texture of the sprite {}: {}", sprite.Path(), SDL_GetError());
     KindOf(sprite).failed = true;
     return nullptr;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  made.texture = texture;
+  return Keep(sprite.Id(), width, height, made);
+}
+
+SpriteCache::Entry* SpriteCache::Keep(int id, int width, int height, Entry made) {
+  made.serial = ++_serials;
+  SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
   auto [it, inserted] = _entries.emplace(Key{id, width, height}, made);
   (void)inserted;
   return &it->second;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -87,6 +88,15 @@ class SpriteCache {
     }
   };
   Entry* Load(const Sprite& sprite, int width, int height, bool svg);
+  struct SvgSource {
+    std::uint64_t hash;
+    std::uint64_t size;
+  };
+  // Makes the texture of a picture just drawn or decoded (freed here), keeps it on disk when it is an
+  // SVG's, and adds it to the cache.
+  Entry* FromSurface(const Sprite& sprite, int width, int height, SDL_Surface* surface,
+                     std::optional<SvgSource> svg);
+  Entry* Keep(int id, int width, int height, Entry made);
   SDL_Texture* MakeTexture(SDL_Surface* surface);
   template <typename Map, typename K>
   void Evict(Map& entries, std::vector<std::pair<std::uint64_t, K>>& scratch, std::size_t budget);
@@ -121,11 +131,6 @@ class SpriteCache {
   Kind& KindOf(const Sprite& sprite);
   std::unordered_map<int, Kind> _kinds;
   std::unordered_map<Key, Entry, KeyHash> _entries;
-  struct Source {
-    std::string bytes;  // the file, read once per sprite
-    std::uint64_t hash = 0;
-  };
-  std::unordered_map<int, Source> _svgSources;
   std::unique_ptr<SpriteDiskCache> _disk;
   std::uint64_t _diskLoads = 0;
   std::vector<std::pair<std::uint64_t, Key>> _scratch;
