@@ -9,7 +9,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <utility>
 
 namespace engine::render {
 namespace {
@@ -103,6 +105,7 @@ void SpriteCache::UseDiskCache(const std::filesystem::path& folder) {
 }
 
 void SpriteCache::Clear() {
+  JoinWorkers();
   for (auto& [key, entry] : _entries)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   _entries.clear();
@@ -187,56 +190,196 @@ const SpriteCache::Entry* SpriteCache::Get(const Sprite& sprite, int width, int 
     it->second.lastUsed = _frame;
     return &it->second;
   }
+  if (auto it = _jobs.find(key); it != _jobs.end()) {
+    std::shared_ptr<Job> job = std::move(it->second);
+    _jobs.erase(it);
+    return TakeJob(sprite, key.width, key.height, *job);
+  }
   return Load(sprite, key.width, key.height, svg);
 }
 
-SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int height, bool svg) {
-  const int id = sprite.Id();
-  Entry made{nullptr, 0, 0, _frame, false, 0};
-  if (svg) {
-    // Read again for each size asked: a size is rasterised once, and the bytes are not worth keeping.
-    auto bytes = Platform::ReadAllBytes(sprite.File());
-    if (!bytes) {
-      Log::Warning("Cannot read the sprite {} ({})", sprite.Path(), sprite.File());
-      KindOf(sprite).failed = true;
-      return nullptr;
-    }
-    // SDL_image leaks what it parsed from a file that holds no drawing; such a file is refused before it.
-    if (bytes->find("<svg") == std::string::npos) {
-      Log::Warning("Cannot draw the sprite {} ({}): not an SVG drawing", sprite.Path(), sprite.File());
-      KindOf(sprite).failed = true;
-      return nullptr;
-    }
-    const std::uint64_t hash = SpriteDiskCache::ContentHash(*bytes);
-    if (_disk) {
-      // Straight from the file into the texture: its pixels are in memory once, and only to find the
-      // opaque middle of a picture that is not opaque all over.
-      Entry& into = made;
-      const auto loaded =
-          _disk->LoadTexture(_renderer, hash, bytes->size(), width, height,
-                             [&into](const void* pixels, int pitch, int w, int h, bool opaque) {
-                               if (!opaque) SolidRect(pixels, pitch, w, h, into);
-                             });
-      if (loaded) {
-        ++_diskLoads;
-        made.texture = loaded->texture;
-        made.width = loaded->width;
-        made.height = loaded->height;
-        made.opaque = loaded->opaque;
-        return Keep(id, width, height, made);
-      }
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    const std::uint64_t bytesSize = bytes->size();
-    bytes.reset();
-    if (drawn) ++_rasterisations;
-    return FromSurface(sprite, width, height, drawn, SvgSource{hash, bytesSize});
+void SpriteCache::Prefetch(const Sprite& sprite, int width, int height) {
+  if (!sprite.IsValid() || width <= 0 || height <= 0) return;
+  const Kind& kind = KindOf(sprite);
+  if (kind.failed || !kind.svg) return;
+  const Key key{sprite.Id(), std::min(width, kMaxSide), std::min(height, kMaxSide)};
+  if (_entries.count(key) || _jobs.count(key)) return;
+  for (const auto& [k, job] : _batch)
+    if (k == key) return;
+  std::optional<std::string> bytes;
+  const std::optional<SvgSource> source = SourceOf(sprite, bytes);
+  // On disk already: Get reads it straight into its texture, which no worker can do.
+  if (!source || (_disk && _disk->Has(source->hash, source->size, key.width, key.height))) return;
+  auto job = std::make_shared<Job>();
+  job->file = sprite.File();
+  job->bytes = std::move(bytes);
+  job->width = key.width;
+  job->height = key.height;
+  _batch.emplace_back(key, std::move(job));
+}
+
+bool SpriteCache::StartPrefetched() {
+  // One picture to make gains nothing from a thread: Get makes it when the frame draws it.
+  if (_batch.size() < 2) {
+    _batch.clear();
+    return false;
   }
-  SDL_Surface* surface = IMG_Load(sprite.File().c_str());
-  if (surface) ++_rasterisations;
-  return FromSurface(sprite, width, height, surface, std::nullopt);
+  auto batch = std::make_shared<std::vector<std::shared_ptr<Job>>>();
+  for (auto& [key, job] : _batch) {
+    _jobs.emplace(key, job);
+    batch->push_back(std::move(job));
+  }
+  _batch.clear();
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min<std::size_t>({batch->size(), cores - 1, kMaxWorkers});
+  auto next = std::make_shared<std::atomic<std::size_t>>(0);
+  for (std::size_t t = 0; t < threads; ++t)
+    _workers.emplace_back([batch, next, this] {
+      for (std::size_t i = (*next)++; i < batch->size(); i = (*next)++) {
+        Job& job = *(*batch)[i];
+        Work(job);
+        {
+          std::lock_guard<std::mutex> lock(_jobsMutex);
+          job.done = true;
+        }
+        _jobsDone.notify_all();
+      }
+    });
+  return true;
+}
+
+// On a worker: everything that needs neither the renderer nor the log.
+void SpriteCache::Work(Job& job) {
+  if (!job.bytes) job.bytes = Platform::ReadAllBytes(job.file);
+  if (!job.bytes || job.bytes->find("<svg") == std::string::npos) {
+    job.state = Job::State::Unreadable;
+    return;
+  }
+  job.svg = SvgSource{SpriteDiskCache::ContentHash(*job.bytes), job.bytes->size()};
+  SDL_RWops* rw = SDL_RWFromConstMem(job.bytes->data(), static_cast<int>(job.bytes->size()));
+  SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, job.width, job.height) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  job.bytes.reset();
+  if (!drawn) {
+    job.error = IMG_GetError();
+    job.state = Job::State::Failed;
+    return;
+  }
+  job.prepared = Prepare(drawn);
+  job.state = Job::State::Drawn;
+}
+
+SpriteCache::Entry* SpriteCache::TakeJob(const Sprite& sprite, int width, int height, Job& job) {
+  {
+    std::unique_lock<std::mutex> lock(_jobsMutex);
+    _jobsDone.wait(lock, [&job] { return job.done; });
+  }
+  switch (job.state) {
+    case Job::State::Drawn:
+      ++_rasterisations;
+      return Finish(sprite, width, height, std::exchange(job.prepared, {}), job.svg);
+    case Job::State::Failed:
+      Log::Warning("Cannot draw the sprite {} ({}): {}", sprite.Path(), sprite.File(), job.error);
+      KindOf(sprite).failed = true;
+      return nullptr;
+    default:
+      // The file changed or went away since it was asked ahead: as if it had never been.
+      return Load(sprite, width, height, true);
+  }
+}
+
+void SpriteCache::JoinWorkers() {
+  for (auto& worker : _workers) worker.join();
+  _workers.clear();
+  // Asked ahead but not drawn after all: dropped rather than kept unseen.
+  for (auto& [key, job] : _jobs) job->prepared.Free();
+  _jobs.clear();
+  _batch.clear();
+}
+
+std::optional<SpriteCache::SvgSource> SpriteCache::SourceOf(const Sprite& sprite,
+                                                            std::optional<std::string>& bytes) {
+  if (auto it = _svgSources.find(sprite.Id()); it != _svgSources.end()) return it->second;
+  bytes = Platform::ReadAllBytes(sprite.File());
+  if (!bytes) {
+    Log::Warning("Cannot read the sprite {} ({})", sprite.Path(), sprite.File());
+    KindOf(sprite).failed = true;
+    return std::nullopt;
+  }
+  // SDL_image leaks what it parsed from a file that holds no drawing; such a file is refused before it.
+  if (bytes->find("<svg") == std::string::npos) {
+    Log::Warning("Cannot draw the sprite {} ({}): not an SVG drawing", sprite.Path(), sprite.File());
+    KindOf(sprite).failed = true;
+    bytes.reset();
+    return std::nullopt;
+  }
+  const SvgSource source{SpriteDiskCache::ContentHash(*bytes), bytes->size()};
+  _svgSources.emplace(sprite.Id(), source);
+  return source;
+}
+
+SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int height, bool svg) {
+  if (!svg) {
+    SDL_Surface* surface = IMG_Load(sprite.File().c_str());
+    if (surface) ++_rasterisations;
+    return FromSurface(sprite, width, height, surface, std::nullopt);
+  }
+  std::optional<std::string> bytes;
+  std::optional<SvgSource> source = SourceOf(sprite, bytes);
+  if (!source) return nullptr;
+  if (_disk) {
+    // Straight from the file into the texture: its pixels are in memory once, and only to find the
+    // opaque middle of a picture that is not opaque all over.
+    Entry made{nullptr, 0, 0, _frame, false, 0};
+    const auto loaded = _disk->LoadTexture(_renderer, source->hash, source->size, width, height,
+                                           [&made](const void* pixels, int pitch, int w, int h, bool opaque) {
+                                             if (!opaque) SolidRect(pixels, pitch, w, h, made);
+                                           });
+    if (loaded) {
+      ++_diskLoads;
+      made.texture = loaded->texture;
+      made.width = loaded->width;
+      made.height = loaded->height;
+      made.opaque = loaded->opaque;
+      return Keep(sprite.Id(), width, height, made);
+    }
+  }
+  // The file's bytes are read again to rasterise them (they are not kept), and what is stored is named by
+  // the hash of the very bytes drawn.
+  if (!bytes) bytes = Platform::ReadAllBytes(sprite.File());
+  if (!bytes || bytes->find("<svg") == std::string::npos) {
+    Log::Warning("Cannot read the sprite {} ({})", sprite.Path(), sprite.File());
+    KindOf(sprite).failed = true;
+    return nullptr;
+  }
+  const SvgSource drawnSource{SpriteDiskCache::ContentHash(*bytes), bytes->size()};
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  bytes.reset();
+  if (drawn) ++_rasterisations;
+  return FromSurface(sprite, width, height, drawn, drawnSource);
+}
+
+SpriteCache::Prepared SpriteCache::Prepare(SDL_Surface* surface) {
+  Prepared p;
+  p.surface = surface;
+  // Kept in the frame's own pixel order: the software renderer copies and blends a texture of another
+  // order through its slow per-pixel converting blitters, several times the cost of its own.
+  p.argb = InFrameOrder(surface);
+  SDL_Surface* pixels = p.argb ? p.argb : surface;
+  p.inOrder = pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(pixels);
+  p.entry = Entry{nullptr, pixels->w, pixels->h, 0, false, 0};
+  p.entry.opaque = p.inOrder ? SpriteDiskCache::Opaque(pixels->pixels, pixels->pitch, pixels->w, pixels->h)
+                             : SpriteDiskCache::Opaque(pixels);
+  if (p.inOrder && !p.entry.opaque) SolidRect(pixels->pixels, pixels->pitch, pixels->w, pixels->h, p.entry);
+  return p;
+}
+
+void SpriteCache::Prepared::Free() {
+  if (argb && argb != surface) SDL_FreeSurface(argb);
+  if (surface) SDL_FreeSurface(surface);
+  argb = surface = nullptr;
 }
 
 SpriteCache::Entry* SpriteCache::FromSurface(const Sprite& sprite, int width, int height,
@@ -246,21 +389,19 @@ SpriteCache::Entry* SpriteCache::FromSurface(const Sprite& sprite, int width, in
     KindOf(sprite).failed = true;
     return nullptr;
   }
-  // Kept in the frame's own pixel order: the software renderer copies and blends a texture of another
-  // order through its slow per-pixel converting blitters, several times the cost of its own.
-  SDL_Surface* argb = InFrameOrder(surface);
-  SDL_Surface* pixels = argb ? argb : surface;
-  const bool inOrder = pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(pixels);
-  Entry made{nullptr, pixels->w, pixels->h, _frame, false, 0};
-  made.opaque = inOrder ? SpriteDiskCache::Opaque(pixels->pixels, pixels->pitch, pixels->w, pixels->h)
-                        : SpriteDiskCache::Opaque(pixels);
-  if (inOrder && !made.opaque) SolidRect(pixels->pixels, pixels->pitch, pixels->w, pixels->h, made);
-  if (svg && _disk && inOrder)
+  return Finish(sprite, width, height, Prepare(surface), svg);
+}
+
+SpriteCache::Entry* SpriteCache::Finish(const Sprite& sprite, int width, int height, Prepared prepared,
+                                        std::optional<SvgSource> svg) {
+  SDL_Surface* pixels = prepared.argb ? prepared.argb : prepared.surface;
+  Entry made = prepared.entry;
+  made.lastUsed = _frame;
+  if (svg && _disk && prepared.inOrder)
     _disk->Store(svg->hash, svg->size, width, height, pixels->pixels, pixels->pitch, pixels->w, pixels->h,
                  made.opaque);
   made.texture = MakeTexture(pixels);
-  if (argb && argb != surface) SDL_FreeSurface(argb);
-  SDL_FreeSurface(surface);
+  prepared.Free();
   if (!made.texture) {
     Log::Warning("Cannot make a texture of the sprite {}: {}", sprite.Path(), SDL_GetError());
     KindOf(sprite).failed = true;
@@ -295,6 +436,7 @@ void SpriteCache::Evict(Map& entries, std::vector<std::pair<std::uint64_t, K>>& 
 }
 
 void SpriteCache::EndFrame() {
+  JoinWorkers();
   Evict(_entries, _scratch, _budget);
   // A stretched texture of an evicted base is never asked for again and ages out here.
   // A stretched texture names its base by its texture: one left from an evicted base is never asked for

@@ -188,6 +188,13 @@ bool ReadPixels(int fd, const Header& h, void* pixels, int pitch) {
 
 }  // namespace
 
+bool SpriteDiskCache::Has(std::uint64_t hash, std::uint64_t size, int width, int height) const {
+  const auto opened = Open(hash, size, width, height);
+  if (!opened) return false;
+  ::close(opened->fd);
+  return true;
+}
+
 SDL_Surface* SpriteDiskCache::Load(std::uint64_t hash, std::uint64_t size, int width, int height) const {
   const auto opened = Open(hash, size, width, height);
   if (!opened) return nullptr;

@@ -35,6 +35,9 @@ class SpriteDiskCache {
   // The entry's file for a drawing of `hash` asked at `width`x`height`.
   std::filesystem::path EntryPath(std::uint64_t hash, int width, int height) const;
 
+  // Whether an entry for the drawing asked at that size is there with a sound header (its pixels are
+  // checked only when read). Safe to call from any thread.
+  bool Has(std::uint64_t hash, std::uint64_t size, int width, int height) const;
   // The picture kept for the drawing asked at that size (an ARGB8888 surface the caller frees), or nullptr.
   SDL_Surface* Load(std::uint64_t hash, std::uint64_t size, int width, int height) const;
   // The same picture as a texture of `renderer` (the caller destroys it), the very texture its surface
