@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace engine::render {
@@ -233,18 +234,27 @@ bool SpriteCache::StartPrefetched() {
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
   const std::size_t threads = std::min<std::size_t>({batch->size(), cores - 1, kMaxWorkers});
   auto next = std::make_shared<std::atomic<std::size_t>>(0);
-  for (std::size_t t = 0; t < threads; ++t)
-    _workers.emplace_back([batch, next, this] {
-      for (std::size_t i = (*next)++; i < batch->size(); i = (*next)++) {
-        Job& job = *(*batch)[i];
-        Work(job);
-        {
-          std::lock_guard<std::mutex> lock(_jobsMutex);
-          job.done = true;
+  for (std::size_t t = 0; t < threads; ++t) {
+    try {
+      _workers.emplace_back([batch, next, this] {
+        for (std::size_t i = (*next)++; i < batch->size(); i = (*next)++) {
+          Job& job = *(*batch)[i];
+          Work(job);
+          {
+            std::lock_guard<std::mutex> lock(_jobsMutex);
+            job.done = true;
+          }
+          _jobsDone.notify_all();
         }
-        _jobsDone.notify_all();
-      }
-    });
+      });
+    } catch (const std::system_error&) {
+      break;  // the threads started do every job; with none, Get makes each as it draws it
+    }
+  }
+  if (_workers.empty()) {
+    _jobs.clear();
+    return false;
+  }
   return true;
 }
 
