@@ -301,8 +301,9 @@ TEST_F(SceneRendering, ATextIsRenderedAtTheSizeItIsMeasured) {
     ASSERT_NE(entry, nullptr) << c.text;
     EXPECT_EQ(entry->width, static_cast<int>(measured.x)) << c.text;
     EXPECT_EQ(entry->height, static_cast<int>(measured.y)) << c.text;
-    if (c.style.wrapWidth > 0 && std::string_view(c.text).find("unbreakable") == std::string_view::npos)
+    if (c.style.wrapWidth > 0 && std::string_view(c.text).find("unbreakable") == std::string_view::npos) {
       EXPECT_LE(entry->width, c.style.wrapWidth) << c.text;
+    }
   }
 }
 
