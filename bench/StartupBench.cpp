@@ -133,9 +133,10 @@ BENCHMARK(BM_Startup_HeadlessOneFrame_1080x1920)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-// The whole sheet at 1920x1080 to its first complete frame (`--frames 2`: the first frame lays out and loads,
-// the second draws what the first settled), against the bare-SDL floor of the same size measured in the same
-// run, one after the other, so that the ratio does not drift with the machine's load.
+// The whole sheet at 1920x1080 to its first complete frame (`--frames 2`: the first frame lays out and
+// presents nothing, the second loads the saved game and presents the sheet), against the bare-SDL floor of
+// the same size measured in the same run, one after the other, so that the ratio does not drift with the
+// machine's load.
 void BM_Startup_SheetFirstFrame_1920x1080_VsFloor(benchmark::State& state) {
   const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", "1920x1080"};
   const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, "1920", "1080"};

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteDiskCache.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/ImageLibrary.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -45,9 +46,9 @@ bool KeptFormat(std::uint32_t format) {
   return format == SDL_PIXELFORMAT_ARGB8888;
 }
 
+// Read without opening the rasteriser, which a warm start does not need.
 std::uint32_t RasteriserVersion() {
-  const SDL_version* v = IMG_Linked_Version();
-  return (std::uint32_t{v->major} << 16) | (std::uint32_t{v->minor} << 8) | v->patch;
+  return ImageLibrary::Identity();
 }
 
 // Eight interleaved running sums of the pixel words and eight of those sums (Fletcher's scheme, lane by
