@@ -68,7 +68,12 @@ void ScreenLayoutController::ApplyLandscape(engine::Vec2 u) {
       b.x * static_cast<float>(d.ActionButtons) + s * static_cast<float>(d.ActionButtons - 1);
   const float barX = menuX - s - barWidth;
   PlaceRect(ActionBar.Get(), {barX, topY, barWidth, d.TopBarHeight});
-  PlaceRect(Instruction.Get(), {m, topY, barX - s - m, d.TopBarHeight});
+  float instructionEnd = barX - s;
+  if (engine::Object* zoom = ZoomButton.Get()) {
+    instructionEnd -= b.x + s;
+    PlaceRect(zoom, {instructionEnd + s, buttonY, b.x, b.y});
+  }
+  PlaceRect(Instruction.Get(), {m, topY, instructionEnd - m, d.TopBarHeight});
   PlaceRect(PanelsArea.Get(), {m, m, u.x - 2 * m, u.y - 2 * m});
 
   const float sideX = u.x - m - d.SideWidth;
@@ -88,6 +93,7 @@ void ScreenLayoutController::ApplyPortrait(engine::Vec2 u) {
   const float topY = instructionY - s - d.TopBarHeight;
   const float buttonY = topY + (d.TopBarHeight - b.y) * 0.5f;
   PlaceRect(MenuButton.Get(), {u.x - m - b.x, buttonY, b.x, b.y});
+  PlaceRect(ZoomButton.Get(), {u.x - m - 2 * b.x - s, buttonY, b.x, b.y});
   const float barWidth =
       b.x * static_cast<float>(d.ActionButtons) + s * static_cast<float>(d.ActionButtons - 1);
   PlaceRect(ActionBar.Get(), {m, topY, barWidth, d.TopBarHeight});
@@ -157,6 +163,7 @@ void ScreenLayoutController::PlaceMap(engine::Rect area) {
   rt.SetAnchoredPosition({0, 0});
   rt.SetSizeDelta(Data.MapSize);
   rt.SetLocalScale(engine::Vec3{scale, scale, 1});
+  if (MapPlaced.HasHandlers()) MapPlaced.Raise();
 }
 
 }  // namespace brelvin
