@@ -195,7 +195,10 @@ void MapZoomController::Apply(const View& from, const View& to) {
   if (!map) return;
   const float fit = FitScale();
   auto& rt = map->Rect();
-  rt.SetAnchoredPosition(to.offset);
+  // On whole pixels: a pan then moves every element by the same whole number of pixels, so each keeps the
+  // size in pixels it was drawn at and its picture is not rasterised again.
+  const float c = CanvasScale();
+  rt.SetAnchoredPosition({std::round(to.offset.x * c) / c, std::round(to.offset.y * c) / c});
   rt.SetLocalScale(engine::Vec3{fit * to.zoom, fit * to.zoom, 1});
   // Clipped only while zoomed: fitted, what opens on the map may reach past its area as it always has.
   if (auto* mask = GetComponent<engine::RectMask>()) mask->SetEnabled(to.zoom > 1 + kEpsilon);
@@ -204,7 +207,6 @@ void MapZoomController::Apply(const View& from, const View& to) {
   SelectionIndicatorController* indicator = Indicator.Get();
   if (!indicator || indicator->IsClosed() || !indicator->GetObject().ActiveInHierarchy()) return;
   const float ratio = to.zoom / std::max(from.zoom, kEpsilon);
-  const float c = CanvasScale();
   const engine::Vec2 centre = AreaWorldRect().center();
   const engine::Vec3 p = indicator->Rect().Position();
   const engine::Vec2 fromArea = engine::Vec2{p.x, p.y} - centre;
@@ -269,6 +271,13 @@ void MapZoomController::OnDisable() {
 
 void MapZoomController::LateUpdate(float) {
   if (_measure) Remeasure();
+  // The plan cards open side by side over the whole sheet, sized for the fitted map: zoomed in they would
+  // not fit the screen, so their opening shows the whole sheet again.
+  if (!IsZoomed()) return;
+  if (engine::Object* map = Map.Get(); map && !_plans)
+    _plans = map->GetComponentInChildren<PlansCardController>(true);
+  if (PlansCardController* plans = _plans.Get(); plans && plans->ViewState == PlansViewState::Opened)
+    ZoomOut();
 }
 
 // --- gestures

@@ -17,6 +17,7 @@ class Object;
 namespace brelvin {
 
 class GameConfigurationModel;
+class PlansCardController;
 class ScreenLayoutController;
 class SelectionIndicatorController;
 
@@ -135,6 +136,7 @@ class MapZoomController : public engine::Component, public engine::IPointerFilte
   float _smallestSide = 0;
   bool _measure = true;
   engine::Ref<engine::Object> _lastPressed;
+  engine::Ref<PlansCardController> _plans;
   std::vector<Tracked> _tracked;
   engine::rx::Subscription _configurationSub;
   std::optional<double> _lastEmptyTap;

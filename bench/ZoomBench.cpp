@@ -5,6 +5,7 @@
 #include "app/SheetScene.h"
 #include "bench/BenchScene.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,7 +14,7 @@
 namespace {
 
 struct ZoomBench {
-  ZoomBench() : b({1920, 1080}) {
+  explicit ZoomBench(engine::ScreenSize size = {1920, 1080}) : b(size) {
     scene = brelvin::BuildSheetScene(*b.scene, *b.platform, brelvin::DefaultLayoutDir());
     for (int i = 0; i < 120; ++i) b.app->RunFrame();
     zoom = scene.Zoom;
@@ -49,11 +50,15 @@ void BM_Zoom_Step_1920x1080(benchmark::State& state) {
 BENCHMARK(BM_Zoom_Step_1920x1080)->Unit(benchmark::kMillisecond);
 
 // Zoomed in, the map moved by 8 units one way and back, as a drag does.
-void BM_Zoom_PanStep_1920x1080(benchmark::State& state) {
-  ZoomBench s;
+// At 1920x1080 the zoomed map's background picture is wider than the largest texture the sprite cache
+// rasterises, so the software renderer stretches its visible part again on every pan; the phone's 640x360
+// draws it at its own size.
+void BM_Zoom_PanStep(benchmark::State& state) {
+  ZoomBench s({static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
   s.zoom->ZoomInAt(s.scene.Map->Rect().WorldRect().center());
   for (int i = 0; i < 30; ++i) s.b.app->RunFrame();
   bool right = false;
+  const auto rasterised = s.b.app->Renderer().Sprites().Rasterisations();
   for (auto _ : state) {
     right = !right;
     s.zoom->PanBy({right ? 8.0f : -8.0f, 0});
@@ -63,7 +68,11 @@ void BM_Zoom_PanStep_1920x1080(benchmark::State& state) {
   state.counters["zoom"] = s.zoom->CurrentZoom();
   state.counters["pixels"] = static_cast<double>(drawn.pixels);
   state.counters["images"] = drawn.images;
+  state.counters["disk_loads"] = static_cast<double>(s.b.app->Renderer().Sprites().DiskLoads());
+  state.counters["rasterised"] =
+      static_cast<double>(s.b.app->Renderer().Sprites().Rasterisations() - rasterised) /
+      static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Zoom_PanStep_1920x1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zoom_PanStep)->Args({1920, 1080})->Args({640, 360})->Unit(benchmark::kMillisecond);
 
 }  // namespace

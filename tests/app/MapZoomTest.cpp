@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/RailController.h"
+#include "game/scoring/PlansCardController.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/LocationController.h"
 #include "game/sheet/LocationModel.h"
@@ -65,6 +66,17 @@ bool InPlanStack(const engine::Object& o) {
 void Centre(SceneApp& s, engine::Vec2 world) {
   s.scene.Zoom->PanBy((Area(s).center() - world) * (1.0f / Units(s)));
   s.app.Frame();
+}
+
+// A point of `r` where a press hits the paper behind the map: no element there.
+engine::Vec2 PaperIn(SceneApp& s, engine::Rect r) {
+  s.app.Frame();
+  for (float y = r.y + 2; y < r.yMax(); y += 3)
+    for (float x = r.x + 2; x < r.xMax(); x += 3)
+      if (s.app.Context().CurrentEventSystem()->Raycast({x, y}) == &s.scene.Background->GetObject())
+        return {x, y};
+  ADD_FAILURE() << "no paper in the map's area";
+  return {};
 }
 
 void ZoomIn(SceneApp& s) {
@@ -282,14 +294,7 @@ TEST(MapZoom, CtrlAndTheWheelZoomAroundThePointerAndADoubleTapOnThePaperZoomsInA
   // A double click on the paper (no element under it) zooms out, and in again.
   zoom.ZoomOut(false);
   s.app.Frame();
-  const engine::Rect map = s.scene.Map->Rect().WorldRect();
-  engine::Vec2 paper{};
-  bool found = false;
-  for (float y = map.y + 2; y < map.yMax() && !found; y += 3)
-    for (float x = map.x + 2; x < map.xMax() && !found; x += 3)
-      if (s.app.Context().CurrentEventSystem()->Raycast({x, y}) == &s.scene.Background->GetObject())
-        paper = {x, y}, found = true;
-  ASSERT_TRUE(found);
+  const engine::Vec2 paper = PaperIn(s, s.scene.Map->Rect().WorldRect());
   s.app.PressAt(paper);
   s.app.ReleaseAt(paper);
   s.app.PressAt(paper);
@@ -297,15 +302,13 @@ TEST(MapZoom, CtrlAndTheWheelZoomAroundThePointerAndADoubleTapOnThePaperZoomsInA
   s.app.Advance(0.3);
   EXPECT_TRUE(zoom.IsZoomed());
   s.app.Advance(0.5);
-  const engine::Vec2 paperZoomed = Area(s).center();
-  if (s.app.Context().CurrentEventSystem()->Raycast(paperZoomed) == &s.scene.Background->GetObject()) {
-    s.app.PressAt(paperZoomed);
-    s.app.ReleaseAt(paperZoomed);
-    s.app.PressAt(paperZoomed);
-    s.app.ReleaseAt(paperZoomed);
-    s.app.Advance(0.3);
-    EXPECT_FALSE(zoom.IsZoomed());
-  }
+  const engine::Vec2 paperZoomed = PaperIn(s, Area(s));
+  s.app.PressAt(paperZoomed);
+  s.app.ReleaseAt(paperZoomed);
+  s.app.PressAt(paperZoomed);
+  s.app.ReleaseAt(paperZoomed);
+  s.app.Advance(0.3);
+  EXPECT_FALSE(zoom.IsZoomed());
 }
 
 TEST(MapZoom, TwoFingersPinchTheMapInWithoutPressingAnything) {
@@ -327,6 +330,19 @@ TEST(MapZoom, TwoFingersPinchTheMapInWithoutPressingAnything) {
   s.app.Advance(0.5);
   EXPECT_GT(zoom.CurrentZoom(), 1.5f);
   EXPECT_EQ(s.scene.Houses[0][3]->Model()->StreetNumber(), -1);
+}
+
+TEST(MapZoom, OpeningThePlanCardsShowsTheWholeSheet) {
+  SceneApp s(Screen(640, 360));
+  s.app.Advance(0.6);
+  ZoomIn(s);
+  ASSERT_TRUE(s.scene.Zoom->IsZoomed());
+  auto* plans = s.scene.Map->GetComponentInChildren<brelvin::PlansCardController>(true);
+  ASSERT_NE(plans, nullptr);
+  plans->TryOpen();
+  s.app.Advance(1.5);
+  EXPECT_FALSE(s.scene.Zoom->IsZoomed());
+  EXPECT_FLOAT_EQ(s.scene.Zoom->CurrentZoom(), 1.0f);
 }
 
 // With a layout asking for less than the fitted map already draws, nothing is small: no button, no zoom.
