@@ -11,6 +11,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/RailController.h"
 #include "game/scoring/PlansCardController.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -268,6 +270,31 @@ TEST(MapZoom, ANewScreenSizeAndARestartGoBackToFit) {
   s.scene.Popup->SetOk();
   s.app.Advance(1.0);
   EXPECT_FALSE(zoom.IsZoomed());
+}
+
+// The zoom button takes its room from the instruction line: every step's line still fits it on a phone.
+TEST(MapZoom, EveryStepInstructionStillFitsBesideTheZoomButton) {
+  for (const char* language : {"en", "fr"}) {
+    SceneApp s(Screen(640, 360, language));
+    s.app.Advance(0.3);
+    auto* text = s.scene.Instruction->GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    nlohmann::json table;
+    std::ifstream(std::filesystem::path(BRELVIN_ASSETS_DIR) / "Localization" /
+                  (std::string("strings.") + language + ".json")) >>
+        table;
+    int steps = 0;
+    for (const auto& item : table.at("items")) {
+      const std::string key = item.at("key");
+      if (key.rfind("step_", 0) != 0) continue;
+      ++steps;
+      const std::string line = item.at("value");
+      const engine::Vec2 size = s.scene.Instruction->Rect().Size();
+      const engine::Vec2 need = text->Measure(line, text->FontSize(), text->Bold(), size.x);
+      EXPECT_LE(need.y, size.y + 0.5f) << language << " " << key << ": \"" << line << "\"";
+    }
+    EXPECT_GT(steps, 5) << language;
+  }
 }
 
 TEST(MapZoom, CtrlAndTheWheelZoomAroundThePointerAndADoubleTapOnThePaperZoomsInAndOut) {
