@@ -14,12 +14,16 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/RailController.h"
+#include "game/flow/TurnCardController.h"
 #include "game/scoring/PlansCardController.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/LocationController.h"
 #include "game/sheet/LocationModel.h"
+#include "game/sheet/LocationRowModel.h"
+#include "game/sheet/LocationsModel.h"
 #include "game/sheet/MapConfigurationModel.h"
 #include "game/sheet/MapType.h"
+#include "game/sheet/PlayerModel.h"
 #include "tests/app/SheetSceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +225,35 @@ TEST(MapZoom, PanIsClampedAndTheZoomedMapDrawsNothingOutsideItsAreaEvenRedrawnIn
   const auto presented = s.app.App().Stats().framesPresented;
   s.app.Frames(3);
   EXPECT_EQ(s.app.App().Stats().framesPresented, presented);
+}
+
+// Zoomed, a guided turn goes as fitted: the card, a tap on a house brought into view, the validation.
+TEST(MapZoom, AGuidedTurnPlacesItsNumberOnAZoomedHouse) {
+  SceneApp s(Screen(640, 360), brelvin::DefaultLayoutDir(), 7u);
+  s.app.Advance(2.0);
+  ZoomIn(s);
+  ASSERT_TRUE(s.scene.Zoom->IsZoomed());
+  brelvin::LocationModel* placed = nullptr;
+  for (const auto& card : s.scene.Flow->TurnCards) {
+    if (!card || !card->IsDealt()) continue;
+    s.app.Click(card->GetObject().Path());
+    s.app.Advance(0.5);
+    for (const brelvin::LocationRowModel* street : s.scene.Player->Locations->Rows)
+      for (brelvin::LocationModel* house : street->Locations)
+        if (!placed && house->IsAllowed() && !house->HasStreetNumber()) placed = house;
+    if (placed) break;
+  }
+  ASSERT_NE(placed, nullptr) << "no card of the deal fits";
+  ASSERT_TRUE(s.scene.Zoom->IsZoomed()) << "the turn's start zoomed out";
+  const std::string path = HousePath(placed->RowNumber(), placed->Index());
+  Centre(s, s.app.Find(path).Rect().WorldRect().center());
+  s.app.Click(path);
+  EXPECT_TRUE(placed->IsTemporary());
+  EXPECT_EQ(placed->StreetNumber(), s.scene.Flow->SelectedCardState.StreetNumber);
+  s.app.Click("Canvas/SafeArea/ActionBar/ValidateButton");
+  s.app.Advance(0.5);
+  EXPECT_FALSE(placed->IsTemporary());
+  EXPECT_TRUE(s.scene.Zoom->IsZoomed());
 }
 
 TEST(MapZoom, BackKeyAnswersThePopupThenClosesTheBoardThenZoomsOutThenAsksToQuit) {
