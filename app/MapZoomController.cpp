@@ -373,11 +373,14 @@ bool MapZoomController::FilterPointer(const engine::PointerEvent& event) {
         std::erase_if(_tracked, [&](const Tracked& x) { return x.id == event.pointerId; });
         return FilterPointer(event);
       case engine::PointerPhase::Move: {
-        const engine::Vec2 delta = event.position - t->last;
+        engine::Vec2 delta = event.position - t->last;
         t->last = event.position;
         if (t->gesture == Gesture::Pending &&
-            Length(event.position - t->down.position) >= events->DragThreshold())
+            Length(event.position - t->down.position) >= events->DragThreshold()) {
+          // The map follows the finger from where it went down.
           t->gesture = Gesture::Pan;
+          delta = event.position - t->down.position;
+        }
         if (t->gesture == Gesture::Pan) PanBy(delta * (1.0f / CanvasScale()));
         if (t->gesture == Gesture::Pinch) Pinch();
         return true;
@@ -386,7 +389,7 @@ bool MapZoomController::FilterPointer(const engine::PointerEvent& event) {
       case engine::PointerPhase::Cancel: {
         const Tracked done = *t;
         std::erase_if(_tracked, [&](const Tracked& x) { return x.id == event.pointerId; });
-        // The finger left of a pinch pans no further and presses nothing.
+        // The finger left of a pinch pans on, and presses nothing.
         for (Tracked& other : _tracked)
           if (other.gesture == Gesture::Pinch) other.gesture = Gesture::Pan;
         if (done.gesture != Gesture::Pending || event.phase == engine::PointerPhase::Cancel) return true;
