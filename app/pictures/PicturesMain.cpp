@@ -21,6 +21,7 @@
 #include "game/scoring/RefusalModel.h"
 #include "game/scoring/TempAgencyModel.h"
 #include "game/sheet/ExtensionSelectorController.h"
+#include "game/sheet/FenceController.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/LocationController.h"
@@ -75,7 +76,8 @@ struct Shot {
   engine::ScreenSize size;
   std::string language;
   int map = 0;
-  std::string open;  // "", "menu", "maps", "help", "restart", "scores", "zoom", "zoom-rail", "zoom-plans"
+  std::string open;  // "", "menu", "maps", "help", "restart", "scores", "zoom", "zoom-rail", "zoom-plans",
+                     // "zoom-fence"
   std::string file;
 };
 
@@ -105,7 +107,8 @@ bool Render(const Shot& shot, const std::filesystem::path& folder) {
     model->SetTitle(brelvin::LocalizationManager::Instance()->GetLocalizedValue("confirm_reset"));
     [[maybe_unused]] auto answer = sheet.Popup->Open(model);
   }
-  if (shot.open == "zoom" || shot.open == "zoom-rail" || shot.open == "zoom-plans") {
+  if (shot.open == "zoom" || shot.open == "zoom-rail" || shot.open == "zoom-plans" ||
+      shot.open == "zoom-fence") {
     // Onto a house of the middle street, and a press on it (which opens its rail) once there.
     const auto* house = sheet.Houses.size() > 1 && sheet.Houses[1].size() > 5 ? sheet.Houses[1][5] : nullptr;
     const engine::Vec2 at = house ? house->Rect().WorldRect().center() : engine::Vec2{};
@@ -113,6 +116,13 @@ bool Render(const Shot& shot, const std::filesystem::path& folder) {
     for (int i = 0; i < 30; ++i) app->RunFrame();
     if (shot.open == "zoom-plans")
       if (auto* plans = sheet.Map->GetComponentInChildren<brelvin::PlansCardController>()) plans->TryOpen();
+    if (shot.open == "zoom-fence" && house)
+      if (brelvin::FenceController* fence = house->Fence.Get()) {
+        const engine::Vec2 now = fence->Rect().WorldRect().center();
+        platform->PointerDown(now);
+        app->RunFrame();
+        platform->PointerUp(now);
+      }
     if (shot.open == "zoom-rail" && house) {
       const engine::Vec2 now = house->Rect().WorldRect().center();
       platform->PointerDown(now);
@@ -151,7 +161,8 @@ int main(int argc, char** argv) {
         shots.push_back(
             {size, language, map, "scores", fmt::format("{}-{}-scores.png", prefix, mapNames[map])});
       }
-      for (const char* open : {"menu", "maps", "help", "restart", "zoom", "zoom-rail", "zoom-plans"})
+      for (const char* open :
+           {"menu", "maps", "help", "restart", "zoom", "zoom-rail", "zoom-plans", "zoom-fence"})
         shots.push_back({size, language, 0, open, fmt::format("{}-{}.png", prefix, open)});
       shots.push_back({size, language, 6, "zoom", fmt::format("{}-winter-zoom.png", prefix)});
     }
