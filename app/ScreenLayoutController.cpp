@@ -69,7 +69,12 @@ void ScreenLayoutController::ApplyLandscape(engine::Vec2 u) {
       b.x * static_cast<float>(d.ActionButtons) + s * static_cast<float>(d.ActionButtons - 1);
   const float barX = menuX - s - barWidth;
   PlaceRect(ActionBar.Get(), {barX, topY, barWidth, d.TopBarHeight});
-  PlaceRect(Instruction.Get(), {m, topY, barX - s - m, d.TopBarHeight});
+  float instructionEnd = barX - s;
+  if (engine::Object* zoom = ZoomButton.Get()) {
+    instructionEnd -= b.x + s;
+    PlaceRect(zoom, {instructionEnd + s, buttonY, b.x, b.y});
+  }
+  PlaceRect(Instruction.Get(), {m, topY, instructionEnd - m, d.TopBarHeight});
   PlaceRect(PanelsArea.Get(), {m, m, u.x - 2 * m, u.y - 2 * m});
 
   // The map and the cards' column read as one block, the map against the column, centred across what the
@@ -97,6 +102,7 @@ void ScreenLayoutController::ApplyPortrait(engine::Vec2 u) {
   // In line with the action bar's shown buttons.
   const float buttonY = topY + d.TopBarHeight + d.BarButtonTop - b.y;
   PlaceRect(MenuButton.Get(), {u.x - m - b.x, buttonY, b.x, b.y});
+  PlaceRect(ZoomButton.Get(), {u.x - m - 2 * b.x - s, buttonY, b.x, b.y});
   const float barWidth =
       b.x * static_cast<float>(d.ActionButtons) + s * static_cast<float>(d.ActionButtons - 1);
   // The bar's buttons gather at the menu button, as in landscape.
@@ -184,6 +190,7 @@ void ScreenLayoutController::PlaceMap(engine::Rect area) {
   rt.SetAnchoredPosition({0, 0});
   rt.SetSizeDelta(Data.MapSize);
   rt.SetLocalScale(engine::Vec3{scale, scale, 1});
+  if (MapPlaced.HasHandlers()) MapPlaced.Raise();
 }
 
 }  // namespace brelvin

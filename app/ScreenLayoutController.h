@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/rx/Subject.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Ref.h"
@@ -54,6 +55,12 @@ class ScreenLayoutController : public engine::Component {
   engine::Ref<engine::Object> Cards;
   engine::Ref<engine::Object> ScoreBoard;      // the closed score board's square
   engine::Ref<engine::Object> ScoreBoardOpen;  // what the open score board covers: all under the top bar
+  // Beside the action bar in landscape (the instruction line gives up its room), beside the menu button in
+  // portrait.
+  engine::Ref<engine::Object> ZoomButton;
+  // Raised whenever the map has been fitted to its area again (a new screen size): a view that moves the
+  // map starts over from here.
+  engine::rx::Event<> MapPlaced;
 
   // Lays out now for the canvas's current screen.
   void Apply();
