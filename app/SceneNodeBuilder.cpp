@@ -43,6 +43,10 @@ engine::Color SceneNodeBuilder::Color(const Json& value, const std::string& wher
     return Color(*it, "palette." + name);
   }
   if (!value.is_array() || value.size() != 4) _reader.Fail(where, "is not a colour name or [r, g, b, a]");
+  // The members' names are spelled out only for a complaint: a scene reads thousands of members.
+  if (value[0].is_number() && value[1].is_number() && value[2].is_number() && value[3].is_number())
+    return engine::Color{value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                         value[3].get<float>()};
   engine::Color c;
   c.r = _reader.Float(value[0], where + "[0]");
   c.g = _reader.Float(value[1], where + "[1]");
@@ -51,25 +55,39 @@ engine::Color SceneNodeBuilder::Color(const Json& value, const std::string& wher
   return c;
 }
 
+namespace {
+
+bool IsPoint(const nlohmann::ordered_json& v) {
+  return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+}
+
+}  // namespace
+
 engine::Vec2 SceneNodeBuilder::Point(const Json& object, const std::string& key,
                                      const std::string& where) const {
-  return _reader.Point(_reader.Member(object, key, where), where + "." + key);
+  const Json& v = _reader.Member(object, key, where);
+  if (IsPoint(v)) return {v[0].get<float>(), v[1].get<float>()};
+  return _reader.Point(v, where + "." + key);
 }
 
 engine::Vec2 SceneNodeBuilder::PointOr(const Json& object, const std::string& key, const std::string& where,
                                        engine::Vec2 fallback) const {
   const Json* v = _reader.Optional(object, key);
-  return v ? _reader.Point(*v, where + "." + key) : fallback;
+  if (!v) return fallback;
+  if (IsPoint(*v)) return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+  return _reader.Point(*v, where + "." + key);
 }
 
 float SceneNodeBuilder::Number(const Json& object, const std::string& key, const std::string& where) const {
-  return _reader.Float(_reader.Member(object, key, where), where + "." + key);
+  const Json& v = _reader.Member(object, key, where);
+  return v.is_number() ? v.get<float>() : _reader.Float(v, where + "." + key);
 }
 
 float SceneNodeBuilder::NumberOr(const Json& object, const std::string& key, const std::string& where,
                                  float fallback) const {
   const Json* v = _reader.Optional(object, key);
-  return v ? _reader.Float(*v, where + "." + key) : fallback;
+  if (!v) return fallback;
+  return v->is_number() ? v->get<float>() : _reader.Float(*v, where + "." + key);
 }
 
 void SceneNodeBuilder::Place(engine::Object& object, engine::Vec2 pos, engine::Vec2 size) {

@@ -4,6 +4,7 @@
 #include "app/SheetScene.h"
 #include "core/interaction/ISelectionHandler.h"
 #include "core/interaction/SelectableItem.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
@@ -126,40 +127,51 @@ engine::Sprite SpriteOf(const engine::Ref<engine::Image>& image) {
   return i ? i->GetSprite() : engine::Sprite{};
 }
 
+// The components of `all` that are views of kind T, in their order.
+template <typename T>
+std::vector<T*> OfKind(const std::vector<engine::Component*>& all) {
+  std::vector<T*> out;
+  for (engine::Component* c : all)
+    if (T* t = engine::ComponentCast<T>(c)) out.push_back(t);
+  return out;
+}
+
 // Every score element the player ticks on paper answers a press on the screen, on whatever map shows it.
 void AttachSelectionBehaviours(SheetScene& scene) {
   if (!scene.Flow) return;
   GameStateController& flow = *scene.Flow;
   engine::Object& map = *scene.Map;
   const engine::Sprite empty = map.Context().Resources().LoadSprite("Sprites/SelectionBoxEmpty");
+  // The sheet walked once for the seven kinds of view below (what they add is of none of those kinds): a
+  // walk of the whole sheet costs more than sorting what it found.
+  const std::vector<engine::Component*> all = map.GetComponentsInChildren<engine::Component>(true);
 
-  for (LandscaperController* view : map.GetComponentsInChildren<LandscaperController>(true))
+  for (LandscaperController* view : OfKind<LandscaperController>(all))
     Selectable<LandscaperSelectionBehaviour>(view->GetObject(), flow).Model = view->Model();
-  for (RealEstateTypeContoller* view : map.GetComponentsInChildren<RealEstateTypeContoller>(true))
+  for (RealEstateTypeContoller* view : OfKind<RealEstateTypeContoller>(all))
     Selectable<RealEstateSelectionBehaviour>(view->GetObject(), flow).Model = view->Model();
-  for (BulletController* view : map.GetComponentsInChildren<BulletController>(true)) {
+  for (BulletController* view : OfKind<BulletController>(all)) {
     auto& behaviour = Selectable<BulletSelectionBehaviour>(view->GetObject(), flow);
     behaviour.Model = view->Model();
     behaviour.Empty = SpriteOf(view->AvailableImage);
     behaviour.UsedBullet = SpriteOf(view->UsedImage);
   }
   // Nothing, struck, kept: the order of the models' indices.
-  for (CreamConeBonusCheckController* view :
-       map.GetComponentsInChildren<CreamConeBonusCheckController>(true)) {
+  for (CreamConeBonusCheckController* view : OfKind<CreamConeBonusCheckController>(all)) {
     auto& behaviour = Selectable<CreamConeBonusSelectionBehaviour>(view->GetObject(), flow);
     behaviour.Model = view->Model();
     behaviour.Options = {empty, SpriteOf(view->StrokeImage), SpriteOf(view->SelectionImage)};
   }
-  for (TreatsBonusCheckController* view : map.GetComponentsInChildren<TreatsBonusCheckController>(true)) {
+  for (TreatsBonusCheckController* view : OfKind<TreatsBonusCheckController>(all)) {
     auto& behaviour = Selectable<TreatsBonusSelectionBehaviour>(view->GetObject(), flow);
     behaviour.Model = view->Model();
     behaviour.TargetIndex = view->TargetIndex;
     behaviour.Options = {empty, SpriteOf(view->StrokeImage), SpriteOf(view->SelectionImage)};
   }
-  for (TricksBonusController* view : map.GetComponentsInChildren<TricksBonusController>(true))
+  for (TricksBonusController* view : OfKind<TricksBonusController>(all))
     Selectable<TricksBonusSelectionBehaviour>(view->GetObject(), flow).Model = view->Model();
   // A plan's points, on its card: the rest of the card still opens and closes the stack.
-  for (PlanCardController* view : map.GetComponentsInChildren<PlanCardController>(true)) {
+  for (PlanCardController* view : OfKind<PlanCardController>(all)) {
     PlanCardModel* plan = view->Model();
     engine::Text* max = view->MaxPoints.Get();
     engine::Object* card = max ? max->GetObject().Parent() : nullptr;

@@ -133,9 +133,10 @@ BENCHMARK(BM_Startup_HeadlessOneFrame_1080x1920)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-// The whole sheet at 1920x1080 to its first complete frame (`--frames 2`: the first frame lays out and loads,
-// the second draws what the first settled), against the bare-SDL floor of the same size measured in the same
-// run, one after the other, so that the ratio does not drift with the machine's load.
+// The whole sheet at 1920x1080 to its first complete frame (`--frames 2`: the first frame lays out and
+// presents nothing, the second loads the saved game and presents the sheet), against the bare-SDL floor of
+// the same size measured in the same run, one after the other, so that the ratio does not drift with the
+// machine's load.
 void BM_Startup_SheetFirstFrame_1920x1080_VsFloor(benchmark::State& state) {
   const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", "1920x1080"};
   const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, "1920", "1080"};
@@ -202,7 +203,8 @@ std::optional<std::string> FindOnPath(const std::string& name) {
   return std::nullopt;
 }
 
-double CountInstructions(const std::string& valgrind, const std::vector<std::string>& argv) {
+double CountInstructions(const std::string& valgrind, const std::vector<std::string>& argv,
+                         const std::string& cacheVariable = WarmCache().Variable()) {
   char logName[] = "/tmp/brelvin-bench-callgrind-XXXXXX";
   const int log = mkstemp(logName);
   if (log < 0) throw std::runtime_error("cannot make a log file");
@@ -210,7 +212,7 @@ double CountInstructions(const std::string& valgrind, const std::vector<std::str
   std::vector<std::string> run{valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null",
                                std::string("--log-file=") + logName};
   run.insert(run.end(), argv.begin(), argv.end());
-  RunOnce(run);
+  RunWith(run, cacheVariable);
   double count = 0;
   std::ifstream in(logName);
   std::string line;
@@ -243,6 +245,32 @@ void BM_Startup_SheetFirstFrame_1920x1080_InstructionsVsFloor(benchmark::State& 
   state.counters["ratio"] = floorCount > 0 ? appCount / floorCount : 0;
 }
 BENCHMARK(BM_Startup_SheetFirstFrame_1920x1080_InstructionsVsFloor)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The cold start's instructions: what rasterising every sprite costs, counted over all of the app's
+// threads (its wall time gains from the threads; this count does not, and shows the work itself).
+void BM_Startup_SheetFirstFrame_1920x1080_ColdInstructionsVsFloor(benchmark::State& state) {
+  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", "1920x1080"};
+  const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, "1920", "1080"};
+  const auto valgrind = FindOnPath("valgrind");
+  double appCount = 0, floorCount = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (valgrind) {
+      CacheFolder empty;
+      appCount = CountInstructions(*valgrind, app, empty.Variable());
+      floorCount = CountInstructions(*valgrind, floor);
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  if (!valgrind) state.SetLabel("valgrind not found: no counts");
+  state.counters["app_Minstr"] = appCount / 1e6;
+  state.counters["floor_Minstr"] = floorCount / 1e6;
+  state.counters["ratio"] = floorCount > 0 ? appCount / floorCount : 0;
+}
+BENCHMARK(BM_Startup_SheetFirstFrame_1920x1080_ColdInstructionsVsFloor)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -100,6 +100,13 @@ bool App::RenderIfDue() {
   if (_backend.TakeRedrawRequest()) _scene->MarkDirty();
   const auto interval = static_cast<std::uint64_t>(std::max(1, _backend.RenderInterval()));
   if (!_scene->IsDirty() || _frameIndex % interval != 0) return false;
+  // A hold that outlives its purpose (a start that failed) must not leave the screen blank for good.
+  if (_scene->PresentHeld()) {
+    if (++_heldFrames <= kMaxHeldFrames) return false;
+    if (_heldFrames == kMaxHeldFrames + 1) Log::Warning("Presenting while the scene still holds its frames");
+  } else {
+    _heldFrames = 0;
+  }
   // Cleared first: what the drawing itself changes (a text measured late) asks for the next frame.
   _scene->ClearDirty();
   _renderer->RenderFrame(*_scene, _backend.GetScreenSize());

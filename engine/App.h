@@ -63,6 +63,8 @@ class App {
   void Run(std::uint64_t maxFrames = 0);
   // Frames in a row with nothing to do before the loop may sleep.
   static constexpr int kQuietFramesBeforeIdle = 2;
+  // Frames a Scene::PresentHold may keep from the screen before they are presented anyway.
+  static constexpr int kMaxHeldFrames = 30;
   // Whether the loop may sleep between frames when nothing needs one (the default).
   void SetIdleWaits(bool allowed) { _idleAllowed = allowed; }
   // After the last frame: whether the next one may wait, and at most how long (nothing: until an event).
@@ -101,6 +103,7 @@ class App {
   FrameStats _stats;
   bool _idleAllowed = true;
   int _quietFrames = 0;
+  int _heldFrames = 0;
   bool _mayWait = false;
   std::optional<double> _waitLimit;
   rx::Subscription _pauseSubscription;

@@ -109,12 +109,20 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
   }
   _hand = *hand;
 
-  // Only the faces' own files stay in memory: whatever a stale remembered path pointed at is let go.
-  for (auto it = _files.begin(); it != _files.end();) {
-    const auto& f = it->first;
-    const bool used = f == _ui.regular || f == _ui.bold || f == _hand.regular || f == _hand.bold;
-    it = used ? std::next(it) : _files.erase(it);
+  // Only the faces' own files stay in memory: whatever a stale remembered path pointed at is let go, with
+  // the font that was opened to check it.
+  const auto used = [&](const std::filesystem::path& f) {
+    return f == _ui.regular || f == _ui.bold || f == _hand.regular || f == _hand.bold;
+  };
+  for (auto it = _open.begin(); it != _open.end();) {
+    if (used(it->first.first)) {
+      ++it;
+      continue;
+    }
+    if (it->second.font) TTF_CloseFont(it->second.font);
+    it = _open.erase(it);
   }
+  for (auto it = _files.begin(); it != _files.end();) it = used(it->first) ? std::next(it) : _files.erase(it);
   _filesRead = 0;
   for (const auto& [file, bytes] : _files)
     if (bytes) ++_filesRead;
@@ -122,8 +130,8 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, font] : _open)
-    if (font) TTF_CloseFont(font);
+  for (auto& [key, open] : _open)
+    if (open.font) TTF_CloseFont(open.font);
   TTF_Quit();
   // Nothing else in the app uses fontconfig; handing its caches back keeps leak checkers quiet.
   if (_askedFontconfig && --g_libraries == 0) FcFini();
@@ -153,7 +161,7 @@ const std::string* FontLibrary::Bytes(const std::filesystem::path& file) {
   return slot.get();
 }
 
-TTF_Font* FontLibrary::Open(const std::filesystem::path& file, int pixelSize) {
+TTF_Font* FontLibrary::OpenFile(const std::filesystem::path& file, int pixelSize) {
   const std::string* bytes = Bytes(file);
   if (!bytes) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
@@ -181,7 +189,7 @@ bool FontLibrary::Holds(const Face& face) {
   // The files must still be faces of the family: a package upgrade may have moved or replaced them.
   auto check = [&](const std::filesystem::path& file, bool wantBold) {
     if (!file.is_absolute()) return false;
-    TTF_Font* font = Open(file, 12);
+    TTF_Font* font = OpenFile(file, 12);
     if (!font) return false;
     const char* name = TTF_FontFaceFamilyName(font);
     const char* style = TTF_FontFaceStyleName(font);
@@ -192,7 +200,9 @@ bool FontLibrary::Holds(const Face& face) {
     // A bold that is the regular file is drawn emboldened, as when the family has no bold face.
     const bool weightOk = wantBold ? (heavy || file == face.regular) : !heavy;
     const bool ok = name && strcasecmp(name, face.family.c_str()) == 0 && !slanted && weightOk;
-    TTF_CloseFont(font);
+    // Kept: drawing opens this file again (at another size, which an open font changes to cheaply).
+    if (auto [it, inserted] = _open.try_emplace({file, false}, Open{font, 12, false}); !inserted)
+      TTF_CloseFont(font);
     return ok;
   };
   return check(face.regular, false) && check(face.bold, true);
@@ -230,19 +240,41 @@ void FontLibrary::Remember(const std::filesystem::path& folder) const {
 
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold, TextFont which) {
   if (pixelSize < 1) pixelSize = 1;
-  const auto key = std::make_tuple(pixelSize, bold, which);
-  if (auto it = _open.find(key); it != _open.end()) return it->second;
   const Face& face = FaceOf(which);
   const auto& file = bold ? face.bold : face.regular;
-  TTF_Font* font = Open(file, pixelSize);
-  if (!font) {
-    Log::Error("Cannot open the font {} at {} px: {}", file.string(), pixelSize, TTF_GetError());
-  } else {
-    if (bold && face.bold == face.regular) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  // A bold that is the regular file is that file emboldened: a font of its own.
+  const bool emboldened = bold && face.bold == face.regular;
+  const std::pair<std::filesystem::path, bool> key{file, emboldened};
+  if (_failed.count({key, pixelSize})) return nullptr;
+  // One open font per file and weight, set to each size as it is asked for: opening a face costs far more
+  // than sizing it again (the shaper's tables are read once per open face), and the glyphs are the same.
+  auto it = _open.find(key);
+  if (it == _open.end()) {
+    TTF_Font* font = OpenFile(file, pixelSize);
+    it = _open.emplace(key, Open{font, pixelSize, false}).first;
   }
-  _open.emplace(key, font);
-  return font;
+  Open& open = it->second;
+  if (open.font && open.size != pixelSize) {
+    if (TTF_SetFontSize(open.font, pixelSize) == 0) {
+      open.size = pixelSize;
+    } else {
+      Log::Error("Cannot open the font {} at {} px: {}", file.string(), pixelSize, TTF_GetError());
+      _failed.insert({key, pixelSize});
+      return nullptr;
+    }
+  }
+  if (!open.font) {
+    Log::Error("Cannot open the font {} at {} px: {}", file.string(), pixelSize, TTF_GetError());
+    _failed.insert({key, pixelSize});
+    _open.erase(it);
+    return nullptr;
+  }
+  if (!open.prepared) {
+    if (emboldened) TTF_SetFontStyle(open.font, TTF_STYLE_BOLD);
+    TTF_SetFontHinting(open.font, TTF_HINTING_LIGHT);
+    open.prepared = true;
+  }
+  return open.font;
 }
 
 }  // namespace engine::render

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -59,7 +60,8 @@ class FontLibrary {
   const std::filesystem::path& BoldFile(TextFont font = TextFont::Ui) const { return FaceOf(font).bold; }
   // The family a face is drawn in: the one asked for, or the fallback's.
   const std::string& FamilyOf(TextFont font) const { return FaceOf(font).family; }
-  // Nullptr only when the file cannot be opened at that size (logged once).
+  // Nullptr only when the file cannot be opened at that size (logged once). The font is set to that size
+  // until the next call: use it before asking for another.
   TTF_Font* Get(int pixelSize, bool bold, TextFont font = TextFont::Ui);
   // Whether fontconfig was asked (false when the remembered files held).
   bool AskedFontconfig() const { return _askedFontconfig; }
@@ -81,7 +83,7 @@ class FontLibrary {
   std::optional<Face> LookUp(const std::string& family);
   void Remember(const std::filesystem::path& folder) const;
   const std::string* Bytes(const std::filesystem::path& file);
-  TTF_Font* Open(const std::filesystem::path& file, int pixelSize);
+  TTF_Font* OpenFile(const std::filesystem::path& file, int pixelSize);
 
   Face _ui;
   Face _hand;
@@ -89,7 +91,15 @@ class FontLibrary {
   int _filesRead = 0;
   // The files' bytes, which the open fonts read from for as long as they live.
   std::map<std::filesystem::path, std::unique_ptr<std::string>> _files;
-  std::map<std::tuple<int, bool, TextFont>, TTF_Font*> _open;
+  struct Open {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    // Its style and hinting set (a font opened to check its file has neither yet).
+    bool prepared = false;
+  };
+  // By file and whether it is drawn emboldened.
+  std::map<std::pair<std::filesystem::path, bool>, Open> _open;
+  std::set<std::pair<std::pair<std::filesystem::path, bool>, int>> _failed;
 };
 
 }  // namespace engine::render

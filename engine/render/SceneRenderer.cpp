@@ -181,6 +181,24 @@ void SceneRenderer::ClearIfPending() {
 }
 
 void SceneRenderer::Render(const Scene& scene, ScreenSize size) {
+  // A scene new to this size draws many sprites it has never drawn: those it will ask for are made all at
+  // once, on worker threads, while it starts drawing.
+  if (_prefetchedScene != &scene || !(_prefetchedSize == size)) {
+    _prefetchedScene = &scene;
+    _prefetchedSize = size;
+    for (const auto& root : scene.Roots()) {
+      if (!root->ActiveSelf()) continue;
+      const Canvas* canvas = root->Rect().GetCanvas();
+      if (canvas && canvas->IsActiveAndEnabled()) PrefetchTree(*root, 1.f);
+    }
+    // While the workers draw, this thread makes the pictures of the texts, which it alone can.
+    if (_sprites.StartPrefetched())
+      for (const auto& root : scene.Roots()) {
+        if (!root->ActiveSelf()) continue;
+        const Canvas* canvas = root->Rect().GetCanvas();
+        if (canvas && canvas->IsActiveAndEnabled()) PrefetchTexts(*root, 1.f);
+      }
+  }
   Begin(size);
   _opaqueTarget = _clear.a >= 1;
   // Cleared lazily: when the first thing drawn is an opaque fill of the whole target (a sheet's paper), the
@@ -205,6 +223,37 @@ void SceneRenderer::RenderSubtree(const Object& root, ScreenSize size) {
     DrawTree(root, alpha);
   }
   End();
+}
+
+// The sprites DrawTree would ask for, at the sizes it would ask them (what it would clip away included).
+void SceneRenderer::PrefetchTree(const Object& object, float alpha) {
+  const RectTransform& rt = object.Rect();
+  if (const CanvasGroup* group = rt.GetCanvasGroup(); group && group->IsActiveAndEnabled())
+    alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
+  if (alpha <= 0) return;
+  if (const Graphic* g = rt.GetGraphic(); g && g->IsActiveAndEnabled())
+    if (const auto* image = dynamic_cast<const Image*>(g); image && image->DrawColor().a * alpha > 0 &&
+                                                           !image->SpriteMissing() &&
+                                                           image->GetSprite().IsValid()) {
+      const Affine2D& m = rt.LocalToWorld();
+      const Rect r = rt.GetRect();
+      if (r.width > 0 && r.height > 0)
+        _sprites.Prefetch(image->GetSprite(), static_cast<int>(std::lround(r.width * ScaleX(m))),
+                          static_cast<int>(std::lround(r.height * ScaleY(m))));
+    }
+  for (const auto& child : object.Children())
+    if (child->ActiveSelf() && !child->IsDestroying()) PrefetchTree(*child, alpha);
+}
+
+void SceneRenderer::PrefetchTexts(const Object& object, float alpha) {
+  const RectTransform& rt = object.Rect();
+  if (const CanvasGroup* group = rt.GetCanvasGroup(); group && group->IsActiveAndEnabled())
+    alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
+  if (alpha <= 0) return;
+  if (const Graphic* g = rt.GetGraphic(); g && g->IsActiveAndEnabled())
+    if (const auto* text = dynamic_cast<const Text*>(g)) TextFor(*text, alpha);
+  for (const auto& child : object.Children())
+    if (child->ActiveSelf() && !child->IsDestroying()) PrefetchTexts(*child, alpha);
 }
 
 SceneRenderer::Box SceneRenderer::DrawTree(const Object& object, float alpha) {
@@ -587,16 +636,16 @@ void SceneRenderer::DrawImage(const Image& image, float alpha) {
     DrawSolid(quad.local, m, color);
 }
 
-void SceneRenderer::DrawText(const Text& text, float alpha) {
+const TextCache::Entry* SceneRenderer::TextFor(const Text& text, float alpha) {
   Color color = text.DrawColor();
   color.a *= alpha;
-  if (color.a <= 0 || text.GetText().empty()) return;
+  if (color.a <= 0 || text.GetText().empty()) return nullptr;
   const RectTransform& rt = text.Rect();
   const Affine2D& m = rt.LocalToWorld();
   const float sx = ScaleX(m), sy = ScaleY(m);
-  if (sx <= 0 || sy <= 0) return;
+  if (sx <= 0 || sy <= 0) return nullptr;
   const TextStyle style = StyleFor(text, rt, sx, sy);
-  if (style.pixelSize < 1) return;
+  if (style.pixelSize < 1) return nullptr;
   const SDL_Color rgb = ToSdl(color);
   const std::uint32_t key = (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
   // A text rendered before was judged drawable then; the checks below measure, and shaping a text
@@ -605,7 +654,7 @@ void SceneRenderer::DrawText(const Text& text, float alpha) {
   if (!entry) {
     // Letters taller than twice the target cannot be read on it, and rasterising them whole (a frame drawn
     // while a layout catches up with a resize) would take gigabytes.
-    if (style.pixelSize > 2 * std::max({_width, _height, 32.0f})) return;
+    if (style.pixelSize > 2 * std::max({_width, _height, 32.0f})) return nullptr;
     // Nor is a picture of the letters that would cover the target many times over (a title wrapped to a
     // sliver at a huge size) drawn: it is measured at a small size first, where line breaks fall alike.
     if (style.pixelSize > 64) {
@@ -618,11 +667,21 @@ void SceneRenderer::DrawText(const Text& text, float alpha) {
       const Vec2 at = _texts.Measure(text.GetText(), small);
       const double grow = double(style.pixelSize) / probe;
       if (double(at.x) * grow * double(at.y) * grow > 16.0 * std::max(_width, 1.0f) * std::max(_height, 1.0f))
-        return;
+        return nullptr;
     }
     entry = _texts.Get(text.GetText(), style, key);
   }
+  return entry;
+}
+
+void SceneRenderer::DrawText(const Text& text, float alpha) {
+  const TextCache::Entry* entry = TextFor(text, alpha);
   if (!entry) return;
+  Color color = text.DrawColor();
+  color.a *= alpha;
+  const RectTransform& rt = text.Rect();
+  const Affine2D& m = rt.LocalToWorld();
+  const float sx = ScaleX(m), sy = ScaleY(m);
   const Rect r = rt.GetRect();
   const float w = static_cast<float>(entry->width) / sx, h = static_cast<float>(entry->height) / sy;
   Quad quad;

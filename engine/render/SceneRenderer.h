@@ -116,6 +116,10 @@ class SceneRenderer {
   void ClearIfPending();
   void End();
   Box DrawTree(const Object& object, float alpha);
+  void PrefetchTree(const Object& object, float alpha);
+  void PrefetchTexts(const Object& object, float alpha);
+  // The picture of a text as DrawText draws it, made if need be; nullptr when it draws nothing.
+  const TextCache::Entry* TextFor(const Text& text, float alpha);
   void MeasureChanged(const Object& object);
   void Forget(const Object& object);
   void ApplyClip();
@@ -177,6 +181,9 @@ class SceneRenderer {
   SDL_Texture* _keptTarget = nullptr;
   ScreenSize _frameSize{};
   const Scene* _frameScene = nullptr;
+  // The scene and size whose sprites were last asked ahead.
+  const Scene* _prefetchedScene = nullptr;
+  ScreenSize _prefetchedSize{};
   bool _forceFull = true;
   Mode _mode = Mode::Draw;
   bool _recordAll = false;  // a full frame: remember what every object covers

@@ -9,6 +9,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <system_error>
+#include <utility>
 
 namespace engine::render {
 namespace {
@@ -21,18 +25,16 @@ bool IsSvg(const std::string& file) {
   return ext == ".svg";
 }
 
-// A large rect of fully opaque pixels of `surface` (ARGB8888, not wholly opaque): among the rects of rows
-// whose opaque run through the middle column overlap, the one of most pixels. Empty when it is small.
-void SolidRect(SDL_Surface* surface, SpriteCache::Entry& entry) {
+// A large rect of fully opaque pixels of an ARGB8888 picture that is not wholly opaque: among the rects of
+// rows whose opaque run through the middle column overlap, the one of most pixels. Empty when it is small.
+void SolidRect(const void* pixels, int pitch, int w, int h, SpriteCache::Entry& entry) {
   constexpr int kMinSide = 16;
-  const int w = surface->w, h = surface->h;
-  if (w < kMinSide || h < kMinSide || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (w < kMinSide || h < kMinSide) return;
   const int mid = w / 2;
   std::vector<int> left(static_cast<std::size_t>(h)), right(static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * pitch);
     int l = mid, r = mid;
     if (row[mid] >> 24 == 0xff) {
       while (l > 0 && row[l - 1] >> 24 == 0xff) --l;
@@ -41,7 +43,6 @@ void SolidRect(SDL_Surface* surface, SpriteCache::Entry& entry) {
     left[static_cast<std::size_t>(y)] = l;
     right[static_cast<std::size_t>(y)] = r;
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   long best = 0;
   for (int y0 = 0; y0 < h; ++y0) {
     int l = left[static_cast<std::size_t>(y0)], r = right[static_cast<std::size_t>(y0)];
@@ -58,6 +59,34 @@ void SolidRect(SDL_Surface* surface, SpriteCache::Entry& entry) {
       }
     }
   }
+}
+
+// SDL_image draws an SVG in RGBA byte order; the frame's order swaps red and blue. Swapped in place, so
+// the drawing's pixels are never held twice; the same bytes as SDL_ConvertSurfaceFormat gives, at a
+// fraction of its cost.
+void SwapRedAndBlue(SDL_Surface* surface) {
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 v;
+      std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof v);
+      v = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+      std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &v, sizeof v);
+    }
+  }
+}
+
+// `surface` in ARGB8888: itself, the same pixels under that name (after swapping them in place) or a
+// converted copy. The caller frees what it gets when it is not `surface`, and `surface` afterwards.
+SDL_Surface* InFrameOrder(SDL_Surface* surface) {
+  const Uint32 format = surface->format->format;
+  if (format == SDL_PIXELFORMAT_ARGB8888) return surface;
+  if (format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface)) {
+    SwapRedAndBlue(surface);
+    return SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
+                                              SDL_PIXELFORMAT_ARGB8888);
+  }
+  return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
 }
 
 }  // namespace
@@ -77,6 +106,7 @@ void SpriteCache::UseDiskCache(const std::filesystem::path& folder) {
 }
 
 void SpriteCache::Clear() {
+  JoinWorkers();
   for (auto& [key, entry] : _entries)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   _entries.clear();
@@ -212,72 +242,238 @@ const SpriteCache::Entry* SpriteCache::Get(const Sprite& sprite, int width, int 
     it->second.lastUsed = _frame;
     return &it->second;
   }
+  if (auto it = _jobs.find(key); it != _jobs.end()) {
+    std::shared_ptr<Job> job = std::move(it->second);
+    _jobs.erase(it);
+    return TakeJob(sprite, key.width, key.height, *job);
+  }
   return Load(sprite, key.width, key.height, svg);
 }
 
-SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int height, bool svg) {
-  const int id = sprite.Id();
-  SDL_Surface* surface = nullptr;
-  if (svg) {
-    auto source = _svgSources.find(id);
-    if (source == _svgSources.end()) {
-      auto bytes = Platform::ReadAllBytes(sprite.File());
-      if (!bytes) {
-        Log::Warning("Cannot read the sprite {} ({})", sprite.Path(), sprite.File());
-        KindOf(sprite).failed = true;
-        return nullptr;
-      }
-      const std::uint64_t hash = SpriteDiskCache::ContentHash(*bytes);
-      source = _svgSources.emplace(id, Source{std::move(*bytes), hash}).first;
+void SpriteCache::Prefetch(const Sprite& sprite, int width, int height) {
+  if (!sprite.IsValid() || width <= 0 || height <= 0) return;
+  const Kind& kind = KindOf(sprite);
+  if (kind.failed || !kind.svg) return;
+  const Key key{sprite.Id(), std::min(width, kMaxSide), std::min(height, kMaxSide)};
+  if (_entries.count(key) || _jobs.count(key)) return;
+  for (const auto& [k, job] : _batch)
+    if (k == key) return;
+  std::optional<std::string> bytes;
+  const std::optional<SvgSource> source = SourceOf(sprite, bytes);
+  // On disk already: Get reads it straight into its texture, which no worker can do.
+  if (!source || (_disk && _disk->Has(source->hash, source->size, key.width, key.height))) return;
+  auto job = std::make_shared<Job>();
+  job->file = sprite.File();
+  job->bytes = std::move(bytes);
+  job->width = key.width;
+  job->height = key.height;
+  _batch.emplace_back(key, std::move(job));
+}
+
+bool SpriteCache::StartPrefetched() {
+  // One picture to make gains nothing from a thread: Get makes it when the frame draws it.
+  if (_batch.size() < 2) {
+    _batch.clear();
+    return false;
+  }
+  auto batch = std::make_shared<std::vector<std::shared_ptr<Job>>>();
+  for (auto& [key, job] : _batch) {
+    _jobs.emplace(key, job);
+    batch->push_back(std::move(job));
+  }
+  _batch.clear();
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min<std::size_t>({batch->size(), cores - 1, kMaxWorkers});
+  auto next = std::make_shared<std::atomic<std::size_t>>(0);
+  for (std::size_t t = 0; t < threads; ++t) {
+    try {
+      _workers.emplace_back([batch, next, this] {
+        for (std::size_t i = (*next)++; i < batch->size(); i = (*next)++) {
+          Job& job = *(*batch)[i];
+          Work(job);
+          {
+            std::lock_guard<std::mutex> lock(_jobsMutex);
+            job.done = true;
+          }
+          _jobsDone.notify_all();
+        }
+      });
+    } catch (const std::system_error&) {
+      break;  // the threads started do every job; with none, Get makes each as it draws it
     }
-    const std::string& svgBytes = source->second.bytes;
-    // SDL_image leaks what it parsed from a file that holds no drawing; such a file is refused before it.
-    if (svgBytes.find("<svg") == std::string::npos) {
-      Log::Warning("Cannot draw the sprite {} ({}): not an SVG drawing", sprite.Path(), sprite.File());
+  }
+  if (_workers.empty()) {
+    _jobs.clear();
+    return false;
+  }
+  return true;
+}
+
+// On a worker: everything that needs neither the renderer nor the log.
+void SpriteCache::Work(Job& job) {
+  if (!job.bytes) job.bytes = Platform::ReadAllBytes(job.file);
+  if (!job.bytes || job.bytes->find("<svg") == std::string::npos) {
+    job.state = Job::State::Unreadable;
+    return;
+  }
+  job.svg = SvgSource{SpriteDiskCache::ContentHash(*job.bytes), job.bytes->size()};
+  SDL_RWops* rw = SDL_RWFromConstMem(job.bytes->data(), static_cast<int>(job.bytes->size()));
+  SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, job.width, job.height) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  job.bytes.reset();
+  if (!drawn) {
+    job.error = IMG_GetError();
+    job.state = Job::State::Failed;
+    return;
+  }
+  job.prepared = Prepare(drawn);
+  job.state = Job::State::Drawn;
+}
+
+SpriteCache::Entry* SpriteCache::TakeJob(const Sprite& sprite, int width, int height, Job& job) {
+  {
+    std::unique_lock<std::mutex> lock(_jobsMutex);
+    _jobsDone.wait(lock, [&job] { return job.done; });
+  }
+  switch (job.state) {
+    case Job::State::Drawn:
+      ++_rasterisations;
+      return Finish(sprite, width, height, std::exchange(job.prepared, {}), job.svg);
+    case Job::State::Failed:
+      Log::Warning("Cannot draw the sprite {} ({}): {}", sprite.Path(), sprite.File(), job.error);
       KindOf(sprite).failed = true;
       return nullptr;
-    }
-    if (_disk) surface = _disk->Load(source->second.hash, svgBytes.size(), width, height);
-    if (surface) {
-      ++_diskLoads;
-    } else {
-      SDL_RWops* rw = SDL_RWFromConstMem(svgBytes.data(), static_cast<int>(svgBytes.size()));
-      surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-      if (rw) SDL_RWclose(rw);
-      if (surface) {
-        ++_rasterisations;
-        if (_disk) _disk->Store(source->second.hash, svgBytes.size(), width, height, surface);
-      }
-    }
-  } else {
-    surface = IMG_Load(sprite.File().c_str());
-    if (surface) ++_rasterisations;
+    default:
+      // The file changed or went away since it was asked ahead: as if it had never been.
+      return Load(sprite, width, height, true);
   }
+}
+
+void SpriteCache::JoinWorkers() {
+  for (auto& worker : _workers) worker.join();
+  _workers.clear();
+  // Asked ahead but not drawn after all: dropped rather than kept unseen.
+  for (auto& [key, job] : _jobs) job->prepared.Free();
+  _jobs.clear();
+  _batch.clear();
+}
+
+std::optional<SpriteCache::SvgSource> SpriteCache::SourceOf(const Sprite& sprite,
+                                                            std::optional<std::string>& bytes) {
+  if (auto it = _svgSources.find(sprite.Id()); it != _svgSources.end()) return it->second;
+  bytes = Platform::ReadAllBytes(sprite.File());
+  if (!bytes) {
+    Log::Warning("Cannot read the sprite {} ({})", sprite.Path(), sprite.File());
+    KindOf(sprite).failed = true;
+    return std::nullopt;
+  }
+  // SDL_image leaks what it parsed from a file that holds no drawing; such a file is refused before it.
+  if (bytes->find("<svg") == std::string::npos) {
+    Log::Warning("Cannot draw the sprite {} ({}): not an SVG drawing", sprite.Path(), sprite.File());
+    KindOf(sprite).failed = true;
+    bytes.reset();
+    return std::nullopt;
+  }
+  const SvgSource source{SpriteDiskCache::ContentHash(*bytes), bytes->size()};
+  _svgSources.emplace(sprite.Id(), source);
+  return source;
+}
+
+SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int height, bool svg) {
+  if (!svg) {
+    SDL_Surface* surface = IMG_Load(sprite.File().c_str());
+    if (surface) ++_rasterisations;
+    return FromSurface(sprite, width, height, surface, std::nullopt);
+  }
+  std::optional<std::string> bytes;
+  std::optional<SvgSource> source = SourceOf(sprite, bytes);
+  if (!source) return nullptr;
+  if (_disk) {
+    // Straight from the file into the texture: its pixels are in memory once, and only to find the
+    // opaque middle of a picture that is not opaque all over.
+    Entry made{nullptr, 0, 0, _frame, false, 0};
+    const auto loaded = _disk->LoadTexture(_renderer, source->hash, source->size, width, height,
+                                           [&made](const void* pixels, int pitch, int w, int h, bool opaque) {
+                                             if (!opaque) SolidRect(pixels, pitch, w, h, made);
+                                           });
+    if (loaded) {
+      ++_diskLoads;
+      made.texture = loaded->texture;
+      made.width = loaded->width;
+      made.height = loaded->height;
+      made.opaque = loaded->opaque;
+      return Keep(sprite.Id(), width, height, made);
+    }
+  }
+  // The file's bytes are read again to rasterise them (they are not kept), and what is stored is named by
+  // the hash of the very bytes drawn.
+  if (!bytes) bytes = Platform::ReadAllBytes(sprite.File());
+  if (!bytes || bytes->find("<svg") == std::string::npos) {
+    Log::Warning("Cannot read the sprite {} ({})", sprite.Path(), sprite.File());
+    KindOf(sprite).failed = true;
+    return nullptr;
+  }
+  const SvgSource drawnSource{SpriteDiskCache::ContentHash(*bytes), bytes->size()};
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  bytes.reset();
+  if (drawn) ++_rasterisations;
+  return FromSurface(sprite, width, height, drawn, drawnSource);
+}
+
+SpriteCache::Prepared SpriteCache::Prepare(SDL_Surface* surface) {
+  Prepared p;
+  p.surface = surface;
+  // Kept in the frame's own pixel order: the software renderer copies and blends a texture of another
+  // order through its slow per-pixel converting blitters, several times the cost of its own.
+  p.argb = InFrameOrder(surface);
+  SDL_Surface* pixels = p.argb ? p.argb : surface;
+  p.inOrder = pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(pixels);
+  p.entry = Entry{nullptr, pixels->w, pixels->h, 0, false, 0};
+  p.entry.opaque = p.inOrder ? SpriteDiskCache::Opaque(pixels->pixels, pixels->pitch, pixels->w, pixels->h)
+                             : SpriteDiskCache::Opaque(pixels);
+  if (p.inOrder && !p.entry.opaque) SolidRect(pixels->pixels, pixels->pitch, pixels->w, pixels->h, p.entry);
+  return p;
+}
+
+void SpriteCache::Prepared::Free() {
+  if (argb && argb != surface) SDL_FreeSurface(argb);
+  if (surface) SDL_FreeSurface(surface);
+  argb = surface = nullptr;
+}
+
+SpriteCache::Entry* SpriteCache::FromSurface(const Sprite& sprite, int width, int height,
+                                             SDL_Surface* surface, std::optional<SvgSource> svg) {
   if (!surface) {
     Log::Warning("Cannot draw the sprite {} ({}): {}", sprite.Path(), sprite.File(), IMG_GetError());
     KindOf(sprite).failed = true;
     return nullptr;
   }
-  // Kept in the frame's own pixel order: the software renderer copies and blends a texture of another
-  // order through its slow per-pixel converting blitters, several times the cost of its own.
-  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-      SDL_FreeSurface(surface);
-      surface = converted;
-    }
-  }
-  const bool opaque = SpriteDiskCache::Opaque(surface);
-  Entry made{nullptr, surface->w, surface->h, _frame, opaque, ++_serials};
-  if (!opaque) SolidRect(surface, made);
-  SDL_Texture* texture = MakeTexture(surface);
-  SDL_FreeSurface(surface);
-  if (!texture) {
+  return Finish(sprite, width, height, Prepare(surface), svg);
+}
+
+SpriteCache::Entry* SpriteCache::Finish(const Sprite& sprite, int width, int height, Prepared prepared,
+                                        std::optional<SvgSource> svg) {
+  SDL_Surface* pixels = prepared.argb ? prepared.argb : prepared.surface;
+  Entry made = prepared.entry;
+  made.lastUsed = _frame;
+  if (svg && _disk && prepared.inOrder)
+    _disk->Store(svg->hash, svg->size, width, height, pixels->pixels, pixels->pitch, pixels->w, pixels->h,
+                 made.opaque);
+  made.texture = MakeTexture(pixels);
+  prepared.Free();
+  if (!made.texture) {
     Log::Warning("Cannot make a texture of the sprite {}: {}", sprite.Path(), SDL_GetError());
     KindOf(sprite).failed = true;
     return nullptr;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  made.texture = texture;
+  return Keep(sprite.Id(), width, height, made);
+}
+
+SpriteCache::Entry* SpriteCache::Keep(int id, int width, int height, Entry made) {
+  made.serial = ++_serials;
+  SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
   auto [it, inserted] = _entries.emplace(Key{id, width, height}, made);
   (void)inserted;
   return &it->second;
@@ -301,6 +497,7 @@ void SpriteCache::Evict(Map& entries, std::vector<std::pair<std::uint64_t, K>>& 
 }
 
 void SpriteCache::EndFrame() {
+  JoinWorkers();
   Evict(_entries, _scratch, _budget);
   // A stretched texture of an evicted base is never asked for again and ages out here.
   // A stretched texture names its base by its texture: one left from an evicted base is never asked for

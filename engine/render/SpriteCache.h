@@ -1,9 +1,13 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +50,13 @@ class SpriteCache {
   // The texture for `sprite` drawn `width`×`height` pixels; nullptr when the file cannot be rasterised
   // (warned once per sprite).
   const Entry* Get(const Sprite& sprite, int width, int height);
+  // A frame about to draw `sprite` at that size says so first; StartPrefetched then rasterises the SVGs so
+  // named that are neither here nor on disk, on worker threads, all at once (each the same pixels as Get
+  // alone would make), and Get takes each in draw order. What is not drawn after all is dropped at
+  // EndFrame.
+  void Prefetch(const Sprite& sprite, int width, int height);
+  // Whether workers were started.
+  bool StartPrefetched();
   // `base` (an entry of this cache) stretched to `width`×`height` pixels from its part `source`, for the
   // software renderer: it clips a stretched draw by moving where it samples the texture, so a picture drawn
   // again in part (a partial redraw) would not match the whole one, and it stretches through its slowest
@@ -93,6 +104,45 @@ class SpriteCache {
     }
   };
   Entry* Load(const Sprite& sprite, int width, int height, bool svg);
+  struct SvgSource {
+    std::uint64_t hash;
+    std::uint64_t size;
+  };
+  // Makes the texture of a picture just drawn or decoded (freed here), keeps it on disk when it is an
+  // SVG's, and adds it to the cache.
+  Entry* FromSurface(const Sprite& sprite, int width, int height, SDL_Surface* surface,
+                     std::optional<SvgSource> svg);
+  // A picture in the frame's order with what is known of its pixels, before it has a texture.
+  struct Prepared {
+    SDL_Surface* surface = nullptr;  // owned
+    SDL_Surface* argb = nullptr;     // the same pixels in ARGB8888, owned when it is not `surface`
+    bool inOrder = false;            // `argb` is there and its pixels can be read as they are
+    Entry entry;                     // size, opacity and opaque middle
+    void Free();
+  };
+  // Safe on any thread.
+  static Prepared Prepare(SDL_Surface* surface);
+  Entry* Finish(const Sprite& sprite, int width, int height, Prepared prepared, std::optional<SvgSource> svg);
+  struct Job {
+    enum class State { Waiting, Unreadable, Failed, Drawn };
+    std::string file;
+    std::optional<std::string> bytes;  // when read already
+    int width = 0, height = 0;
+    State state = State::Waiting;
+    SvgSource svg{};
+    Prepared prepared;
+    std::string error;
+    bool done = false;  // under _jobsMutex
+  };
+  static void Work(Job& job);
+  // The hash and size of an SVG sprite's file, read once per sprite (`bytes` holds the file when it was
+  // read by this call); nothing when it cannot be read or holds no drawing (warned, the sprite failed).
+  std::optional<SvgSource> SourceOf(const Sprite& sprite, std::optional<std::string>& bytes);
+  std::unordered_map<int, SvgSource> _svgSources;
+  Entry* TakeJob(const Sprite& sprite, int width, int height, Job& job);
+  void JoinWorkers();
+  static constexpr std::size_t kMaxWorkers = 4;
+  Entry* Keep(int id, int width, int height, Entry made);
   SDL_Texture* MakeTexture(SDL_Surface* surface);
   template <typename Map, typename K>
   void Evict(Map& entries, std::vector<std::pair<std::uint64_t, K>>& scratch, std::size_t budget);
@@ -127,11 +177,6 @@ class SpriteCache {
   Kind& KindOf(const Sprite& sprite);
   std::unordered_map<int, Kind> _kinds;
   std::unordered_map<Key, Entry, KeyHash> _entries;
-  struct Source {
-    std::string bytes;  // the file, read once per sprite
-    std::uint64_t hash = 0;
-  };
-  std::unordered_map<int, Source> _svgSources;
   std::unique_ptr<SpriteDiskCache> _disk;
   std::uint64_t _diskLoads = 0;
   std::vector<std::pair<std::uint64_t, Key>> _scratch;
@@ -142,6 +187,12 @@ class SpriteCache {
   std::vector<std::pair<std::uint64_t, StretchKey>> _stretchScratch;
   // Keyed by the base's serial and the tint packed in x.
   std::unordered_map<StretchKey, Entry, StretchHash> _tinted;
+  // Pictures asked ahead: being made on workers, or made and not yet taken.
+  std::unordered_map<Key, std::shared_ptr<Job>, KeyHash> _jobs;
+  std::vector<std::pair<Key, std::shared_ptr<Job>>> _batch;  // asked ahead, not started
+  std::vector<std::thread> _workers;
+  std::mutex _jobsMutex;
+  std::condition_variable _jobsDone;
 };
 
 }  // namespace engine::render

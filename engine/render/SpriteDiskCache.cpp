@@ -1,6 +1,7 @@
 #include "engine/render/SpriteDiskCache.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/ImageLibrary.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -45,9 +46,9 @@ bool KeptFormat(std::uint32_t format) {
   return format == SDL_PIXELFORMAT_ARGB8888;
 }
 
+// Read without opening the rasteriser, which a warm start does not need.
 std::uint32_t RasteriserVersion() {
-  const SDL_version* v = IMG_Linked_Version();
-  return (std::uint32_t{v->major} << 16) | (std::uint32_t{v->minor} << 8) | v->patch;
+  return ImageLibrary::Identity();
 }
 
 // Eight interleaved running sums of the pixel words and eight of those sums (Fletcher's scheme, lane by
@@ -85,10 +86,6 @@ std::uint64_t PixelSum(const void* pixels, int pitch, int width, int height, std
     mix(b[j]);
   }
   return h;
-}
-
-std::uint64_t PixelSum(const SDL_Surface* s, std::uint32_t flags) {
-  return PixelSum(s->pixels, s->pitch, s->w, s->h, flags);
 }
 
 bool ReadFully(int fd, void* data, std::size_t size) {
@@ -192,6 +189,13 @@ bool ReadPixels(int fd, const Header& h, void* pixels, int pitch) {
 
 }  // namespace
 
+bool SpriteDiskCache::Has(std::uint64_t hash, std::uint64_t size, int width, int height) const {
+  const auto opened = Open(hash, size, width, height);
+  if (!opened) return false;
+  ::close(opened->fd);
+  return true;
+}
+
 SDL_Surface* SpriteDiskCache::Load(std::uint64_t hash, std::uint64_t size, int width, int height) const {
   const auto opened = Open(hash, size, width, height);
   if (!opened) return nullptr;
@@ -206,7 +210,8 @@ SDL_Surface* SpriteDiskCache::Load(std::uint64_t hash, std::uint64_t size, int w
 
 std::optional<SpriteDiskCache::Loaded> SpriteDiskCache::LoadTexture(SDL_Renderer* renderer,
                                                                     std::uint64_t hash, std::uint64_t size,
-                                                                    int width, int height) const {
+                                                                    int width, int height,
+                                                                    const PixelLook& look) const {
   if (!renderer) return std::nullopt;
   const auto opened = Open(hash, size, width, height);
   if (!opened) return std::nullopt;
@@ -230,12 +235,14 @@ std::optional<SpriteDiskCache::Loaded> SpriteDiskCache::LoadTexture(SDL_Renderer
     int pitch = 0;
     if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
       ok = ReadPixels(opened->fd, h, pixels, pitch);
+      if (ok && look) look(pixels, pitch, h.width, h.height, (h.flags & kOpaque) != 0);
       SDL_UnlockTexture(texture);
     }
   } else {
     const int pitch = h.width * 4;
     std::vector<std::uint32_t> buffer(static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height));
     if (ReadPixels(opened->fd, h, buffer.data(), pitch)) {
+      if (look) look(buffer.data(), pitch, h.width, h.height, (h.flags & kOpaque) != 0);
       if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(buffer.data(), h.width, h.height, 32,
                                                                     pitch, h.pixelFormat)) {
         texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -250,6 +257,22 @@ std::optional<SpriteDiskCache::Loaded> SpriteDiskCache::LoadTexture(SDL_Renderer
     return std::nullopt;
   }
   return Loaded{texture, h.width, h.height, (h.flags & kOpaque) != 0};
+}
+
+bool SpriteDiskCache::Opaque(const void* pixels, int pitch, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    const auto* row = static_cast<const unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
+    // The pixels of a row ANDed together (the compiler keeps the loop in vector registers): all opaque
+    // when the alpha of the result is.
+    std::uint32_t all = 0xffffffffu;
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t v;
+      std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof v);
+      all &= v;
+    }
+    if (all >> 24 != 0xff) return false;
+  }
+  return true;
 }
 
 bool SpriteDiskCache::Opaque(SDL_Surface* surface) {
@@ -296,6 +319,18 @@ bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, i
                           ? surface
                           : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!kept) return false;
+  const bool ok = (!SDL_MUSTLOCK(kept) || SDL_LockSurface(kept) == 0) &&
+                  Store(hash, size, width, height, kept->pixels, kept->pitch, kept->w, kept->h, Opaque(kept));
+  if (SDL_MUSTLOCK(kept)) SDL_UnlockSurface(kept);
+  if (kept != surface) SDL_FreeSurface(kept);
+  return ok;
+}
+
+bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, int height, const void* pixels,
+                            int pitch, int pictureWidth, int pictureHeight, bool opaque) {
+  if (!pixels || pictureWidth <= 0 || pictureHeight <= 0 || pictureWidth > kMaxSide ||
+      pictureHeight > kMaxSide)
+    return false;
   const auto path = EntryPath(hash, width, height);
   int error = 0;
   bool ok = EnsureFolder();
@@ -324,20 +359,23 @@ bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, i
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.rasteriser = RasteriserVersion();
-    h.pixelFormat = kept->format->format;
+    h.pixelFormat = SDL_PIXELFORMAT_ARGB8888;
     h.contentHash = hash;
     h.contentSize = size;
     h.askedWidth = width;
     h.askedHeight = height;
-    h.width = kept->w;
-    h.height = kept->h;
-    h.flags = Opaque(kept) ? kOpaque : 0;
-    h.pixelSum = PixelSum(kept, h.flags);
+    h.width = pictureWidth;
+    h.height = pictureHeight;
+    h.flags = opaque ? kOpaque : 0;
+    h.pixelSum = PixelSum(pixels, pitch, pictureWidth, pictureHeight, h.flags);
+    const auto rowBytes = static_cast<std::size_t>(pictureWidth) * 4;
     ok = WriteFully(fd, &h, sizeof h);
-    for (int y = 0; ok && y < kept->h; ++y)
-      ok = WriteFully(fd,
-                      static_cast<const char*>(kept->pixels) + static_cast<std::ptrdiff_t>(y) * kept->pitch,
-                      static_cast<std::size_t>(kept->w) * 4);
+    if (ok && static_cast<std::size_t>(pitch) == rowBytes)
+      ok = WriteFully(fd, pixels, rowBytes * static_cast<std::size_t>(pictureHeight));
+    else
+      for (int y = 0; ok && y < pictureHeight; ++y)
+        ok = WriteFully(fd, static_cast<const char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                        rowBytes);
     if (!ok) error = errno;
     // No fsync: a cache entry torn by a crash fails its checks and is drawn again, which is all it costs.
     if (::close(fd) != 0 && ok && errno != EINTR) {
@@ -350,7 +388,6 @@ bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, i
     }
     if (!ok) ::unlink(temp.c_str());  // ours: made above with O_EXCL
   }
-  if (kept != surface) SDL_FreeSurface(kept);
   if (!ok && !_warned) {
     _warned = true;
     Log::Warning("The sprite cache {} cannot be written ({}); sprites are drawn without it", _folder.string(),

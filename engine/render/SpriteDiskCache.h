@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -34,23 +35,33 @@ class SpriteDiskCache {
   // The entry's file for a drawing of `hash` asked at `width`x`height`.
   std::filesystem::path EntryPath(std::uint64_t hash, int width, int height) const;
 
+  // Whether an entry for the drawing asked at that size is there with a sound header (its pixels are
+  // checked only when read). Safe to call from any thread.
+  bool Has(std::uint64_t hash, std::uint64_t size, int width, int height) const;
   // The picture kept for the drawing asked at that size (an ARGB8888 surface the caller frees), or nullptr.
   SDL_Surface* Load(std::uint64_t hash, std::uint64_t size, int width, int height) const;
   // The same picture as a texture of `renderer` (the caller destroys it), the very texture its surface
   // would make; read straight into it where the renderer keeps its pixels in memory, so that no second
-  // copy of it is ever made.
+  // copy of it is ever made. `look`, when given, sees the checked pixels (ARGB8888, rows `pitch` bytes
+  // apart, and whether all are opaque) once, while they are still in memory.
   struct Loaded {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
     bool opaque = false;  // every pixel fully opaque, as found when the entry was written
   };
+  using PixelLook = std::function<void(const void* pixels, int pitch, int width, int height, bool opaque)>;
   std::optional<Loaded> LoadTexture(SDL_Renderer* renderer, std::uint64_t hash, std::uint64_t size, int width,
-                                    int height) const;
+                                    int height, const PixelLook& look = {}) const;
   // Keeps `surface`; false when it could not be written.
   bool Store(std::uint64_t hash, std::uint64_t size, int width, int height, SDL_Surface* surface);
+  // Keeps an ARGB8888 picture of `pictureWidth`x`pictureHeight` whose opacity the caller has already found.
+  bool Store(std::uint64_t hash, std::uint64_t size, int width, int height, const void* pixels, int pitch,
+             int pictureWidth, int pictureHeight, bool opaque);
   // Whether every pixel of `surface` is fully opaque (a surface without an alpha channel always is).
   static bool Opaque(SDL_Surface* surface);
+  // The same for ARGB8888 pixels, rows `pitch` bytes apart.
+  static bool Opaque(const void* pixels, int pitch, int width, int height);
 
  private:
   bool EnsureFolder();

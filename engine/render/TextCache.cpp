@@ -48,39 +48,54 @@ int TextCache::Width(TTF_Font* font, std::string_view text) {
   return w;
 }
 
+void TextCache::BreakParagraph(TTF_Font* font, std::string_view text, std::size_t begin, std::size_t stop,
+                               int wrapWidth, std::vector<Line>& out) {
+  // Greedy: add words while the line fits; a word wider than the line gets a line of its own.
+  std::size_t lineBegin = begin;
+  std::size_t lineEnd = begin;
+  int lineWidth = 0;
+  std::size_t pos = begin;
+  for (;;) {
+    std::size_t wordEnd = text.find(' ', pos);
+    if (wordEnd == std::string_view::npos || wordEnd > stop) wordEnd = stop;
+    int w = Width(font, text.substr(lineBegin, wordEnd - lineBegin));
+    if (w > wrapWidth && lineEnd > lineBegin) {
+      out.push_back({lineBegin, lineEnd, lineWidth});
+      lineBegin = pos;
+      w = Width(font, text.substr(lineBegin, wordEnd - lineBegin));
+    }
+    lineEnd = wordEnd;
+    lineWidth = w;
+    if (wordEnd >= stop) break;
+    pos = wordEnd + 1;
+  }
+  out.push_back({lineBegin, lineEnd, lineWidth});
+}
+
 void TextCache::BreakLines(TTF_Font* font, std::string_view text, int wrapWidth, std::vector<Line>& out) {
   out.clear();
   std::size_t paragraph = 0;
   while (paragraph <= text.size()) {
     std::size_t stop = text.find('\n', paragraph);
     if (stop == std::string_view::npos) stop = text.size();
-    if (wrapWidth <= 0) {
-      out.push_back({paragraph, stop, Width(font, text.substr(paragraph, stop - paragraph))});
-    } else {
-      // Greedy: add words while the line fits; a word wider than the line gets a line of its own.
-      std::size_t lineBegin = paragraph;
-      std::size_t lineEnd = paragraph;
-      int lineWidth = 0;
-      std::size_t pos = paragraph;
-      for (;;) {
-        std::size_t wordEnd = text.find(' ', pos);
-        if (wordEnd == std::string_view::npos || wordEnd > stop) wordEnd = stop;
-        int w = Width(font, text.substr(lineBegin, wordEnd - lineBegin));
-        if (w > wrapWidth && lineEnd > lineBegin) {
-          out.push_back({lineBegin, lineEnd, lineWidth});
-          lineBegin = pos;
-          w = Width(font, text.substr(lineBegin, wordEnd - lineBegin));
-        }
-        lineEnd = wordEnd;
-        lineWidth = w;
-        if (wordEnd >= stop) break;
-        pos = wordEnd + 1;
-      }
-      out.push_back({lineBegin, lineEnd, lineWidth});
-    }
+    // A paragraph that fits whole is one line (a line only widens as words are added, so breaking it word
+    // by word would keep it whole too): one shaping instead of one per word.
+    const int whole = Width(font, text.substr(paragraph, stop - paragraph));
+    if (wrapWidth <= 0 || whole <= wrapWidth)
+      out.push_back({paragraph, stop, whole});
+    else
+      BreakParagraph(font, text, paragraph, stop, wrapWidth, out);
     if (stop == text.size()) break;
     paragraph = stop + 1;
   }
+}
+
+SDL_Surface* TextCache::RenderLine(TTF_Font* font, std::string_view line, std::uint32_t rgb) {
+  if (line.empty()) return nullptr;
+  const SDL_Color color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
+                        255};
+  _scratch.assign(line);
+  return TTF_RenderUTF8_Blended(font, _scratch.c_str(), color);
 }
 
 Vec2 TextCache::Measure(std::string_view text, const TextStyle& style) {
@@ -98,7 +113,38 @@ Vec2 TextCache::Measure(std::string_view text, const TextStyle& style) {
 SDL_Surface* TextCache::Rasterise(std::string_view text, const TextStyle& style, std::uint32_t rgb) {
   TTF_Font* font = _fonts.Get(style.pixelSize, style.bold, style.font);
   if (!font) return nullptr;
-  BreakLines(font, text, style.wrapWidth, _lines);
+  // Lines as Measure breaks them, but each paragraph is rendered whole first: most fit (or do not wrap),
+  // and a rendered line is exactly as wide as its measure, so the surface gives the width without shaping
+  // the text a second time just to measure it.
+  _lines.clear();
+  _surfaces.clear();
+  struct Free {
+    std::vector<SDL_Surface*>& s;
+    ~Free() {
+      for (SDL_Surface* surface : s) SDL_FreeSurface(surface);
+      s.clear();
+    }
+  } freeLines{_surfaces};
+  std::size_t paragraph = 0;
+  while (paragraph <= text.size()) {
+    std::size_t stop = text.find('\n', paragraph);
+    if (stop == std::string_view::npos) stop = text.size();
+    SDL_Surface* whole = RenderLine(font, text.substr(paragraph, stop - paragraph), rgb);
+    const int wholeWidth = whole ? whole->w : 0;
+    if (style.wrapWidth <= 0 || wholeWidth <= style.wrapWidth) {
+      _lines.push_back({paragraph, stop, wholeWidth});
+      _surfaces.push_back(whole);
+    } else {
+      SDL_FreeSurface(whole);
+      const std::size_t first = _lines.size();
+      BreakParagraph(font, text, paragraph, stop, style.wrapWidth, _lines);
+      for (std::size_t i = first; i < _lines.size(); ++i)
+        _surfaces.push_back(
+            RenderLine(font, text.substr(_lines[i].begin, _lines[i].end - _lines[i].begin), rgb));
+    }
+    if (stop == text.size()) break;
+    paragraph = stop + 1;
+  }
   int width = 0;
   for (const auto& l : _lines) width = std::max(width, l.width);
   if (width <= 0) return nullptr;
@@ -108,21 +154,15 @@ SDL_Surface* TextCache::Rasterise(std::string_view text, const TextStyle& style,
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!target) return nullptr;
   SDL_FillRect(target, nullptr, 0);
-  const SDL_Color color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
-                        255};
   int y = 0;
-  for (const auto& l : _lines) {
-    if (l.end > l.begin) {
-      _scratch.assign(text.substr(l.begin, l.end - l.begin));
-      if (SDL_Surface* line = TTF_RenderUTF8_Blended(font, _scratch.c_str(), color)) {
-        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-        int x = 0;
-        if (style.align == HorizontalAlignment::Center) x = (width - line->w) / 2;
-        if (style.align == HorizontalAlignment::Right) x = width - line->w;
-        SDL_Rect dst{x, y, line->w, line->h};
-        SDL_BlitSurface(line, nullptr, target, &dst);
-        SDL_FreeSurface(line);
-      }
+  for (SDL_Surface* line : _surfaces) {
+    if (line) {
+      SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+      int x = 0;
+      if (style.align == HorizontalAlignment::Center) x = (width - line->w) / 2;
+      if (style.align == HorizontalAlignment::Right) x = width - line->w;
+      SDL_Rect dst{x, y, line->w, line->h};
+      SDL_BlitSurface(line, nullptr, target, &dst);
     }
     y += skip;
   }

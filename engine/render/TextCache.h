@@ -71,6 +71,12 @@ class TextCache {
   void BreakLines(TTF_Font* font, std::string_view text, int wrapWidth, std::vector<Line>& out);
 
  private:
+  // Appends the lines of text[begin, stop), a paragraph wider than `wrapWidth`.
+  void BreakParagraph(TTF_Font* font, std::string_view text, std::size_t begin, std::size_t stop,
+                      int wrapWidth, std::vector<Line>& out);
+  // Nullptr for an empty line or when rendering fails.
+  SDL_Surface* RenderLine(TTF_Font* font, std::string_view line, std::uint32_t rgb);
+
   struct Key {
     std::string text;
     TextStyle style;
@@ -107,6 +113,7 @@ class TextCache {
   std::uint64_t _renders = 0;
   std::unordered_map<Key, Entry, Hash, Equal> _entries;
   std::vector<Line> _lines;
+  std::vector<SDL_Surface*> _surfaces;
   std::string _scratch;
   std::vector<std::pair<std::uint64_t, const Key*>> _evict;
 };

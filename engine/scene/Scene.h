@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -54,6 +55,38 @@ class Scene {
   void MarkChanged(const Object& object);
   bool IsDirty() const { return _dirty; }
   void ClearDirty() { _dirty = false; }
+
+  // While a hold stands the frame loop presents nothing and the scene stays dirty: a screen that is
+  // still being filled in (the sheet before its saved game is loaded) is never shown half-built. The
+  // hold ends when the returned object goes; it may outlive the scene.
+  class PresentHold {
+   public:
+    PresentHold() = default;
+    explicit PresentHold(std::weak_ptr<int> holds) : _holds(std::move(holds)) {
+      if (auto h = _holds.lock()) ++*h;
+    }
+    ~PresentHold() { Release(); }
+    PresentHold(PresentHold&& other) noexcept : _holds(std::move(other._holds)) { other._holds.reset(); }
+    PresentHold& operator=(PresentHold&& other) noexcept {
+      if (this != &other) {
+        Release();
+        _holds = std::move(other._holds);
+        other._holds.reset();
+      }
+      return *this;
+    }
+    PresentHold(const PresentHold&) = delete;
+    PresentHold& operator=(const PresentHold&) = delete;
+    void Release() {
+      if (auto h = _holds.lock()) --*h;
+      _holds.reset();
+    }
+
+   private:
+    std::weak_ptr<int> _holds;
+  };
+  [[nodiscard]] PresentHold HoldPresent() { return PresentHold(_presentHolds); }
+  bool PresentHeld() const { return *_presentHolds > 0; }
 
   // What changed since the renderer last took it: objects named by handle and instance id (a freed
   // object's handle reads as absent; its id still finds what it covered), or everything.
@@ -111,6 +144,7 @@ class Scene {
   std::vector<Ref<Component>> _pendingComponents;
   int _rootWalkDepth = 0;
   bool _dirty = true;
+  std::shared_ptr<int> _presentHolds = std::make_shared<int>(0);
   Changes _changes;
   std::uint64_t _changeEpoch = 1;
   std::uint64_t _structureVersion = 0;

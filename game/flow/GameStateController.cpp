@@ -77,6 +77,9 @@ void GameStateController::CollectLocations() {
 
 engine::async::Task<void> GameStateController::DelayedStart() {
   engine::Ref<GameStateController> self(this);
+  // The sheet is not shown before its saved game is in: a player would see it empty for a frame, and
+  // the frame drawn for nothing costs as much as the one that follows.
+  engine::Scene::PresentHold hold = GetScene().HoldPresent();
   co_await engine::async::NextFrame(*this);
   if (!self) co_return;
   // The move runs on by itself; a failure in it is logged.

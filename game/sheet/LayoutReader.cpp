@@ -69,7 +69,17 @@ std::int32_t LayoutReader::Int(const Json& v, const std::string& where, std::int
 std::int32_t LayoutReader::IntOr(const Json& object, const std::string& key, const std::string& where,
                                  std::int32_t fallback) const {
   const Json* v = Optional(object, key);
-  return v ? Int(*v, where + "." + key) : fallback;
+  if (!v) return fallback;
+  // The member's name is spelled out only for a complaint: a scene reads thousands of members.
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  if (v->is_number_unsigned()) {
+    if (v->get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax))
+      return static_cast<std::int32_t>(v->get<std::uint64_t>());
+  } else if (v->is_number_integer()) {
+    const auto n = v->get<std::int64_t>();
+    if (n >= std::numeric_limits<std::int32_t>::min() && n <= kMax) return static_cast<std::int32_t>(n);
+  }
+  return Int(*v, where + "." + key);
 }
 
 float LayoutReader::Float(const Json& v, const std::string& where) const {
@@ -84,11 +94,13 @@ const LayoutReader::Json& LayoutReader::Array(const Json& v, const std::string& 
 
 const LayoutReader::Json& LayoutReader::Array(const Json& object, const std::string& key,
                                               const std::string& where) const {
-  return Array(Member(object, key, where), where + "." + key);
+  const Json& v = Member(object, key, where);
+  return v.is_array() ? v : Array(v, where + "." + key);
 }
 
 engine::Vec2 LayoutReader::Point(const Json& v, const std::string& where) const {
   if (!v.is_array() || v.size() != 2) Fail(where, "is not a point [x, y]");
+  if (v[0].is_number() && v[1].is_number()) return {v[0].get<float>(), v[1].get<float>()};
   return {Float(v[0], where + "[0]"), Float(v[1], where + "[1]")};
 }
 

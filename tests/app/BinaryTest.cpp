@@ -130,6 +130,30 @@ TEST_F(Binary, HeadlessRunWritesAScreenshotOfTheSheet) {
   EXPECT_GT(stats.distinctColors, 50);
 }
 
+TEST_F(Binary, AWarmStartNeverOpensTheRasteriserAndAScreenshotStillOpensTheEncoder) {
+  std::filesystem::create_directories(dataDir);
+  const std::string cache = "XDG_CACHE_HOME=" + (dataDir / "cache").string();
+  const std::vector<std::string> run{BRELVIN_BINARY, "--headless", "--frames",   "3",
+                                     "--seed",       "5",          "--data-dir", (dataDir / "data").string()};
+  // The first run rasterises and keeps every sprite it draws; the second draws the same sheet, now saved.
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(RunProgram(run, {cache}).status, 0);
+  // The dynamic linker names every library it opens.
+  const Outcome warm = RunProgram(run, {cache, "LD_DEBUG=files"});
+  ASSERT_EQ(warm.status, 0) << Describe(warm);
+  EXPECT_THAT(warm.out + warm.err, testing::HasSubstr("libSDL2_ttf")) << "the linker's report is read";
+  EXPECT_THAT(warm.out + warm.err, testing::Not(testing::HasSubstr("libSDL2_image")));
+
+  std::vector<std::string> shoot = run;
+  const auto shot = dataDir / "shot.png";
+  shoot.insert(shoot.end(), {"--screenshot", shot.string()});
+  const Outcome o = RunProgram(shoot, {cache, "LD_DEBUG=files"});
+  ASSERT_EQ(o.status, 0) << Describe(o);
+  EXPECT_THAT(o.out + o.err, testing::HasSubstr("libSDL2_image"));
+  const auto image = engine::render::Bitmap::Load(shot);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->Width(), 1280);
+}
+
 TEST_F(Binary, TheSizeAskedForIsTheScreensSize) {
   const auto shot = dataDir / "small.png";
   std::filesystem::create_directories(dataDir);

@@ -55,6 +55,25 @@ TEST(SheetFlow, StartUpLandsInTheFreeSheetWithItsInstructionAndOnlyTheRestartBut
   EXPECT_TRUE(s.app.Log().Texts(engine::LogLevel::Error).empty());
 }
 
+TEST(SheetFlow, NothingIsShownBeforeTheFirstStepHasLoadedTheSheet) {
+  TempDir data;
+  {
+    SceneApp first(Screen(1280, 720, "en", data.Path()));
+    House(first.scene, 0, 2).SetStreetNumber(7);
+    first.app.Quit();
+  }
+  testing_support::HeadlessApp app(Screen(1280, 720, "en", data.Path()));
+  const brelvin::SheetScene scene =
+      brelvin::BuildSheetScene(app.Scene(), app.Platform(), brelvin::DefaultLayoutDir());
+  app.Frame();
+  EXPECT_EQ(scene.Flow->CurrentStep(), nullptr);
+  EXPECT_EQ(app.Platform().PresentCount(), 0) << "an empty sheet would flash before the saved one";
+  app.Frame();
+  ASSERT_NE(scene.Flow->CurrentStep(), nullptr) << "the step comes one frame after start-up";
+  EXPECT_EQ(House(scene, 0, 2).StreetNumber(), 7);
+  EXPECT_EQ(app.Platform().PresentCount(), 1) << "the first frame shown is the loaded sheet";
+}
+
 TEST(SheetFlow, RestartDeclinedLeavesTheSheetAndConfirmedClearsIt) {
   StartedApp s(Screen(1280, 720, "fr"));
   House(s.scene, 0, 0).SetStreetNumber(3);

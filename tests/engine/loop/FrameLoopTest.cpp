@@ -190,6 +190,44 @@ TEST_F(FrameLoop, AWindowNobodyCanSeeIsNotDrawnAndIsDrawnOnceItIsBack) {
   EXPECT_EQ(app.Platform().PresentCount(), before + 1);
 }
 
+TEST_F(FrameLoop, AHeldSceneIsNotPresentedUntilItsHoldEndsOrOutlivesItsPurpose) {
+  const int before = app.Platform().PresentCount();
+  {
+    engine::Scene::PresentHold hold = app.Scene().HoldPresent();
+    target->GetComponent<engine::Image>()->SetColor(engine::Color{1, 0, 0, 1});
+    app.Frames(3);
+    EXPECT_EQ(app.Platform().PresentCount(), before) << "held: nothing shown";
+    EXPECT_TRUE(app.Scene().IsDirty()) << "what changed waits for the end of the hold";
+    engine::Scene::PresentHold moved = std::move(hold);
+    app.Frame();
+    EXPECT_EQ(app.Platform().PresentCount(), before) << "a moved hold still holds";
+  }
+  app.Frame();
+  EXPECT_EQ(app.Platform().PresentCount(), before + 1) << "released: drawn at the next frame";
+
+  // A hold nobody releases (a start that failed) keeps the screen blank only so long.
+  engine::Scene::PresentHold forgotten = app.Scene().HoldPresent();
+  target->GetComponent<engine::Image>()->SetColor(engine::Color{0, 1, 0, 1});
+  app.Frames(engine::App::kMaxHeldFrames);
+  EXPECT_EQ(app.Platform().PresentCount(), before + 1);
+  app.Frame();
+  EXPECT_EQ(app.Platform().PresentCount(), before + 2);
+  EXPECT_TRUE(
+      app.Log().Contains(engine::LogLevel::Warning, "Presenting while the scene still holds its frames"));
+  forgotten.Release();
+  forgotten.Release();
+  target->GetComponent<engine::Image>()->SetColor(engine::Color{0, 0, 1, 1});
+  app.Frame();
+  EXPECT_EQ(app.Platform().PresentCount(), before + 3);
+
+  // A hold may outlive its scene.
+  auto scene = std::make_unique<engine::Scene>();
+  engine::Scene::PresentHold orphan = scene->HoldPresent();
+  EXPECT_TRUE(scene->PresentHeld());
+  scene.reset();
+  orphan.Release();
+}
+
 TEST_F(FrameLoop, ABusySceneIsPresentedOnEveryNthFrame) {
   target->AddComponent<Blinker>();
   struct Case {

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -272,6 +273,40 @@ TEST_F(SceneRendering, WrappedTextBreaksAtSpacesToFitTheWidth) {
   EXPECT_GT(size.y, 3 * 20);
 }
 
+TEST_F(SceneRendering, ATextIsRenderedAtTheSizeItIsMeasured) {
+  using engine::HorizontalAlignment;
+  using engine::render::TextStyle;
+  auto& texts = app.App().Renderer().Texts();
+  const struct {
+    const char* text;
+    TextStyle style;
+  } cases[] = {
+      {"7", TextStyle{17, false, 0, 1, HorizontalAlignment::Center}},
+      {"Housing estates", TextStyle{16, true, 0, 1, HorizontalAlignment::Left}},
+      // Wrapped, fitting whole; breaking at spaces; a word wider than the line; paragraphs, one empty.
+      {"Game started", TextStyle{20, false, 400, 1, HorizontalAlignment::Left}},
+      {"one two three four five six", TextStyle{20, false, 120, 1, HorizontalAlignment::Right}},
+      {"unbreakablewordthatistoowide x", TextStyle{20, false, 60, 1, HorizontalAlignment::Center}},
+      {"first line\n\nthird, a longer one that wraps",
+       TextStyle{14, false, 150, 1, HorizontalAlignment::Left}},
+      {"a\nbb\nccc", TextStyle{24, true, 0, 1, HorizontalAlignment::Right}},
+  };
+  for (const auto& c : cases) {
+    // Measured first, as the layout does, then drawn at another size in between, then drawn.
+    const Vec2 measured = texts.Measure(c.text, c.style);
+    TextStyle other = c.style;
+    other.pixelSize += 9;
+    ASSERT_NE(texts.Get(c.text, other), nullptr) << c.text;
+    const auto* entry = texts.Get(c.text, c.style);
+    ASSERT_NE(entry, nullptr) << c.text;
+    EXPECT_EQ(entry->width, static_cast<int>(measured.x)) << c.text;
+    EXPECT_EQ(entry->height, static_cast<int>(measured.y)) << c.text;
+    if (c.style.wrapWidth > 0 && std::string_view(c.text).find("unbreakable") == std::string_view::npos) {
+      EXPECT_LE(entry->width, c.style.wrapWidth) << c.text;
+    }
+  }
+}
+
 TEST_F(SceneRendering, MissingSpriteWarnsOnceAndDrawsNothing) {
   auto& image = Place(*canvas, "Ghost", 50, 50, 100, 100).AddComponent<engine::Image>();
   image.SetSprite("Sprites/NoSuchPicture");
@@ -357,6 +392,30 @@ TEST(FontLibrary, FindsTheAppFontAndNamesThePackageWhenAFamilyIsMissing) {
     EXPECT_THAT(e.what(), testing::HasSubstr("fonts-dejavu-core"));
     EXPECT_THAT(e.what(), testing::HasSubstr("No Such Family Brelvin"));
   }
+}
+
+TEST(FontLibrary, OneOpenFontServesEverySizeWithTheMetricsOfAFontOpenedAtIt) {
+  engine::render::FontLibrary fonts;
+  struct Metrics {
+    int height, ascent, skip, width;
+    bool operator==(const Metrics&) const = default;
+  };
+  const auto measure = [](TTF_Font* font) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, "Housing estates -28", &w, &h);
+    return Metrics{TTF_FontHeight(font), TTF_FontAscent(font), TTF_FontLineSkip(font), w};
+  };
+  for (const bool bold : {false, true})
+    for (const int size : {12, 31, 17, 31, 12, 1}) {
+      TTF_Font* shared = fonts.Get(size, bold);
+      ASSERT_NE(shared, nullptr);
+      const auto file = bold ? fonts.BoldFile() : fonts.RegularFile();
+      TTF_Font* fresh = TTF_OpenFont(file.c_str(), size);
+      ASSERT_NE(fresh, nullptr);
+      TTF_SetFontHinting(fresh, TTF_HINTING_LIGHT);
+      EXPECT_EQ(measure(shared), measure(fresh)) << size << (bold ? " bold" : "");
+      TTF_CloseFont(fresh);
+    }
 }
 
 TEST(FontLibrary, TheInterfaceAndTheHandAreTwoFacesEachFallingBackOnDejaVuSans) {

@@ -1,6 +1,7 @@
 #include "engine/AppContext.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/render/SpriteDiskCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
@@ -9,12 +10,16 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/support/HeadlessApp.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -153,6 +158,71 @@ TEST_F(SpriteDiskCacheTest, ATranslucentSpriteFromDiskBlendsToTheSamePixelsAsThe
                 !(p == engine::render::Rgba{0xf0, 0xd0, 0x20, 255});
     }
   EXPECT_TRUE(blended);
+}
+
+// What SDL_image draws, in the frame's pixel order, row after row without padding.
+std::vector<std::uint32_t> DrawnBySdlImage(const std::string& drawing, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromConstMem(drawing.data(), static_cast<int>(drawing.size()));
+  SDL_Surface* drawn = IMG_LoadSizedSVG_RW(rw, width, height);
+  SDL_RWclose(rw);
+  if (!drawn) return {};
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(drawn);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+  for (int y = 0; y < argb->h; ++y)
+    std::memcpy(&out[static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w)],
+                static_cast<const char*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+                static_cast<std::size_t>(argb->w) * 4);
+  SDL_FreeSurface(argb);
+  return out;
+}
+
+// The texels of a texture of the software renderer, which keeps its sprites readable.
+std::vector<std::uint32_t> Texels(const engine::render::SpriteCache::Entry& entry) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) != 0) return {};
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(entry.width) *
+                                 static_cast<std::size_t>(entry.height));
+  for (int y = 0; y < entry.height; ++y)
+    std::memcpy(&out[static_cast<std::size_t>(y) * static_cast<std::size_t>(entry.width)],
+                static_cast<const char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                static_cast<std::size_t>(entry.width) * 4);
+  SDL_UnlockTexture(entry.texture);
+  return out;
+}
+
+// The texture of a sprite holds SDL_image's drawing texel for texel, in the frame's order, whether it was
+// rasterised on this start or read back from the disk, for an opaque drawing and a translucent one, at a
+// size that keeps the drawing's aspect and at one that does not (a narrower picture than asked).
+TEST_F(SpriteDiskCacheTest, ASpritesTextureHoldsWhatSdlImageDrewWhetherRasterisedOrReadFromDisk) {
+  struct Case {
+    const char* name;
+    const std::string* drawing;
+    int width, height;
+  };
+  const std::vector<Case> cases = {{"opaque", &kDrawing, 160, 120},
+                                   {"translucent", &kTranslucentDrawing, 160, 120},
+                                   {"other aspect", &kTranslucentDrawing, 97, 31}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto expected = DrawnBySdlImage(*c.drawing, c.width, c.height);
+    ASSERT_FALSE(expected.empty());
+    for (const char* start : {"rasterised", "from disk"}) {
+      SCOPED_TRACE(start);
+      Start app(folder, *c.drawing);
+      auto& sprites = app.app.App().Renderer().Sprites();
+      const engine::Sprite sprite = app.app.Context().Resources().LoadSprite("Sprites/Shape");
+      const auto* entry = sprites.Get(sprite, c.width, c.height);
+      ASSERT_NE(entry, nullptr);
+      const bool fromDisk = std::string(start) == "from disk";
+      EXPECT_EQ(app.Rasterised() > 0, !fromDisk);
+      EXPECT_EQ(app.FromDisk() > 0, fromDisk);
+      EXPECT_TRUE(Texels(*entry) == expected);
+      EXPECT_EQ(entry->opaque, c.drawing == &kDrawing);
+    }
+    fs::remove_all(folder);
+  }
 }
 
 TEST_F(SpriteDiskCacheTest, ADamagedOrStaleEntryIsIgnoredAndWrittenAgain) {
