@@ -22,6 +22,8 @@ struct ScreenLayoutData {
   float TopBarHeight = 56;
   engine::Vec2 ButtonSize{48, 48};
   int ActionButtons = 4;
+  // A shown action-bar button's top, from the bar's top; the menu button stands in line with them.
+  float BarButtonTop = -6;
   // Landscape: the column at the right that holds the cards and the score board.
   float SideWidth = 132;
   // Portrait: the instruction line above the buttons, and the cards' row below the map.
@@ -50,10 +52,16 @@ class ScreenLayoutController : public engine::Component {
   engine::Ref<engine::Object> MenuButton;
   engine::Ref<engine::Object> PanelsArea;  // where the menu and the map list open, below the menu button
   engine::Ref<engine::Object> Cards;
-  engine::Ref<engine::Object> ScoreBoard;
+  engine::Ref<engine::Object> ScoreBoard;      // the closed score board's square
+  engine::Ref<engine::Object> ScoreBoardOpen;  // what the open score board covers: all under the top bar
 
   // Lays out now for the canvas's current screen.
   void Apply();
+  // Lays out again at once, also when the screen kept its size (after the placed objects changed).
+  void Relayout() {
+    _lastUnits = {-1, -1};
+    Apply();
+  }
   bool IsLandscape() const { return _landscape; }
   float MapScale() const { return _mapScale; }
   int LayoutCount() const { return _layouts; }
@@ -66,6 +74,8 @@ class ScreenLayoutController : public engine::Component {
   void ApplyLandscape(engine::Vec2 units);
   void ApplyPortrait(engine::Vec2 units);
   void PlaceMap(engine::Rect area);
+  // How wide the map is drawn in an area of that size.
+  float MapWidthFor(engine::Vec2 area) const;
   // The card slots (the children of Cards) as large as they fit, stacked in landscape, in a row in portrait.
   void PlaceCards(engine::Rect area);
 

@@ -1,5 +1,6 @@
 #include "app/SheetScene.h"
 
+#include "app/ActionBarPacking.h"
 #include "app/AppShell.h"
 #include "app/GameScene.h"
 #include "app/SceneNodeBuilder.h"
@@ -669,6 +670,11 @@ class Builder {
     restartSlide.SetMemberActive("x", false);
     restartSlide.SetDurationInSeconds(ActionBarController::SlideSeconds);
     controller.ActionBar = &barView;
+    auto& packing = bar.AddComponent<ActionBarPacking>();
+    packing.Bar = &barView;
+    for (std::size_t i = 0; i < bar.ChildCount(); ++i) packing.Buttons.emplace_back(&bar.Child(i));
+    packing.ButtonSize = _out.Screen->Data.ButtonSize;
+    packing.Spacing = _out.Screen->Data.Spacing;
     controller.SkipButton = &barView.SkipButton->AddComponent<TopButtonController>();
     controller.UndoButton = &barView.UndoButton->AddComponent<TopButtonController>();
     controller.ValidateButton = &barView.ValidateButton->AddComponent<TopButtonController>();
@@ -782,6 +788,7 @@ class Builder {
     _out.ActionBar = &bar;
     _out.Screen->ActionBar = &bar;
     const float top = _nodes.Number(node, "buttonTop", where);
+    _out.Screen->Data.BarButtonTop = top;
     const Json& buttons = _r.Array(node, "buttons", where);
     _out.Screen->Data.ActionButtons = static_cast<int>(buttons.size());
     const ScreenLayoutData& d = _out.Screen->Data;
