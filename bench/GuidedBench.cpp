@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -54,15 +55,22 @@ class Player {
     return dynamic_cast<T*>(Flow().CurrentStep());
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) _b.app->RunFrame();
+    for (int i = 0; i < n; ++i) Run();
   }
+  void Run() {
+    const auto before = _b.app->Stats().framesPresented;
+    _b.app->RunFrame();
+    if (_b.app->Stats().framesPresented != before) PixelsDrawn += _b.app->Renderer().LastFrame().pixels;
+  }
+  // Of the frames drawn: the pixels drawn again, which is what the frames cost.
+  std::int64_t PixelsDrawn = 0;
   void Click(engine::Object& object) {
     engine::LayoutPass::Run(*_b.scene);
     const engine::Vec2 at = object.Rect().WorldRect().center();
     _b.platform->PointerDown(at);
-    _b.app->RunFrame();
+    Run();
     _b.platform->PointerUp(at);
-    _b.app->RunFrame();
+    Run();
   }
   void ClickBar(const char* button) { Click(*_s.ActionBar->Find(button)); }
 
@@ -74,7 +82,7 @@ class Player {
       bool dealt = Step<brelvin::CardSelectionGameStep>() || Step<brelvin::FreeScoreSheetGameStep>();
       for (const auto& card : Flow().TurnCards) dealt = dealt && card->IsDealt();
       if (dealt) return true;
-      _b.app->RunFrame();
+      Run();
     }
     return false;
   }
@@ -177,6 +185,17 @@ void BM_GuidedGame_40Turns(benchmark::State& state) {
     }
   }
   state.counters["turns"] = turns;
+  state.counters["pixelsDrawn"] = static_cast<double>(player->PixelsDrawn);
+  // What the passes still call each frame (fixed, update, late), of every component in the scene.
+  const std::array<std::size_t, 3> listed = b->scene->PassListSizes();
+  state.counters["updateListed"] = static_cast<double>(listed[1]);
+  state.counters["lateListed"] = static_cast<double>(listed[2]);
+  state.counters["components"] = [&] {
+    std::size_t n = 0;
+    for (const auto* o : b->scene->FindObjectsOfType<engine::RectTransform>(true))
+      n += o->GetObject().Components().size();
+    return static_cast<double>(n);
+  }();
   state.counters["games"] = games;
   // Ten idle seconds with a dealt hand: nothing changes, so nothing may be drawn.
   player->WaitForDeal();

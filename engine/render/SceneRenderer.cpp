@@ -742,7 +742,7 @@ bool SceneRenderer::ClipToTarget(SDL_Rect& src, SDL_FRect& dst) const {
 void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const Quad& quad, const Affine2D& m,
                                 Color color, const SpriteCache::Entry* sprite) {
   bool opaque = sprite && sprite->opaque;
-  const SDL_Color c = ToSdl(color);
+  SDL_Color c = ToSdl(color);
   if (AxisAligned(m)) {
     const Vec2 p0 = m.Apply({quad.local.x, quad.local.y});
     const Vec2 p1 = m.Apply({quad.local.xMax(), quad.local.yMax()});
@@ -761,16 +761,26 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const 
     if (!ClipToTarget(src, dst)) return;
     // The renderer places a stretched draw on the whole pixels below (its size cut down the same way).
     const int drawnW = std::max(1, static_cast<int>(dst.w)), drawnH = std::max(1, static_cast<int>(dst.h));
+    const SpriteCache::Entry* drawnEntry = sprite;
     if (sprite && (drawnW != src.w || drawnH != src.h)) {
       if (const SpriteCache::Entry* stretched =
               _sprites.Stretched(*sprite, src.x, src.y, src.w, src.h, drawnW, drawnH)) {
         texture = stretched->texture;
         opaque = stretched->opaque;
+        drawnEntry = stretched;
         src = {0, 0, drawnW, drawnH};
         dst.w = static_cast<float>(drawnW);
         dst.h = static_cast<float>(drawnH);
       }
     }
+    // A tinted or faded sprite drawn again and again (a faded placeholder, a tinted button) blends as a
+    // plain one from a copy with the tint in its texels.
+    if (drawnEntry && c.a > 0 && (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255))
+      if (const SpriteCache::Entry* tinted = _sprites.Tinted(*drawnEntry, c.r, c.g, c.b, c.a)) {
+        texture = tinted->texture;
+        opaque = tinted->opaque;
+        c = {255, 255, 255, 255};
+      }
     ClearIfPending();
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);

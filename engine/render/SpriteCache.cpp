@@ -113,6 +113,9 @@ void SpriteCache::Clear() {
   for (auto& [key, entry] : _stretched)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   _stretched.clear();
+  for (auto& [key, entry] : _tinted)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  _tinted.clear();
 }
 
 SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) {
@@ -168,6 +171,54 @@ const SpriteCache::Entry* SpriteCache::Stretched(const Entry& base, int sourceX,
   // Every texel is one of the base's: an opaque base stays opaque.
   auto [it, inserted] =
       _stretched.emplace(key, Entry{texture, width, height, _frame, base.opaque, ++_serials});
+  (void)inserted;
+  return &it->second;
+}
+
+const SpriteCache::Entry* SpriteCache::Tinted(const Entry& base, std::uint8_t r, std::uint8_t g,
+                                              std::uint8_t b, std::uint8_t a) {
+  if (!_software || !base.texture) return nullptr;
+  const int tint = static_cast<int>((std::uint32_t{a} << 24) | (std::uint32_t{r} << 16) |
+                                    (std::uint32_t{g} << 8) | std::uint32_t{b});
+  const StretchKey key{base.serial, tint, 0, 0, 0, base.width, base.height};
+  if (auto it = _tinted.find(key); it != _tinted.end()) {
+    it->second.lastUsed = _frame;
+    return &it->second;
+  }
+  Uint32 format = 0;
+  int access = 0, w = 0, h = 0;
+  if (SDL_QueryTexture(base.texture, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+      access != SDL_TEXTUREACCESS_STREAMING)
+    return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(base.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (to) {
+    // The renderer's own rounding: each channel times its factor, divided by 255.
+    const auto mul = [](std::uint32_t v, std::uint32_t f) { return v * f / 255; };
+    for (int y = 0; y < h; ++y) {
+      const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                                static_cast<std::ptrdiff_t>(y) * pitch);
+      auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(to->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * to->pitch);
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t p = from[x];
+        out[x] = (mul(p >> 24, a) << 24) | (mul((p >> 16) & 0xff, r) << 16) | (mul((p >> 8) & 0xff, g) << 8) |
+                 mul(p & 0xff, b);
+      }
+    }
+  }
+  SDL_UnlockTexture(base.texture);
+  SDL_Texture* texture = to ? MakeTexture(to) : nullptr;
+  if (to) SDL_FreeSurface(to);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(base.texture, &mode);
+  SDL_SetTextureScaleMode(texture, mode);
+  auto [it, inserted] = _tinted.emplace(
+      key, Entry{texture, base.width, base.height, _frame, base.opaque && a == 255, ++_serials});
   (void)inserted;
   return &it->second;
 }
@@ -452,6 +503,7 @@ void SpriteCache::EndFrame() {
   // A stretched texture names its base by its texture: one left from an evicted base is never asked for
   // again and ages out here.
   Evict(_stretched, _stretchScratch, _budget / 4);
+  Evict(_tinted, _stretchScratch, _budget / 4);
   ++_frame;
 }
 

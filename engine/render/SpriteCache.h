@@ -64,6 +64,12 @@ class SpriteCache {
   // this renderer is not the software one or the texture cannot be read.
   const Entry* Stretched(const Entry& base, int sourceX, int sourceY, int sourceW, int sourceH, int width,
                          int height);
+  // `base` (an entry of this cache) with every texel multiplied by the colour and alpha (r, g, b, a, 0 to
+  // 255), as the software renderer multiplies them on each draw: its blitter for a tinted or faded draw
+  // does per pixel what its plain blend does several times faster. Every tinted draw goes through such a
+  // copy, so that a picture never depends on what was drawn before it. Nullptr when this renderer is not
+  // the software one or the texture cannot be read.
+  const Entry* Tinted(const Entry& base, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   // Drops least recently used textures past the budget. Call once per rendered frame.
   void EndFrame();
   void Clear();
@@ -179,6 +185,8 @@ class SpriteCache {
   std::uint64_t _serials = 0;
   std::unordered_map<StretchKey, Entry, StretchHash> _stretched;
   std::vector<std::pair<std::uint64_t, StretchKey>> _stretchScratch;
+  // Keyed by the base's serial and the tint packed in x.
+  std::unordered_map<StretchKey, Entry, StretchHash> _tinted;
   // Pictures asked ahead: being made on workers, or made and not yet taken.
   std::unordered_map<Key, std::shared_ptr<Job>, KeyHash> _jobs;
   std::vector<std::pair<Key, std::shared_ptr<Job>>> _batch;  // asked ahead, not started

@@ -43,9 +43,11 @@ class Component : public Trackable {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update(float /*dt*/) {}
-  virtual void FixedUpdate(float /*dt*/) {}
-  virtual void LateUpdate(float /*dt*/) {}
+  // The defaults note that the class leaves them empty, so that the scene stops calling them (an override
+  // must not call these defaults).
+  virtual void Update(float /*dt*/) { _emptyHooks |= kEmptyUpdate; }
+  virtual void FixedUpdate(float /*dt*/) { _emptyHooks |= kEmptyFixedUpdate; }
+  virtual void LateUpdate(float /*dt*/) { _emptyHooks |= kEmptyLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -64,6 +66,9 @@ class Component : public Trackable {
   bool _started = false;
   bool _destroying = false;
   std::uint64_t _deactivations = 0;
+  // Per-frame hooks found to be the empty defaults: bit 1 << pass (fixed, update, late).
+  static constexpr std::uint8_t kEmptyFixedUpdate = 1, kEmptyUpdate = 2, kEmptyLateUpdate = 4;
+  std::uint8_t _emptyHooks = 0;
 };
 
 }  // namespace engine

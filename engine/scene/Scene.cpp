@@ -166,8 +166,9 @@ Object& Object::AddChild(std::string name) {
 }
 
 void Object::RequireNotWalked(const char* what) const {
-  const int depth = _parent ? _parent->_walkDepth : _scene->_rootWalkDepth;
-  if (depth > 0) {
+  const bool walked =
+      _parent ? _parent->_walkDepth > 0 || _scene->IsWalkedByPass(*_parent) : _scene->_rootWalkDepth > 0;
+  if (walked) {
     throw std::logic_error(std::string(what) + " of '" + _name +
                            "' refused: its sibling list is being walked; use Scene::Destroy, which waits "
                            "for the end of the frame, or make the change after the pass");
@@ -188,7 +189,7 @@ void Object::SetParent(Object* parent) {
   if (parent && (parent == this || parent->IsDescendantOf(*this)))
     throw std::logic_error("SetParent of '" + _name + "' refused: the new parent is inside it");
   RequireNotWalked("SetParent");
-  if (parent && parent->_walkDepth > 0)
+  if (parent && (parent->_walkDepth > 0 || _scene->IsWalkedByPass(*parent)))
     throw std::logic_error("SetParent of '" + _name +
                            "' refused: the new parent's child list is being walked");
   const bool wasActive = ActiveInHierarchy();
@@ -393,43 +394,117 @@ void Scene::FlushDestroyed() {
   }
 }
 
+void Scene::RunComponentPass(Component& c, Pass pass, float dt) {
+  if (!c._started) {
+    c._started = true;
+    RunHook(c, "Start", [&c] { c.Start(); });
+    if (!c.IsActiveAndEnabled()) return;
+  }
+  switch (pass) {
+    case Pass::Fixed:
+      RunHook(c, "FixedUpdate", [&c, dt] { c.FixedUpdate(dt); });
+      break;
+    case Pass::Update:
+      RunHook(c, "Update", [&c, dt] { c.Update(dt); });
+      break;
+    case Pass::Late:
+      RunHook(c, "LateUpdate", [&c, dt] { c.LateUpdate(dt); });
+      break;
+  }
+}
+
 void Scene::RunPass(Object& object, Pass pass, float dt) {
   if (!object.ActiveInHierarchy()) return;
   for (std::size_t i = 0; i < object._components.size(); ++i) {
     Component& c = *object._components[i];
-    if (!c.IsActiveAndEnabled()) continue;
-    if (!c._started) {
-      c._started = true;
-      RunHook(c, "Start", [&c] { c.Start(); });
-      if (!c.IsActiveAndEnabled()) continue;
-    }
-    switch (pass) {
-      case Pass::Fixed:
-        RunHook(c, "FixedUpdate", [&c, dt] { c.FixedUpdate(dt); });
-        break;
-      case Pass::Update:
-        RunHook(c, "Update", [&c, dt] { c.Update(dt); });
-        break;
-      case Pass::Late:
-        RunHook(c, "LateUpdate", [&c, dt] { c.LateUpdate(dt); });
-        break;
-    }
+    if (c.IsActiveAndEnabled()) RunComponentPass(c, pass, dt);
   }
   ChildWalk walk(object._walkDepth);
   for (std::size_t i = 0; i < object._children.size(); ++i) RunPass(*object._children[i], pass, dt);
 }
 
+namespace {
+constexpr std::uint8_t EmptyBit(std::size_t pass) {
+  return static_cast<std::uint8_t>(1u << pass);
+}
+}  // namespace
+
+void Scene::CollectPassLists(const Object& object, Pass pass, const Component* anchor,
+                             std::ptrdiff_t& anchorIndex) {
+  for (const auto& owned : object._components) {
+    Component* c = owned.get();
+    if (!c->_destroying)
+      for (std::size_t p = 0; p < _passLists.size(); ++p)
+        if (!c->_started || !(c->_emptyHooks & EmptyBit(p))) _passLists[p].push_back(c);
+    if (c == anchor)
+      anchorIndex = static_cast<std::ptrdiff_t>(_passLists[static_cast<std::size_t>(pass)].size());
+  }
+  for (const auto& child : object._children) CollectPassLists(*child, pass, anchor, anchorIndex);
+}
+
+std::ptrdiff_t Scene::RebuildPassLists(Pass pass, const Component* anchor) {
+  for (auto& list : _passLists) list.clear();
+  std::ptrdiff_t anchorIndex = -1;
+  for (const auto& root : _roots) CollectPassLists(*root, pass, anchor, anchorIndex);
+  _passListsVersion = _structureVersion;
+  ++_passListsBuild;
+  return anchorIndex;
+}
+
+bool Scene::IsWalkedByPass(const Object& object) const {
+  return _passObject && _passObject->IsDescendantOf(object);
+}
+
+// Calls the same hooks in the same order as the walk of the whole tree (RunPass). A hook that changes the
+// tree can only touch lists the walk has finished or not yet begun: the lists it is inside refuse changes
+// (IsWalkedByPass), and objects and components are only appended until the end of the frame. So the walk
+// goes on, in the tree as it now is, right after the component that ran: the list is rebuilt and the pass
+// resumes there.
+void Scene::RunListedPass(Pass pass, float dt) {
+  const auto p = static_cast<std::size_t>(pass);
+  std::vector<Component*>& list = _passLists[p];
+  if (_passListsVersion != _structureVersion) RebuildPassLists(pass, nullptr);
+  ChildWalk walk(_rootWalkDepth);
+  struct Restore {
+    const Object*& slot;
+    const Object* saved;
+    ~Restore() { slot = saved; }
+  } restore{_passObject, _passObject};
+  bool prune = false;
+  for (std::size_t i = 0; i < list.size();) {
+    Component* c = list[i++];
+    if (!c->IsActiveAndEnabled()) continue;
+    _passObject = c->_object;
+    const std::uint64_t build = _passListsBuild;
+    RunComponentPass(*c, pass, dt);
+    if (_passListsVersion != _structureVersion || _passListsBuild != build) {
+      const std::ptrdiff_t next = RebuildPassLists(pass, c);
+      if (next < 0) break;
+      i = static_cast<std::size_t>(next);
+    } else if (c->_started && (c->_emptyHooks & EmptyBit(p))) {
+      prune = true;
+    }
+  }
+  if (prune && _passListsVersion == _structureVersion) {
+    std::erase_if(list, [p](const Component* c) { return c->_started && (c->_emptyHooks & EmptyBit(p)); });
+    ++_passListsBuild;
+  }
+}
+
 void Scene::FixedUpdate(float dt) {
+  if (!_referenceWalk) return RunListedPass(Pass::Fixed, dt);
   ChildWalk walk(_rootWalkDepth);
   for (std::size_t i = 0; i < _roots.size(); ++i) RunPass(*_roots[i], Pass::Fixed, dt);
 }
 
 void Scene::Update(float dt) {
+  if (!_referenceWalk) return RunListedPass(Pass::Update, dt);
   ChildWalk walk(_rootWalkDepth);
   for (std::size_t i = 0; i < _roots.size(); ++i) RunPass(*_roots[i], Pass::Update, dt);
 }
 
 void Scene::LateUpdate(float dt) {
+  if (!_referenceWalk) return RunListedPass(Pass::Late, dt);
   ChildWalk walk(_rootWalkDepth);
   for (std::size_t i = 0; i < _roots.size(); ++i) RunPass(*_roots[i], Pass::Late, dt);
 }

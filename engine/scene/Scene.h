@@ -2,6 +2,8 @@
 
 #include "engine/scene/Object.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,6 +104,15 @@ class Scene {
   // it stays the same. Activation and enabling do not count.
   std::uint64_t StructureVersion() const { return _structureVersion; }
 
+  // The passes call, in tree order, only the components that may still have something to run in them (a
+  // Start not yet run, or a hook that is not the empty default), from a list kept per pass. With the
+  // reference walk on, they walk the whole tree instead, as the lists must always agree with (tests compare).
+  void SetReferenceWalk(bool on) { _referenceWalk = on; }
+  // How many components the last rebuild put in each pass's list (fixed, update, late).
+  std::array<std::size_t, 3> PassListSizes() const {
+    return {_passLists[0].size(), _passLists[1].size(), _passLists[2].size()};
+  }
+
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
@@ -114,6 +125,16 @@ class Scene {
 
   enum class Pass { Fixed, Update, Late };
   void RunPass(Object& object, Pass pass, float dt);
+  void RunListedPass(Pass pass, float dt);
+  // Runs Start if it is due, then (if the component is still active and enabled) the pass's hook.
+  static void RunComponentPass(Component& c, Pass pass, float dt);
+  // Rebuilds every pass's list in tree order; returns the index in `pass`'s list just after `anchor`
+  // (-1 when the anchor is no longer in the tree).
+  std::ptrdiff_t RebuildPassLists(Pass pass, const Component* anchor);
+  void CollectPassLists(const Object& object, Pass pass, const Component* anchor,
+                        std::ptrdiff_t& anchorIndex);
+  // During a listed pass: whether `object`'s child list is one the tree walk would be iterating now.
+  bool IsWalkedByPass(const Object& object) const;
   void DestroyTree(Object& object);
 
   std::unique_ptr<AppContext> _ownedContext;  // first in, last out: everything below may use it
@@ -127,6 +148,13 @@ class Scene {
   Changes _changes;
   std::uint64_t _changeEpoch = 1;
   std::uint64_t _structureVersion = 0;
+  // Raw pointers, valid while _passListsVersion equals _structureVersion: freeing a component or an object
+  // changes the version first, and the lists are rebuilt before they are read again.
+  std::array<std::vector<Component*>, 3> _passLists;
+  std::uint64_t _passListsVersion = ~std::uint64_t{0};
+  std::uint64_t _passListsBuild = 0;    // counts rebuilds and prunes: a pass run inside a hook may do either
+  const Object* _passObject = nullptr;  // whose hook the listed pass is running now
+  bool _referenceWalk = false;
 };
 
 }  // namespace engine

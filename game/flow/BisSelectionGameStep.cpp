@@ -59,24 +59,13 @@ void BisSelectionGameStep::Init() {
 
 void BisSelectionGameStep::EnterState() {
   GameStepBase::EnterState();
-  ListenToHouses();
-  std::weak_ptr<GameStepBase> weak = weak_from_this();
-  for (const auto& ref : Controller().Locations) {
-    LocationController* view = ref.Get();
-    if (!view) continue;
-    const std::uint64_t token = view->Selected.Add([weak](LocationController& sender) {
-      std::shared_ptr<GameStepBase> step = weak.lock();
-      if (!step || !step->IsCurrent()) return;
-      static_cast<BisSelectionGameStep&>(*step).OnLocationPressed(sender);
-    });
-    _selectedTokens.emplace_back(view, token);
-  }
+  ListenToHousePresses([](GameStepBase& step, LocationController& house) {
+    static_cast<BisSelectionGameStep&>(step).OnLocationPressed(house);
+  });
 }
 
 void BisSelectionGameStep::ExitState() {
-  for (auto& [view, token] : _selectedTokens)
-    if (LocationController* alive = view.Get()) alive->Selected.Remove(token);
-  _selectedTokens.clear();
+  StopListeningToHouses();
   TakeBack();
   GameStepBase::ExitState();
 }

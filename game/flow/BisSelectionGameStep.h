@@ -40,8 +40,6 @@ class BisSelectionGameStep : public GameStepBase {
   engine::async::Task<void> TickBis();
   // Takes the temporary bis back, its mark with it, and closes the panel.
   void TakeBack();
-
-  std::vector<std::pair<engine::Ref<LocationController>, std::uint64_t>> _selectedTokens;
 };
 
 }  // namespace brelvin

@@ -69,6 +69,8 @@ engine::async::Task<void> CardSelectionGameStep::Deal(GameStepBase& owner,
     // cards can be pressed into a turn that fits nowhere.
     if (j + 1 < cards.size()) co_await TaskUtil::Delay(DealSeconds, *alive);
   }
+  // From here every card of the hand answers a press (what a player, or a script driving the app, waits for).
+  engine::Log::Info("Cards dealt");
 }
 
 engine::async::Task<void> CardSelectionGameStep::Run() {

@@ -73,7 +73,8 @@ void FenceSelectionGameStep::ExitState() {
   for (const auto& ref : Controller().Locations) {
     LocationController* view = ref.Get();
     FenceController* fence = view ? view->Fence.Get() : nullptr;
-    if (FenceModel* model = fence ? fence->Model() : nullptr) model->SetIsAllowed(true);
+    // The step narrowed the slots to those a new fence may take; the sheet's own rule comes back.
+    if (FenceModel* model = fence ? fence->Model() : nullptr) model->ComputeIsAllowed();
   }
 }
 

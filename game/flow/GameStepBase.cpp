@@ -138,10 +138,28 @@ void GameStepBase::ListenToHouses() {
   }
 }
 
+void GameStepBase::ListenToHousePresses(HousePressed pressed) {
+  ListenToHouses();
+  std::weak_ptr<GameStepBase> weak = weak_from_this();
+  for (const auto& ref : Controller().Locations) {
+    LocationController* view = ref.Get();
+    if (!view) continue;
+    const std::uint64_t token = view->Selected.Add([weak, pressed](LocationController& sender) {
+      std::shared_ptr<GameStepBase> step = weak.lock();
+      if (!step || !step->IsCurrent()) return;
+      pressed(*step, sender);
+    });
+    _pressTokens.emplace_back(view, token);
+  }
+}
+
 void GameStepBase::StopListeningToHouses() {
   for (auto& [item, token] : _houseTokens)
     if (SelectableItem* alive = item.Get()) alive->Selected.Remove(token);
   _houseTokens.clear();
+  for (auto& [view, token] : _pressTokens)
+    if (LocationController* alive = view.Get()) alive->Selected.Remove(token);
+  _pressTokens.clear();
 }
 
 void GameStepBase::ResetCurrentValidation() {

@@ -105,6 +105,10 @@ class GameStepBase : public IGameStep, public std::enable_shared_from_this<GameS
   // Raises a house view's Selected when the player presses that house (on its house's selectable item),
   // from now until StopListeningToHouses or the step's exit.
   void ListenToHouses();
+  // ListenToHouses, and `pressed` called with this step and the pressed house's view on each press made
+  // while this step is current, until StopListeningToHouses or the step's exit.
+  using HousePressed = void (*)(GameStepBase& step, LocationController& house);
+  void ListenToHousePresses(HousePressed pressed);
   void StopListeningToHouses();
 
   // Keeps the step alive across a wait of its sequence.
@@ -116,6 +120,7 @@ class GameStepBase : public IGameStep, public std::enable_shared_from_this<GameS
   engine::Ref<TurnCardGroup> _cardGroup;
   std::uint64_t _cardToken = 0;
   std::vector<std::pair<engine::Ref<SelectableItem>, std::uint64_t>> _houseTokens;
+  std::vector<std::pair<engine::Ref<LocationController>, std::uint64_t>> _pressTokens;
   bool _sequenceRunning = false;
 
   engine::rx::Event<IGameStep&> _canValidateChanged;

@@ -96,25 +96,14 @@ void LocationSelectionGameStep::Init() {
 
 void LocationSelectionGameStep::EnterState() {
   GameStepBase::EnterState();
-  ListenToHouses();
-  std::weak_ptr<GameStepBase> weak = weak_from_this();
-  for (const auto& ref : Controller().Locations) {
-    LocationController* view = ref.Get();
-    if (!view) continue;
-    const std::uint64_t token = view->Selected.Add([weak](LocationController& sender) {
-      std::shared_ptr<GameStepBase> step = weak.lock();
-      if (!step || !step->IsCurrent()) return;
-      static_cast<LocationSelectionGameStep&>(*step).OnLocationPressed(sender);
-    });
-    _selectedTokens.emplace_back(view, token);
-  }
+  ListenToHousePresses([](GameStepBase& step, LocationController& house) {
+    static_cast<LocationSelectionGameStep&>(step).OnLocationPressed(house);
+  });
   if (_refused) (void)CardSelectionGameStep::Refuse(*this);
 }
 
 void LocationSelectionGameStep::ExitState() {
-  for (auto& [view, token] : _selectedTokens)
-    if (LocationController* alive = view.Get()) alive->Selected.Remove(token);
-  _selectedTokens.clear();
+  StopListeningToHouses();
   // What this step left temporary goes with it; a validated number stays.
   ResetCurrentLoc(false);
   GameStepBase::ExitState();

@@ -57,7 +57,6 @@ class LocationSelectionGameStep : public GameStepBase {
   EffectType CardEffect() const;
 
  private:
-  std::vector<std::pair<engine::Ref<LocationController>, std::uint64_t>> _selectedTokens;
   // The card's number fits in no house: another card is pressed, or none fits and the turn is refused.
   bool _fitsNowhere = false;
   bool _refused = false;

@@ -374,6 +374,7 @@ TEST_F(Binary, InARealWindowAWholeSeededGuidedGameIsPlayedWithTheMouseToTheFinal
   struct Click {
     engine::Vec2 at;
     std::size_t moves;  // the step changes the app has logged before this click
+    std::size_t deals;  // and the deals it has finished
   };
   std::vector<Click> clicks;
   std::vector<std::vector<int>> sheet;
@@ -383,15 +384,16 @@ TEST_F(Binary, InARealWindowAWholeSeededGuidedGameIsPlayedWithTheMouseToTheFinal
     sheet_scene_test::TempDir headlessData;
     sheet_scene_test::SceneApp s(sheet_scene_test::Screen(1280, 720, "en", headlessData.Path()),
                                  brelvin::DefaultLayoutDir(), kSeed);
-    auto moves = [&] {
+    auto count = [&](std::string_view what) {
       std::size_t n = 0;
       for (const auto& line : s.app.Log().Texts(engine::LogLevel::Information))
-        if (line.starts_with("Move to step ")) ++n;
+        if (line.starts_with(what)) ++n;
       return n;
     };
+    auto moves = [&] { return count("Move to step "); };
     auto click = [&](const engine::Object& object) {
       const engine::Vec2 c = s.app.CenterOf(object.Path());
-      clicks.push_back({{c.x, 720 - c.y}, moves()});
+      clicks.push_back({{c.x, 720 - c.y}, moves(), count("Cards dealt")});
       s.app.Click(object.Path());
       s.app.Advance(0.5);
     };
@@ -457,16 +459,17 @@ TEST_F(Binary, InARealWindowAWholeSeededGuidedGameIsPlayedWithTheMouseToTheFinal
         << "\"$1\" --size 1280x720 --seed " << kSeed << " --data-dir \"$2\" >\"$3\" 2>&1 &\n"
         << "app=$!\n"
         // Waits until the app has logged $1 step changes (at most 60 s for each).
-        << "upto() { i=0; while [ \"$(grep -c 'Move to step' \"$LOG\" || true)\" -lt \"$1\" ]; do\n"
-        << "  i=$((i+1)); [ $i -lt 600 ] || { echo \"waited for step $1\"; cat \"$LOG\"; exit 3; }; sleep "
+        << "upto() { i=0; while [ \"$(grep -c \"$2\" \"$LOG\" || true)\" -lt \"$1\" ]; do\n"
+        << "  i=$((i+1)); [ $i -lt 600 ] || { echo \"waited for $2 $1\"; cat \"$LOG\"; exit 3; }; sleep "
            "0.1\n"
         << "done; }\n"
         << "LOG=\"$3\"\n"
-        << "upto 1\n"
+        << "upto 1 'Move to step'\n"
         << "wid=$(xdotool search --sync --onlyvisible --name Brelvin | head -1)\n";
     for (const Click& c : clicks)
-      out << "upto " << c.moves << "; sleep 0.6; xdotool mousemove --window \"$wid\" "
-          << static_cast<int>(c.at.x) << " " << static_cast<int>(c.at.y) << " click 1\n";
+      out << "upto " << c.moves << " 'Move to step'; upto " << c.deals
+          << " 'Cards dealt'; sleep 0.6; xdotool mousemove --window \"$wid\" " << static_cast<int>(c.at.x)
+          << " " << static_cast<int>(c.at.y) << " click 1\n";
     out << "i=0; until grep -q 'Move to step GameEndGameStep' \"$LOG\"; do\n"
         << "  i=$((i+1)); [ $i -lt 600 ] || { echo 'no game end'; cat \"$LOG\"; exit 4; }; sleep 0.1\n"
         << "done\n"

@@ -179,6 +179,33 @@ TEST(FenceStep, ARoundaboutsSidesAreNotOfferedAndUndoingAFenceBesideItKeepsThemC
   EXPECT_TRUE(left.IsSetOrRoundaboutOrInfested());
 }
 
+// Leaving the step gives every fence back the sheet's own rule: none across a claimed estate, none between a
+// number and its bis copy; the others stay open to the free sheet's presses.
+TEST(FenceStep, LeavingTheStepKeepsTheSheetsRuleOnEveryFence) {
+  for (const char* leave : {"Skip", "Validate"}) {
+    SCOPED_TRACE(leave);
+    GuidedScene s(Hand({5, EffectType::Surveyor}));
+    s.StartDealt();
+    s.Write(0, 0, 1);
+    s.Write(0, 1, 2);
+    s.House(0, 1).Fence()->SetIsSet(true);  // the estate of houses 0 and 1, fenced off from the rest
+    s.House(0, 0).HousingEstatePart()->SetIsSet(true);
+    s.House(0, 1).HousingEstatePart()->SetIsSet(true);
+    s.Write(1, 4, 9);
+    s.Write(1, 5, 9);
+    Place(s, 1, 2, 3);
+    ASSERT_NE(s.Step<brelvin::FenceSelectionGameStep>(), nullptr) << s.StepName();
+    if (std::string(leave) == "Validate") PressFence(s, 2, 6);
+    s.app->Click(s.ButtonPath(leave));
+    ASSERT_EQ(s.Step<brelvin::FenceSelectionGameStep>(), nullptr) << s.StepName();
+    EXPECT_FALSE(s.House(0, 0).Fence()->IsAllowed()) << "across the claimed estate";
+    EXPECT_FALSE(s.House(1, 4).Fence()->IsAllowed()) << "between the bis pair";
+    EXPECT_TRUE(s.House(0, 5).Fence()->IsAllowed());
+    EXPECT_TRUE(s.House(2, 1).Fence()->IsAllowed());
+    EXPECT_TRUE(s.House(1, 5).Fence()->IsAllowed());
+  }
+}
+
 TEST(RealEstateStep, ATickIsProvisionalUntilValidatedAndMovesWithThePressedSize) {
   GuidedScene s(Hand({5, EffectType::RealEstateAgent}));
   s.StartDealt();
