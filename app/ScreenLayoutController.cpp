@@ -102,11 +102,13 @@ void ScreenLayoutController::ApplyPortrait(engine::Vec2 u) {
   // In line with the action bar's shown buttons.
   const float buttonY = topY + d.TopBarHeight + d.BarButtonTop - b.y;
   PlaceRect(MenuButton.Get(), {u.x - m - b.x, buttonY, b.x, b.y});
-  PlaceRect(ZoomButton.Get(), {u.x - m - 2 * b.x - s, buttonY, b.x, b.y});
   const float barWidth =
       b.x * static_cast<float>(d.ActionButtons) + s * static_cast<float>(d.ActionButtons - 1);
-  // The bar's buttons gather at the menu button, as in landscape.
-  PlaceRect(ActionBar.Get(), {u.x - m - b.x - s - barWidth, topY, barWidth, d.TopBarHeight});
+  // The bar's buttons gather at the menu button, as in landscape; the zoom button stands left of the whole
+  // bar, where no button of a step that shows all four can come.
+  const float barX = u.x - m - b.x - s - barWidth;
+  PlaceRect(ActionBar.Get(), {barX, topY, barWidth, d.TopBarHeight});
+  PlaceRect(ZoomButton.Get(), {barX - s - b.x, buttonY, b.x, b.y});
   PlaceRect(PanelsArea.Get(), {m, m, u.x - 2 * m, u.y - 2 * m});
 
   // The map takes the full width; the cards' row hangs under it with the score board's square beside the
