@@ -162,6 +162,10 @@ const std::string& IcuLibrary::Error() {
   return Library().error;
 }
 
+const char* IcuLibrary::Soname() {
+  return BRELVIN_ICU_I18N_SONAME;
+}
+
 std::string IcuLibrary::VersionKey() {
   return std::string(U_ICU_VERSION) + " " + FileKey(BRELVIN_ICU_DIR "/" BRELVIN_ICU_I18N_SONAME) + " " +
          FileKey(BRELVIN_ICU_DIR "/" BRELVIN_ICU_DATA_SONAME);

@@ -27,6 +27,8 @@ class IcuLibrary {
   static bool Available();
   static bool IsOpen();
   static const std::string& Error();
+  // The file name the program opens ICU by ("libicui18n.so.72").
+  static const char* Soname();
   // "72.1" and the identity of the library files this program would open; changes with any ICU update.
   static std::string VersionKey();
 
