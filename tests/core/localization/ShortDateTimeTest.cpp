@@ -259,11 +259,15 @@ TEST(ShortDateTime, AnEntryThatIsALinkIsNotFollowed) {
 // opened is theirs alone.
 constexpr const char* kChild = "BRELVIN_SHORT_DATE_CHILD";
 
-testing_support::ProgramOutcome RunChild(const std::string& test, std::vector<std::string> env) {
+testing_support::ProgramOutcome RunChild(const std::string& test, std::vector<std::string> env,
+                                         std::optional<std::string> tz = "UTC") {
   testing_support::ProgramRun run;
   run.argv = {"/proc/self/exe", "--gtest_filter=ShortDateTimeChild." + test};
   env.push_back(std::string(kChild) + "=1");
-  env.push_back("TZ=UTC");
+  if (tz)
+    env.push_back("TZ=" + *tz);
+  else
+    run.unset.push_back("TZ");
   run.env = std::move(env);
   return testing_support::RunProgram(run);
 }
@@ -287,6 +291,34 @@ TEST(ShortDateTime, AWarmStartMapsNoIcu) {
   const auto outcome = RunChild("WarmStart", {cache});
   EXPECT_EQ(outcome.status, 0) << outcome.Describe();
   EXPECT_NE(outcome.out.find("[  PASSED  ] 1 test"), std::string::npos) << outcome.Describe();
+}
+
+TEST(ShortDateTimeChild, ZoneAgreesWithIcu) {
+  if (!std::getenv(kChild)) GTEST_SKIP() << "the half of ShortDateTime.TheDevicesZoneIsIcus that it starts";
+  // Our local time first (the entry is there), then ICU's own idea of the device's zone, found by ICU.
+  for (const std::int64_t instant : {1798207500000LL, 1782864000000LL, 946684800000LL}) {
+    const std::string ours = brelvin::FormatShortTime(At(instant), "fr_FR");
+    const std::string oursDate = brelvin::FormatShortDate(At(instant), "fr_FR");
+    EXPECT_EQ(ours, IcuLibrary::Format(instant, "fr_FR", "", false)) << instant;
+    EXPECT_EQ(oursDate, IcuLibrary::Format(instant, "fr_FR", "", true)) << instant;
+  }
+}
+
+// The zone our formatter takes from the C library is the one ICU takes as the device's, however TZ names it
+// (or leaves it unset); a TZ only the C library understands goes to ICU.
+TEST(ShortDateTime, TheDevicesZoneIsIcus) {
+  const TempFolder folder;
+  {
+    const Environment env("XDG_CACHE_HOME", folder.Path().string());
+    brelvin::FormatShortDate(At(0), "fr_FR");
+  }
+  const std::optional<std::string> zones[] = {std::nullopt, "Asia/Kolkata", ":America/New_York",
+                                              "Australia/Adelaide", "CET-1CEST,M3.5.0,M10.5.0/3"};
+  for (const auto& zone : zones) {
+    const auto outcome = RunChild("ZoneAgreesWithIcu", {"XDG_CACHE_HOME=" + folder.Path().string()}, zone);
+    EXPECT_EQ(outcome.status, 0) << zone.value_or("(unset)") << "\n" << outcome.Describe();
+    EXPECT_NE(outcome.out.find("[  PASSED  ] 1 test"), std::string::npos) << outcome.Describe();
+  }
 }
 
 TEST(ShortDateTimeChild, NoIcu) {
