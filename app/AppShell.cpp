@@ -1,5 +1,6 @@
 #include "app/AppShell.h"
 
+#include "app/MapZoomController.h"
 #include "app/SheetScene.h"
 #include "core/interaction/MenuController.h"
 #include "core/layout/DynamicFramerate.h"
@@ -93,8 +94,11 @@ AppShell BuildAppShell(engine::Scene& scene, SheetScene& sheet) {
       button->SetInteractable(true);
       engine::Ref<MenuController> menu(sheet.Menu);
       engine::Ref<SnapshotController> taker(&snapshot);
-      button->OnClick().Add([menu, taker] {
+      engine::Ref<MapZoomController> zoom(sheet.Zoom);
+      button->OnClick().Add([menu, taker, zoom] {
         if (auto* m = menu.Get()) m->TryClose();
+        // The picture is of the whole sheet: the view goes back to fit first.
+        if (auto* z = zoom.Get()) z->ZoomOut(false);
         if (auto* s = taker.Get()) s->TakeSnapshot();
       });
     }

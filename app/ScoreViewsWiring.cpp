@@ -207,8 +207,16 @@ void AttachScoreViews(SheetScene& scene, const std::filesystem::path& layoutDir)
   views.Board->GetObject().SetSiblingIndex(place + 1);
   area.GetScene().Destroy(*placeholder);
   scene.ScoreBoard = &views.Board->GetObject();
-  // The board sizes and places itself: the screen's layout leaves it alone.
-  if (scene.Screen) scene.Screen->ScoreBoard = nullptr;
+  // The screen lays out the closed square's place and the area the open board fills; the board follows them.
+  if (scene.Screen) {
+    engine::Object& closed = area.AddChild("ScoreBoardPlace");
+    engine::Object& open = area.AddChild("ScoreBoardOpenPlace");
+    scene.Screen->ScoreBoard = &closed;
+    scene.Screen->ScoreBoardOpen = &open;
+    scene.Screen->Relayout();
+    views.Board->ClosedPlace = &closed;
+    views.Board->OpenPlace = &open;
+  }
   if (scene.Flow) scene.Flow->GlobalScoreBoard = views.Board;
   // The map's temp-agency board edits through the holders inside the score board.
   if (scene.Flow)

@@ -60,7 +60,8 @@ void ScreenLayoutController::ApplyLandscape(engine::Vec2 u) {
   const float m = d.Margin, s = d.Spacing;
   const engine::Vec2 b = d.ButtonSize;
   const float topY = u.y - m - d.TopBarHeight;
-  const float buttonY = topY + (d.TopBarHeight - b.y) * 0.5f;
+  // In line with the action bar's shown buttons.
+  const float buttonY = topY + d.TopBarHeight + d.BarButtonTop - b.y;
 
   const float menuX = u.x - m - b.x;
   PlaceRect(MenuButton.Get(), {menuX, buttonY, b.x, b.y});
@@ -68,15 +69,27 @@ void ScreenLayoutController::ApplyLandscape(engine::Vec2 u) {
       b.x * static_cast<float>(d.ActionButtons) + s * static_cast<float>(d.ActionButtons - 1);
   const float barX = menuX - s - barWidth;
   PlaceRect(ActionBar.Get(), {barX, topY, barWidth, d.TopBarHeight});
-  PlaceRect(Instruction.Get(), {m, topY, barX - s - m, d.TopBarHeight});
+  float instructionEnd = barX - s;
+  if (engine::Object* zoom = ZoomButton.Get()) {
+    instructionEnd -= b.x + s;
+    PlaceRect(zoom, {instructionEnd + s, buttonY, b.x, b.y});
+  }
+  PlaceRect(Instruction.Get(), {m, topY, instructionEnd - m, d.TopBarHeight});
   PlaceRect(PanelsArea.Get(), {m, m, u.x - 2 * m, u.y - 2 * m});
 
-  const float sideX = u.x - m - d.SideWidth;
+  // The map and the cards' column read as one block, the map against the column, centred across what the
+  // map leaves over once it is as large as it fits.
   const float below = topY - s - m;  // the height under the top bar
-  PlaceRect(ScoreBoard.Get(),
-            {sideX + (d.SideWidth - d.ScoreBoardSize) * 0.5f, m, d.ScoreBoardSize, d.ScoreBoardSize});
-  PlaceCards({sideX, m + d.ScoreBoardSize + s, d.SideWidth, below - d.ScoreBoardSize - s});
-  PlaceMap({m, m, sideX - s - m, below});
+  const float boardSize = d.ScoreBoardSize;
+  const float side = d.SideWidth;
+  const float cardsHeight = NonNegative(below - boardSize - s);
+  const float mapRoom = u.x - 2 * m - side - s;
+  const float left = m + NonNegative(mapRoom - MapWidthFor({mapRoom, below})) * 0.5f;
+  const float sideX = u.x - m - side - (left - m);
+  PlaceRect(ScoreBoard.Get(), {sideX + (side - boardSize) * 0.5f, m, boardSize, boardSize});
+  PlaceRect(ScoreBoardOpen.Get(), {m, m, u.x - 2 * m, below});
+  PlaceCards({sideX, m + boardSize + s, side, cardsHeight});
+  PlaceMap({left, m, sideX - s - left, below});
 }
 
 void ScreenLayoutController::ApplyPortrait(engine::Vec2 u) {
@@ -86,25 +99,39 @@ void ScreenLayoutController::ApplyPortrait(engine::Vec2 u) {
   const float instructionY = u.y - m - d.PortraitInstructionHeight;
   PlaceRect(Instruction.Get(), {m, instructionY, u.x - 2 * m, d.PortraitInstructionHeight});
   const float topY = instructionY - s - d.TopBarHeight;
-  const float buttonY = topY + (d.TopBarHeight - b.y) * 0.5f;
+  // In line with the action bar's shown buttons.
+  const float buttonY = topY + d.TopBarHeight + d.BarButtonTop - b.y;
   PlaceRect(MenuButton.Get(), {u.x - m - b.x, buttonY, b.x, b.y});
+  PlaceRect(ZoomButton.Get(), {u.x - m - 2 * b.x - s, buttonY, b.x, b.y});
   const float barWidth =
       b.x * static_cast<float>(d.ActionButtons) + s * static_cast<float>(d.ActionButtons - 1);
-  PlaceRect(ActionBar.Get(), {m, topY, barWidth, d.TopBarHeight});
+  // The bar's buttons gather at the menu button, as in landscape.
+  PlaceRect(ActionBar.Get(), {u.x - m - b.x - s - barWidth, topY, barWidth, d.TopBarHeight});
   PlaceRect(PanelsArea.Get(), {m, m, u.x - 2 * m, u.y - 2 * m});
 
-  // The map takes the full width, right under the bar; the cards and the board share what is left below.
+  // The map takes the full width; the cards' row hangs under it with the score board's square beside the
+  // cards. The two read as one block, centred in the height under the bar.
+  const float boardSize = d.ScoreBoardSize;
+  const float room = NonNegative(topY - s - m);
   const float mapWidth = NonNegative(u.x - 2 * m);
-  const float mapHeight =
-      std::min(mapWidth * d.MapSize.y / std::max(d.MapSize.x, 1.0f), NonNegative(topY - s - m));
-  const float mapY = topY - s - mapHeight;
+  const float mapHeight = std::min(mapWidth * d.MapSize.y / std::max(d.MapSize.x, 1.0f), room);
+  const float cardsWidth = NonNegative(mapWidth - boardSize - s);
+  const float count = Cards.Get() ? static_cast<float>(std::max<std::size_t>(Cards->ChildCount(), 1)) : 1;
+  const float aspect = d.CardAspect.x / std::max(d.CardAspect.y, 1.0f);
+  const float cardHeight = NonNegative(cardsWidth - s * (count - 1)) / count / std::max(aspect, 1e-3f);
+  const float rowHeight =
+      std::min({std::max(cardHeight, boardSize), d.PortraitCardsHeight, NonNegative(room - mapHeight - s)});
+  const float block = mapHeight + s + rowHeight;
+  const float mapY = m + NonNegative(room - block) * 0.5f + rowHeight + s;
   PlaceMap({m, mapY, mapWidth, mapHeight});
-  const float cardsHeight = std::max(d.PortraitCardsHeight, mapY - s - m);
-  const float cardsWidth = u.x - 2 * m - d.ScoreBoardSize - s;
-  const float rowHeight = std::min(cardsHeight, NonNegative(mapY - s - m));
-  PlaceCards({m, mapY - s - rowHeight, cardsWidth, rowHeight});
+  const float rowY = mapY - s - rowHeight;
+  PlaceCards({m, rowY, cardsWidth, rowHeight});
   PlaceRect(ScoreBoard.Get(),
-            {u.x - m - d.ScoreBoardSize, mapY - s - d.ScoreBoardSize, d.ScoreBoardSize, d.ScoreBoardSize});
+            {u.x - m - boardSize, rowY + (rowHeight - boardSize) * 0.5f, boardSize, boardSize});
+  // Open, the board reaches a spacing past the block, so no edge of a card's picture shows beside it.
+  const float openBottom = std::max(m, rowY - s);
+  const float openTop = std::min(topY - s, mapY + mapHeight + s);
+  PlaceRect(ScoreBoardOpen.Get(), {m, openBottom, mapWidth, openTop - openBottom});
 }
 
 void ScreenLayoutController::PlaceCards(engine::Rect area) {
@@ -141,6 +168,12 @@ void ScreenLayoutController::PlaceCards(engine::Rect area) {
   }
 }
 
+float ScreenLayoutController::MapWidthFor(engine::Vec2 area) const {
+  const float scale =
+      std::min(area.x / std::max(Data.MapSize.x, 1.0f), area.y / std::max(Data.MapSize.y, 1.0f));
+  return NonNegative(scale * Data.MapSize.x);
+}
+
 void ScreenLayoutController::PlaceMap(engine::Rect area) {
   area.width = NonNegative(area.width);
   area.height = NonNegative(area.height);
@@ -157,6 +190,7 @@ void ScreenLayoutController::PlaceMap(engine::Rect area) {
   rt.SetAnchoredPosition({0, 0});
   rt.SetSizeDelta(Data.MapSize);
   rt.SetLocalScale(engine::Vec3{scale, scale, 1});
+  if (MapPlaced.HasHandlers()) MapPlaced.Raise();
 }
 
 }  // namespace brelvin

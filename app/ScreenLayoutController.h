@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/rx/Subject.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Ref.h"
@@ -22,6 +23,8 @@ struct ScreenLayoutData {
   float TopBarHeight = 56;
   engine::Vec2 ButtonSize{48, 48};
   int ActionButtons = 4;
+  // A shown action-bar button's top, from the bar's top; the menu button stands in line with them.
+  float BarButtonTop = -6;
   // Landscape: the column at the right that holds the cards and the score board.
   float SideWidth = 132;
   // Portrait: the instruction line above the buttons, and the cards' row below the map.
@@ -50,10 +53,22 @@ class ScreenLayoutController : public engine::Component {
   engine::Ref<engine::Object> MenuButton;
   engine::Ref<engine::Object> PanelsArea;  // where the menu and the map list open, below the menu button
   engine::Ref<engine::Object> Cards;
-  engine::Ref<engine::Object> ScoreBoard;
+  engine::Ref<engine::Object> ScoreBoard;      // the closed score board's square
+  engine::Ref<engine::Object> ScoreBoardOpen;  // what the open score board covers: all under the top bar
+  // Beside the action bar in landscape (the instruction line gives up its room), beside the menu button in
+  // portrait.
+  engine::Ref<engine::Object> ZoomButton;
+  // Raised whenever the map has been fitted to its area again (a new screen size): a view that moves the
+  // map starts over from here.
+  engine::rx::Event<> MapPlaced;
 
   // Lays out now for the canvas's current screen.
   void Apply();
+  // Lays out again at once, also when the screen kept its size (after the placed objects changed).
+  void Relayout() {
+    _lastUnits = {-1, -1};
+    Apply();
+  }
   bool IsLandscape() const { return _landscape; }
   float MapScale() const { return _mapScale; }
   int LayoutCount() const { return _layouts; }
@@ -66,6 +81,8 @@ class ScreenLayoutController : public engine::Component {
   void ApplyLandscape(engine::Vec2 units);
   void ApplyPortrait(engine::Vec2 units);
   void PlaceMap(engine::Rect area);
+  // How wide the map is drawn in an area of that size.
+  float MapWidthFor(engine::Vec2 area) const;
   // The card slots (the children of Cards) as large as they fit, stacked in landscape, in a row in portrait.
   void PlaceCards(engine::Rect area);
 

@@ -1,7 +1,9 @@
 #include "app/SheetScene.h"
 
+#include "app/ActionBarPacking.h"
 #include "app/AppShell.h"
 #include "app/GameScene.h"
+#include "app/MapZoomController.h"
 #include "app/SceneNodeBuilder.h"
 #include "app/ScoreViewsWiring.h"
 #include "app/ScreenLayoutController.h"
@@ -124,6 +126,7 @@ class Builder {
     BuildBars();
     BuildZombies();
     BuildFlow();
+    BuildZoom();
   }
 
  private:
@@ -669,6 +672,11 @@ class Builder {
     restartSlide.SetMemberActive("x", false);
     restartSlide.SetDurationInSeconds(ActionBarController::SlideSeconds);
     controller.ActionBar = &barView;
+    auto& packing = bar.AddComponent<ActionBarPacking>();
+    packing.Bar = &barView;
+    for (std::size_t i = 0; i < bar.ChildCount(); ++i) packing.Buttons.emplace_back(&bar.Child(i));
+    packing.ButtonSize = _out.Screen->Data.ButtonSize;
+    packing.Spacing = _out.Screen->Data.Spacing;
     controller.SkipButton = &barView.SkipButton->AddComponent<TopButtonController>();
     controller.UndoButton = &barView.UndoButton->AddComponent<TopButtonController>();
     controller.ValidateButton = &barView.ValidateButton->AddComponent<TopButtonController>();
@@ -728,6 +736,49 @@ class Builder {
         });
   }
 
+  // The map's zoom, for screens where the fitted map draws elements too small to press: its button sits in
+  // the top bar, over nothing else, and is drawn with the bar (under the panels and the popup).
+  void BuildZoom() {
+    const std::string where = "zoom";
+    const Json& node = Member(_layout, "zoom", "");
+    engine::Object& area = *_out.Screen->MapArea.Get();
+    area.AddComponent<engine::RectMask>().SetEnabled(false);
+    auto& zoom = area.AddComponent<MapZoomController>();
+    _out.Zoom = &zoom;
+    zoom.Data.MinimumSide = _nodes.Number(node, "minimumSide", where);
+    zoom.Data.Seconds = _nodes.Number(node, "seconds", where);
+    zoom.Data.WheelFactor = _nodes.Number(node, "wheelFactor", where);
+    zoom.Data.WheelPan = _nodes.Number(node, "wheelPan", where);
+    zoom.Map = _out.Map;
+    zoom.Background = &_out.Background->GetObject();
+    zoom.Screen = _out.Screen;
+    zoom.Indicator = _out.MapSelectionIndicator;
+    zoom.Configuration = _out.Configuration;
+
+    engine::Object* button = _nodes.Build(*_safe, Member(node, "button", where), where + ".button");
+    if (!button) _r.Fail(where + ".button", "is not built");
+    if (engine::Object* menu = _out.Screen->MenuButton.Get())
+      button->SetSiblingIndex(menu->SiblingIndex() + 1);
+    zoom.Button = button;
+    if (engine::Object* icon = button->Find("Icon")) zoom.ButtonIcon = icon->GetComponent<engine::Image>();
+    engine::Ref<MapZoomController> zoomRef(&zoom);
+    MakeButton(*button).OnClick().Add([zoomRef] {
+      if (auto* z = zoomRef.Get()) z->Toggle();
+    });
+    _out.Screen->ZoomButton = button;
+
+    GameStateController& flow = *_out.Flow;
+    flow.BackBeforeQuit = [zoomRef] {
+      MapZoomController* z = zoomRef.Get();
+      if (!z || !z->IsZoomed()) return false;
+      z->ZoomOut();
+      return true;
+    };
+    flow.GameRestarted.Add([zoomRef] {
+      if (auto* z = zoomRef.Get()) z->ZoomOut(false);
+    });
+  }
+
   // The popup template is drawn for a canvas 800 units wide; this screen's units are a phone's, so its
   // sizes come from the layout file. The popup still sizes its box to its question and buttons.
   void StylePopup(PopupController& popup) {
@@ -782,6 +833,7 @@ class Builder {
     _out.ActionBar = &bar;
     _out.Screen->ActionBar = &bar;
     const float top = _nodes.Number(node, "buttonTop", where);
+    _out.Screen->Data.BarButtonTop = top;
     const Json& buttons = _r.Array(node, "buttons", where);
     _out.Screen->Data.ActionButtons = static_cast<int>(buttons.size());
     const ScreenLayoutData& d = _out.Screen->Data;

@@ -17,6 +17,7 @@ class GameStateController;
 class HelpController;
 class LocalizationManager;
 class LocationController;
+class MapZoomController;
 class MenuController;
 class PlayerModel;
 class PointerHandler;
@@ -36,6 +37,8 @@ struct SheetScene {
   engine::Object* Canvas = nullptr;
   engine::Object* Map = nullptr;
   ScreenLayoutController* Screen = nullptr;
+  // The map's zoom (on the map's area).
+  MapZoomController* Zoom = nullptr;
   // Every house view, street by street, in the order of the streets' houses.
   std::vector<std::vector<LocationController*>> Houses;
   PopupController* Popup = nullptr;

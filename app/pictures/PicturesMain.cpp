@@ -1,6 +1,7 @@
 // Renders the whole screen headless, in every orientation and size worth looking at, in both languages, on
 // every map, and with the panels a player opens, into one folder. The README says how to run it.
 #include "app/GameScene.h"
+#include "app/MapZoomController.h"
 #include "app/SheetScene.h"
 #include "core/interaction/HelpController.h"
 #include "core/interaction/MenuController.h"
@@ -12,14 +13,18 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "game/scoring/GlobalScoreBoardController.h"
 #include "game/scoring/LandscaperModel.h"
+#include "game/scoring/PlansCardController.h"
 #include "game/scoring/RealEstateTypeModel.h"
 #include "game/scoring/RefusalModel.h"
 #include "game/scoring/TempAgencyModel.h"
 #include "game/sheet/ExtensionSelectorController.h"
+#include "game/sheet/FenceController.h"
 #include "game/sheet/FenceModel.h"
 #include "game/sheet/GameConfigurationModel.h"
+#include "game/sheet/LocationController.h"
 #include "game/sheet/LocationModel.h"
 #include "game/sheet/LocationRowModel.h"
 #include "game/sheet/LocationsModel.h"
@@ -71,7 +76,8 @@ struct Shot {
   engine::ScreenSize size;
   std::string language;
   int map = 0;
-  std::string open;  // "", "menu", "maps", "help", "restart", "scores"
+  std::string open;  // "", "menu", "maps", "help", "restart", "scores", "zoom", "zoom-rail", "zoom-plans",
+                     // "zoom-fence"
   std::string file;
 };
 
@@ -100,6 +106,29 @@ bool Render(const Shot& shot, const std::filesystem::path& folder) {
     auto model = std::make_shared<brelvin::PopupModel>();
     model->SetTitle(brelvin::LocalizationManager::Instance()->GetLocalizedValue("confirm_reset"));
     [[maybe_unused]] auto answer = sheet.Popup->Open(model);
+  }
+  if (shot.open == "zoom" || shot.open == "zoom-rail" || shot.open == "zoom-plans" ||
+      shot.open == "zoom-fence") {
+    // Onto a house of the middle street, and a press on it (which opens its rail) once there.
+    const auto* house = sheet.Houses.size() > 1 && sheet.Houses[1].size() > 5 ? sheet.Houses[1][5] : nullptr;
+    const engine::Vec2 at = house ? house->Rect().WorldRect().center() : engine::Vec2{};
+    sheet.Zoom->ZoomInAt(at);
+    for (int i = 0; i < 30; ++i) app->RunFrame();
+    if (shot.open == "zoom-plans")
+      if (auto* plans = sheet.Map->GetComponentInChildren<brelvin::PlansCardController>()) plans->TryOpen();
+    if (shot.open == "zoom-fence" && house)
+      if (brelvin::FenceController* fence = house->Fence.Get()) {
+        const engine::Vec2 now = fence->Rect().WorldRect().center();
+        platform->PointerDown(now);
+        app->RunFrame();
+        platform->PointerUp(now);
+      }
+    if (shot.open == "zoom-rail" && house) {
+      const engine::Vec2 now = house->Rect().WorldRect().center();
+      platform->PointerDown(now);
+      app->RunFrame();
+      platform->PointerUp(now);
+    }
   }
   for (int i = 0; i < 40; ++i) app->RunFrame();
   const auto bitmap = app->Capture();
@@ -132,8 +161,10 @@ int main(int argc, char** argv) {
         shots.push_back(
             {size, language, map, "scores", fmt::format("{}-{}-scores.png", prefix, mapNames[map])});
       }
-      for (const char* open : {"menu", "maps", "help", "restart"})
+      for (const char* open :
+           {"menu", "maps", "help", "restart", "zoom", "zoom-rail", "zoom-plans", "zoom-fence"})
         shots.push_back({size, language, 0, open, fmt::format("{}-{}.png", prefix, open)});
+      shots.push_back({size, language, 6, "zoom", fmt::format("{}-winter-zoom.png", prefix)});
     }
   int failed = 0;
   for (const Shot& shot : shots) {

@@ -67,6 +67,9 @@ Key KeyOf(SDL_Keycode sym) {
       return Key::Home;
     case SDLK_END:
       return Key::End;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return Key::Control;
     default:
       return Key::Unknown;
   }

@@ -161,6 +161,11 @@ bool EventSystem::IsPointerOverObject(int pointerId) const {
 
 void EventSystem::ProcessPointer(const PointerEvent& event) {
   _context->Input().RecordPointer(event);
+  if (_filter && _filter->FilterPointer(event)) return;
+  DispatchPointer(event);
+}
+
+void EventSystem::DispatchPointer(const PointerEvent& event) {
   // Only the primary button drives the UI; the others are readable through Input.
   if (!event.isTouch && event.button != PointerButton::Left && event.phase != PointerPhase::Move) return;
 
@@ -326,6 +331,7 @@ void EventSystem::ProcessKey(Key key, bool down) {
 }
 
 void EventSystem::ProcessScroll(Vec2 position, Vec2 notches) {
+  if (_filter && _filter->FilterScroll(position, notches)) return;
   PointerEventData data;
   data.position = position;
   data.scrollDelta = notches;

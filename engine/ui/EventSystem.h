@@ -17,6 +17,18 @@ class AppContext;
 class Object;
 class Scene;
 
+// Sees raw pointer and wheel happenings before the event system dispatches them, and may keep them: a view
+// that pans or zooms decides whether a gesture is its own before anything under the pointer is pressed.
+// What it keeps is not dispatched; it may hand a kept happening back later through
+// EventSystem::DispatchPointer.
+class IPointerFilter {
+ public:
+  virtual ~IPointerFilter() = default;
+  // True to keep the happening from the scene (Input has already recorded it).
+  virtual bool FilterPointer(const PointerEvent& event) = 0;
+  virtual bool FilterScroll(Vec2 position, Vec2 notches) = 0;
+};
+
 // Turns raw pointer and key happenings into UI events on the scene's objects.
 //
 // Hit test: the topmost raycast target under the pointer in draw order (roots in order, a parent before its
@@ -56,6 +68,12 @@ class EventSystem {
   Scene& GetScene() const { return *_scene; }
 
   void ProcessPointer(const PointerEvent& event);
+  // Dispatches as ProcessPointer does, without recording into Input and without the filter: how a filter
+  // replays a happening it kept.
+  void DispatchPointer(const PointerEvent& event);
+  // One filter at a time (nullptr for none); its owner clears it before it goes.
+  void SetPointerFilter(IPointerFilter* filter) { _filter = filter; }
+  IPointerFilter* PointerFilter() const { return _filter; }
   void ProcessKey(Key key, bool down);
   // Wheel notches at `position`: to the scroll receiver under it (or its nearest ancestor with one); what
   // none takes goes to the frame's Input for the focused control.
@@ -102,6 +120,7 @@ class EventSystem {
   float _dragThreshold = 10;
   std::vector<std::unique_ptr<PointerState>> _pointers;
   Ref<Object> _selected;
+  IPointerFilter* _filter = nullptr;
   rx::Subject<PointerEventData> _released;
 };
 

@@ -223,6 +223,8 @@ engine::async::Task<void> GameStateController::RestartGame() {
   engine::async::Task<ModalResponse> answer = OpenConfirmationPopup(Localized("confirm_reset"));
   const ModalResponse response = co_await answer;
   if (!self || response != ModalResponse::Ok) co_return;
+  if (self->GameRestarted.HasHandlers()) self->GameRestarted.Raise();
+  if (!self) co_return;
   (void)self->MoveToStep(std::make_shared<FreeScoreSheetGameStep>(*self, true));
   if (self) self->DealTurnCards();
 }
@@ -262,6 +264,7 @@ void GameStateController::OnBackKey() {
     board->Close();
     return;
   }
+  if (BackBeforeQuit && BackBeforeQuit()) return;
   (void)BeginQuit();
 }
 

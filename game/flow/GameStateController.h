@@ -80,6 +80,10 @@ class GameStateController : public GameStateControllerBase {
   engine::Ref<PointerHandler> BackgroundPointerHandler;
   // Raised with the new step's Description on every step change.
   engine::rx::Event<const std::string&> CurrentInstructionChanged;
+  // Raised once a restart is confirmed, before the new free sheet clears the old one.
+  engine::rx::Event<> GameRestarted;
+  // A view state that the back key undoes before it asks to quit (a zoomed map): true when it took the key.
+  std::function<bool()> BackBeforeQuit;
   engine::Ref<engine::Object> DoomsdayBoard;
   engine::Ref<engine::Component> GlobalScoreBoard;
   engine::Ref<RealEstateBoardController> RealEstateBoard;

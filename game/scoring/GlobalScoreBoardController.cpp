@@ -28,6 +28,9 @@ engine::Vec2 GlobalScoreBoardController::OpenSize(engine::Vec2 parent, float siz
 void GlobalScoreBoardController::Init() {
   _rectTransform = &Rect();
   engine::RectTransform* rect = _rectTransform;
+  _xPosValueAnimator = std::make_unique<FloatValueAnimator>(
+      [rect] { return rect->AnchoredPosition().x; },
+      [rect](const float& x) { rect->SetAnchoredPositionX(x); }, AnimationSpeed);
   _yPosValueAnimator = std::make_unique<FloatValueAnimator>(
       [rect] { return rect->AnchoredPosition().y; },
       [rect](const float& y) { rect->SetAnchoredPositionY(y); }, AnimationSpeed);
@@ -65,9 +68,10 @@ void GlobalScoreBoardController::Init() {
     if (engine::Object* boards = Boards.Get()) boards->SetActive(false);
     if (engine::Object* closeButton = CloseButton.Get()) closeButton->SetActive(false);
     if (PointerHandler* overlay = Overlay.Get()) overlay->GetObject().SetActive(false);
-    rect->SetSizeWithCurrentAnchors(engine::Axis::Horizontal, ClosedSize);
-    rect->SetSizeWithCurrentAnchors(engine::Axis::Vertical, ClosedSize);
-    rect->SetAnchoredPositionY(VerticalPosition);
+    const Target closed = ClosedTarget();
+    rect->SetSizeWithCurrentAnchors(engine::Axis::Horizontal, closed.size.x);
+    rect->SetSizeWithCurrentAnchors(engine::Axis::Vertical, closed.size.y);
+    rect->SetAnchoredPosition(closed.position);
     _yPosValueAnimator->StopAnimation();
   }
 }
@@ -85,7 +89,53 @@ float GlobalScoreBoardController::ClosedPositionForMap() const {
 void GlobalScoreBoardController::OnSelectedMapChanged() {
   VerticalPosition = ClosedPositionForMap();
   if (!_isOpen && _yPosValueAnimator)
-    _yPosValueAnimator->StartAnimation(VerticalPosition, AnimationCurve, AnimationSpeed);
+    _yPosValueAnimator->StartAnimation(ClosedTarget().position.y, AnimationCurve, AnimationSpeed);
+}
+
+std::optional<GlobalScoreBoardController::Target> GlobalScoreBoardController::TargetOver(
+    const engine::Object* place) const {
+  const engine::RectTransform* parent = _rectTransform ? _rectTransform->ParentRect() : nullptr;
+  if (!place || !parent || !place->ActiveInHierarchy()) return std::nullopt;
+  // The place's corners in the parent's own coordinates, wherever the place itself hangs.
+  engine::Vec2 low{0, 0}, high{0, 0};
+  bool first = true;
+  for (const engine::Vec2 corner : place->Rect().WorldCorners()) {
+    const engine::Vec2 p = parent->InverseTransformPoint(corner);
+    low = first ? p : engine::Vec2{std::min(low.x, p.x), std::min(low.y, p.y)};
+    high = first ? p : engine::Vec2{std::max(high.x, p.x), std::max(high.y, p.y)};
+    first = false;
+  }
+  const engine::Rect area = parent->GetRect();
+  const engine::Vec2 anchor = _rectTransform->AnchorMin();
+  const engine::Vec2 pivot = _rectTransform->Pivot();
+  const engine::Vec2 size{high.x - low.x, high.y - low.y};
+  const engine::Vec2 anchorAt{area.x + anchor.x * area.width, area.y + anchor.y * area.height};
+  return Target{{low.x + pivot.x * size.x - anchorAt.x, low.y + pivot.y * size.y - anchorAt.y}, size};
+}
+
+GlobalScoreBoardController::Target GlobalScoreBoardController::OpenTarget() const {
+  if (auto over = TargetOver(OpenPlace.Get())) return *over;
+  engine::Vec2 parentSize{0, 0};
+  if (engine::RectTransform* parent = _rectTransform ? _rectTransform->ParentRect() : nullptr)
+    parentSize = parent->Size();
+  const float x = _rectTransform ? _rectTransform->AnchoredPosition().x : 0;
+  return {{x, OpenVerticalPosition}, OpenSize(parentSize, SizeRatio)};
+}
+
+GlobalScoreBoardController::Target GlobalScoreBoardController::ClosedTarget() const {
+  if (auto over = TargetOver(ClosedPlace.Get())) {
+    over->position.y += VerticalPosition - StandardClosedPosition;
+    return *over;
+  }
+  const float x = _rectTransform ? _rectTransform->AnchoredPosition().x : 0;
+  return {{x, VerticalPosition}, {ClosedSize, ClosedSize}};
+}
+
+bool GlobalScoreBoardController::Animating() const {
+  for (const auto* animator : {_xPosValueAnimator.get(), _yPosValueAnimator.get(), _widthValueAnimator.get(),
+                               _heightValueAnimator.get()})
+    if (animator && !animator->Finished()) return true;
+  return false;
 }
 
 void GlobalScoreBoardController::Open() {
@@ -105,14 +155,15 @@ engine::async::Task<void> GlobalScoreBoardController::RunOpening() {
   _isOpening = true;
   if (engine::Object* closeButton = CloseButton.Get()) closeButton->SetActive(true);
 
-  engine::Vec2 parentSize{0, 0};
-  if (engine::RectTransform* parent = _rectTransform->ParentRect()) parentSize = parent->Size();
-  const engine::Vec2 target = OpenSize(parentSize, SizeRatio);
+  const Target target = OpenTarget();
   std::vector<engine::async::Task<bool>> animations;
-  animations.push_back(_widthValueAnimator->StartAnimation(target.x, AnimationCurve, AnimationSpeed));
-  animations.push_back(_heightValueAnimator->StartAnimation(target.y, AnimationCurve, AnimationSpeed));
-  animations.push_back(
-      _yPosValueAnimator->StartAnimation(OpenVerticalPosition, AnimationCurve, AnimationSpeed));
+  animations.push_back(_widthValueAnimator->StartAnimation(target.size.x, AnimationCurve, AnimationSpeed));
+  animations.push_back(_heightValueAnimator->StartAnimation(target.size.y, AnimationCurve, AnimationSpeed));
+  animations.push_back(_yPosValueAnimator->StartAnimation(target.position.y, AnimationCurve, AnimationSpeed));
+  // Across, the board moves only where a screen gives it places.
+  if (OpenPlace.Get())
+    animations.push_back(
+        _xPosValueAnimator->StartAnimation(target.position.x, AnimationCurve, AnimationSpeed));
 
   _isOpenSubject.OnNext(true);
   if (!self) co_return;
@@ -143,9 +194,12 @@ void GlobalScoreBoardController::Close() {
   if (engine::Object* boards = Boards.Get()) boards->SetActive(false);
   _isOpen = false;
 
-  _widthValueAnimator->StartAnimation(ClosedSize, AnimationCurve, AnimationSpeed);
-  _heightValueAnimator->StartAnimation(ClosedSize, AnimationCurve, AnimationSpeed);
-  _yPosValueAnimator->StartAnimation(VerticalPosition, AnimationCurve, AnimationSpeed);
+  const Target closed = ClosedTarget();
+  _widthValueAnimator->StartAnimation(closed.size.x, AnimationCurve, AnimationSpeed);
+  _heightValueAnimator->StartAnimation(closed.size.y, AnimationCurve, AnimationSpeed);
+  _yPosValueAnimator->StartAnimation(closed.position.y, AnimationCurve, AnimationSpeed);
+  if (ClosedPlace.Get())
+    _xPosValueAnimator->StartAnimation(closed.position.x, AnimationCurve, AnimationSpeed);
 
   engine::Ref<GlobalScoreBoardController> self(this);
   _isOpenSubject.OnNext(false);
@@ -195,9 +249,19 @@ void GlobalScoreBoardController::OnOverlayPointerDown() {
 }
 
 void GlobalScoreBoardController::Update(float dt) {
+  if (_xPosValueAnimator) _xPosValueAnimator->Advance(dt);
   if (_yPosValueAnimator) _yPosValueAnimator->Advance(dt);
   if (_widthValueAnimator) _widthValueAnimator->Advance(dt);
   if (_heightValueAnimator) _heightValueAnimator->Advance(dt);
+  // At rest the board keeps to the places the screen gives it, which move when the screen is resized.
+  if (!_rectTransform || Animating() || !(_isOpen ? OpenPlace.Get() : ClosedPlace.Get())) return;
+  const Target target = _isOpen ? OpenTarget() : ClosedTarget();
+  if (_rectTransform->AnchoredPosition() != target.position)
+    _rectTransform->SetAnchoredPosition(target.position);
+  if (_rectTransform->Size() != target.size) {
+    _rectTransform->SetSizeWithCurrentAnchors(engine::Axis::Horizontal, target.size.x);
+    _rectTransform->SetSizeWithCurrentAnchors(engine::Axis::Vertical, target.size.y);
+  }
 }
 
 void GlobalScoreBoardController::OnDestroy() {

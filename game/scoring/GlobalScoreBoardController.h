@@ -63,6 +63,12 @@ class GlobalScoreBoardController : public engine::Component, public IScoreBoard 
   // The boards that the guided steps slide in (temp agency, refusals) live outside the content, which is
   // inactive while the board is closed; while the board is open they are drawn over it, like the content.
   engine::Ref<engine::Object> StepBoards;
+  // Layout data, optional: rectangles beside the board (same parent) that a screen lays out for it, the
+  // closed square's place and the area the open board fills. With them the board follows the screen (also
+  // when it is resized) instead of its own anchored place and its parent's share; the ice-cream lift is
+  // kept as an offset from the closed place.
+  engine::Ref<engine::Object> ClosedPlace;
+  engine::Ref<engine::Object> OpenPlace;
 
   // The laid-out initial state; read when the board starts.
   void SetIsOpen(bool value) { _isOpen = value; }
@@ -94,6 +100,16 @@ class GlobalScoreBoardController : public engine::Component, public IScoreBoard 
   void OnAnyPropChanged();
   void OnSelectedMapChanged();
   float ClosedPositionForMap() const;
+  // Where the board goes for its state: anchored position and size.
+  struct Target {
+    engine::Vec2 position;
+    engine::Vec2 size;
+  };
+  Target OpenTarget() const;
+  Target ClosedTarget() const;
+  // The anchored position and size that put the board exactly over `place`.
+  std::optional<Target> TargetOver(const engine::Object* place) const;
+  bool Animating() const;
   engine::async::Task<void> RunOpening();
   // Draws `object` over its siblings, remembering where it was; only objects beside the board.
   void Raise(engine::Object* object);
@@ -103,6 +119,7 @@ class GlobalScoreBoardController : public engine::Component, public IScoreBoard 
 
   engine::rx::Subject<bool> _isOpenSubject;
   engine::RectTransform* _rectTransform = nullptr;
+  std::unique_ptr<FloatValueAnimator> _xPosValueAnimator;
   std::unique_ptr<FloatValueAnimator> _yPosValueAnimator;
   std::unique_ptr<FloatValueAnimator> _widthValueAnimator;
   std::unique_ptr<FloatValueAnimator> _heightValueAnimator;

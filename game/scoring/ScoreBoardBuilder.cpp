@@ -37,6 +37,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -163,15 +164,33 @@ engine::Object& BuildRow(engine::Object& parent, const ScoreBoardLayout::Row& ro
   return object;
 }
 
-// A row of box views of a track, each with its printed value, tick and background.
+int BoxLines(std::size_t count, const ScoreBoardLayout& layout) {
+  if (layout.BoxesPerLine <= 0 || count == 0) return 1;
+  return static_cast<int>((count + static_cast<std::size_t>(layout.BoxesPerLine) - 1) /
+                          static_cast<std::size_t>(layout.BoxesPerLine));
+}
+
+float StripHeight(std::size_t count, const ScoreBoardLayout& layout) {
+  const float lines = static_cast<float>(BoxLines(count, layout));
+  return lines * layout.BoxSize + (lines - 1) * layout.BoxSpacing;
+}
+
+// A track's box views, each with its printed value, tick and background, centred in lines of at most
+// BoxesPerLine boxes from the top of the strip.
 void BuildBoxes(engine::Object& parent, const std::string& prefix, const CheckableModelArray& boxes,
                 const ScoreBoardLayout& layout, const char* tickSprite) {
   const float step = layout.BoxSize + layout.BoxSpacing;
-  const float first = -0.5f * step * static_cast<float>(boxes.Count() > 0 ? boxes.Count() - 1 : 0);
+  const std::size_t perLine = layout.BoxesPerLine > 0 ? static_cast<std::size_t>(layout.BoxesPerLine)
+                                                      : std::max<std::size_t>(boxes.Count(), 1);
+  const float top = 0.5f * StripHeight(boxes.Count(), layout) - 0.5f * layout.BoxSize;
   for (std::size_t i = 0; i < boxes.Count(); ++i) {
+    const std::size_t line = i / perLine, column = i % perLine;
+    const std::size_t inLine = std::min(perLine, boxes.Count() - line * perLine);
+    const float first = -0.5f * step * static_cast<float>(inLine - 1);
     engine::Object& box = Child(parent, prefix + " " + std::to_string(i));
     box.Rect().SetSizeDelta({layout.BoxSize, layout.BoxSize});
-    box.Rect().SetAnchoredPosition({first + step * static_cast<float>(i), 0});
+    box.Rect().SetAnchoredPosition(
+        {first + step * static_cast<float>(column), top - step * static_cast<float>(line)});
     auto& view = box.AddComponent<CheckableImageController>();
     engine::Object& background = Child(box, "Background");
     background.Rect().StretchToParent();
@@ -198,7 +217,7 @@ engine::Object& BuildStrip(engine::Object& board, const std::string& name, const
   engine::Object& strip = Child(board, name);
   Place(strip, {{0, 1},
                 {1, 1},
-                {0, y - layout.BoxLabelFontSize - 6 - layout.BoxSize},
+                {0, y - layout.BoxLabelFontSize - 6 - StripHeight(boxes.Count(), layout)},
                 {0, y - layout.BoxLabelFontSize - 6}});
   BuildBoxes(strip, name + " Box", boxes, layout, tick);
   return strip;
@@ -209,7 +228,7 @@ std::pair<engine::Object*, engine::Object*> BuildTempAgencyContent(engine::Objec
                                                                    TempAgencyModel& agency,
                                                                    const ScoreBoardLayout& layout,
                                                                    LocalizationManager* localization) {
-  const float row = layout.BoxLabelFontSize + layout.BoxSize + 12;
+  const float row = layout.BoxLabelFontSize + StripHeight(agency.Checks.Count(), layout) + 12;
   engine::Object& temps = BuildStrip(board, "Temps", "score_temps_hired", -4, agency.Checks, layout,
                                      "Sprites/BoxChecked", localization);
   engine::Object& scores =
@@ -270,6 +289,8 @@ ScoreBoardLayout LoadScoreBoardLayout(const std::filesystem::path& dir) {
   l.SizeRatio = r.FloatAt(board, "sizeRatio", "board");
   l.BoardIcon = r.Text(board, "icon", "board");
   l.IconSize = r.FloatAt(board, "iconSize", "board");
+  l.FrameWidth = r.FloatOr(board, "frame", "board", l.FrameWidth);
+  if (!(l.FrameWidth >= 0)) r.Fail("board.frame", "is not a width");
 
   const Json& overlay = r.Member(root, "overlay", "");
   l.OverlayObject = r.Text(overlay, "object", "overlay");
@@ -320,6 +341,8 @@ ScoreBoardLayout LoadScoreBoardLayout(const std::filesystem::path& dir) {
   l.BoxSpacing = r.FloatAt(boxes, "spacing", "boxes");
   l.BoxFontSize = r.FloatAt(boxes, "fontSize", "boxes");
   l.BoxLabelFontSize = r.FloatAt(boxes, "labelFontSize", "boxes");
+  if (r.Optional(boxes, "perLine"))
+    l.BoxesPerLine = r.Int(r.Member(boxes, "perLine", "boxes"), "boxes.perLine", 1, 64);
 
   const Json* stepBoards = r.Optional(root, "stepBoards");
   l.HasStepBoards = stepBoards != nullptr;
@@ -354,7 +377,7 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
     // The board's panel catches the presses that reach it, so none falls through to the overlay. A plain
     // fill with a printed edge: a picture would be drawn again at every size the board passes through.
     boardObject.AddComponent<engine::Image>().SetColor(kPaper);
-    const float edge = 2;
+    const float edge = layout.FrameWidth;
     const LayoutArea edges[] = {{{0, 0}, {1, 0}, {0, 0}, {0, edge}},
                                 {{0, 1}, {1, 1}, {0, -edge}, {0, 0}},
                                 {{0, 0}, {0, 1}, {0, 0}, {edge, 0}},
@@ -378,7 +401,9 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
   AddImage(icon, layout.BoardIcon);
 
   engine::Object& boards = Child(boardObject, "Boards");
-  boards.Rect().StretchToParent();
+  // Inside the frame, which the content's paper would otherwise hide.
+  Place(boards,
+        {{0, 0}, {1, 1}, {layout.FrameWidth, layout.FrameWidth}, {-layout.FrameWidth, -layout.FrameWidth}});
   auto& boardsGroup = boards.AddComponent<engine::CanvasGroup>();
   // Opaque, so the closed square's picture does not show through the open content.
   boards.AddComponent<engine::Image>().SetColor(kPaper);

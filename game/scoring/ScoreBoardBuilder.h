@@ -57,6 +57,8 @@ struct ScoreBoardLayout {
   float SizeRatio = 0.5f;
   std::string BoardIcon;
   float IconSize = 48;
+  // The printed edge around the board, closed and open.
+  float FrameWidth = 2;
 
   std::string OverlayObject;
   engine::Color OverlayColor{0, 0, 0, 0.35f};
@@ -96,6 +98,8 @@ struct ScoreBoardLayout {
   float BoxSpacing = 1;
   float BoxFontSize = 10;
   float BoxLabelFontSize = 15;
+  // A track with more boxes goes on in the next line; 0 keeps every track on one line.
+  int BoxesPerLine = 0;
 
   // The step boards are built only when the layout asks for them: a screen whose sheet shows these boards
   // already (always active) leaves them out.

@@ -1,6 +1,7 @@
 #include "tests/monkey/Monkey.h"
 
 #include "app/GameScene.h"
+#include "app/MapZoomController.h"
 #include "app/SheetSaver.h"
 #include "app/SheetScene.h"
 #include "core/interaction/IScoreBoard.h"
@@ -580,12 +581,17 @@ class Session {
     const auto* board = flow->ScoreBoard();
     const bool popupOpen = popup->IsOpen();
     const bool boardOpen = board && board->IsOpen();
+    const bool zoomed = _scene->Zoom && _scene->Zoom->IsZoomed();
     _app->Back();
     _app->Advance(1.0);
     if (popupOpen) {
       if (popup->IsOpen()) return Break{"flow", "the back key left the popup open after a long wait"};
     } else if (boardOpen) {
       if (board->IsOpen()) return Break{"flow", "the back key left the score board open after a long wait"};
+    } else if (zoomed) {
+      if (_scene->Zoom->IsZoomed())
+        return Break{"flow", "the back key left the map zoomed after a long wait"};
+      if (popup->IsOpen()) return Break{"flow", "the back key asked to quit before zooming the map out"};
     } else {
       if (!popup->IsOpen()) return Break{"flow", "the back key asked nothing after a long wait"};
       _app->Back();

@@ -148,6 +148,63 @@ TEST(ScoreBoard, TheClosedBoardSitsWhereTheLayoutPutsItForTheMapAndFollowsTheMap
   EXPECT_EQ(s.BoardY(), 117);
 }
 
+// A screen that lays out places for the board: closed it sits on its square's place (lifted on the ice-cream
+// map by what the layout lifts it), open it fills its open place exactly, and at rest it follows a place
+// that moves.
+TEST(ScoreBoard, GivenPlacesTheBoardTakesThemClosedAndOpenAndFollowsThemWhenTheyMove) {
+  brelvin::ScoreBoardLayout lifted = BoardLayout();
+  lifted.ClosedY = 10;
+  lifted.IceCreamClosedY = 40;
+  ScoreBoardScene s({800, 450}, "en", {1000, 1000}, lifted);
+  const double settle = BoardLayout().AnimationSpeed + 0.1;
+  auto place = [&](const char* name, engine::Rect r) {
+    engine::Object& o = s.area->AddChild(name);
+    o.Rect().SetAnchors({0, 0}, {0, 0});
+    o.Rect().SetPivot({0, 0});
+    o.Rect().SetAnchoredPosition({r.x, r.y});
+    o.Rect().SetSizeDelta({r.width, r.height});
+    return &o;
+  };
+  engine::Object* closed = place("Closed", {100, 50, 70, 70});
+  engine::Object* open = place("Open", {20, 30, 700, 300});
+  s.Board().ClosedPlace = closed;
+  s.Board().OpenPlace = open;
+  // The board's rectangle in the area's own units, from its bottom left.
+  auto rect = [&] {
+    const engine::RectTransform& r = s.Board().Rect();
+    const engine::Vec2 size = r.Size();
+    const engine::Vec2 at = r.AnchoredPosition();
+    return engine::Rect{800 + at.x - size.x, at.y, size.x, size.y};
+  };
+  auto expectRect = [&](engine::Rect want, const char* what) {
+    const engine::Rect got = rect();
+    EXPECT_NEAR(got.x, want.x, 0.01f) << what;
+    EXPECT_NEAR(got.y, want.y, 0.01f) << what;
+    EXPECT_NEAR(got.width, want.width, 0.01f) << what;
+    EXPECT_NEAR(got.height, want.height, 0.01f) << what;
+  };
+  s.app->Advance(0.1);
+  expectRect({100, 50, 70, 70}, "closed, at rest");
+  s.SelectMap(MapType::IceCreamTruck);
+  s.app->Advance(settle);
+  expectRect({100, 80, 70, 70}, "closed on the ice-cream map, lifted by the layout's difference");
+  s.SelectMap(MapType::Standard);
+  s.app->Advance(settle);
+  expectRect({100, 50, 70, 70}, "back on the standard map");
+
+  s.OpenByPress();
+  expectRect({20, 30, 700, 300}, "open");
+  open->Rect().SetAnchoredPosition({40, 10});
+  open->Rect().SetSizeDelta({600, 200});
+  s.app->Frame();
+  expectRect({40, 10, 600, 200}, "open, after the screen moved its place");
+  s.app->Click(s.CloseButton());
+  closed->Rect().SetAnchoredPosition({300, 20});
+  s.app->Advance(settle);
+  s.app->Frame();
+  expectRect({300, 20, 70, 70}, "closed at the moved place");
+}
+
 TEST(ScoreBoard, IsOpeningUntilTheAnimationsEndAndTheContentTakesNoPressMeanwhile) {
   ScoreBoardScene s;
   auto& group = *s.app->Find(s.BoardPath() + "/Boards").GetComponent<engine::CanvasGroup>();
