@@ -209,7 +209,7 @@ void BM_GuidedGame_40Turns(benchmark::State& state) {
   player.reset();
   b.reset();
 }
-BENCHMARK(BM_GuidedGame_40Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GuidedGame_40Turns)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 // The frame of a card press at 1920x1080: the guided step is entered, the allowed houses are marked and the
 // screen is drawn. Two cards are pressed in turn, so every press enters a new step.
