@@ -225,16 +225,23 @@ double CountInstructions(const std::string& valgrind, const std::vector<std::str
   return count;
 }
 
-void BM_Startup_SheetFirstFrame_1920x1080_InstructionsVsFloor(benchmark::State& state) {
+// The app's start-up to its first sheet frame against the floor, both counted by callgrind; `cold` starts
+// each count with an empty sprite cache, else with the warm one.
+void CountStartupAgainstFloor(benchmark::State& state, bool cold) {
   const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", "1920x1080"};
   const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, "1920", "1080"};
   const auto valgrind = FindOnPath("valgrind");
-  RunOnce(app);  // the cache warm
+  if (!cold) RunOnce(app);  // the cache warm
   double appCount = 0, floorCount = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     if (valgrind) {
-      appCount = CountInstructions(*valgrind, app);
+      if (cold) {
+        CacheFolder empty;
+        appCount = CountInstructions(*valgrind, app, empty.Variable());
+      } else {
+        appCount = CountInstructions(*valgrind, app);
+      }
       floorCount = CountInstructions(*valgrind, floor);
     }
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -244,6 +251,10 @@ void BM_Startup_SheetFirstFrame_1920x1080_InstructionsVsFloor(benchmark::State& 
   state.counters["floor_Minstr"] = floorCount / 1e6;
   state.counters["ratio"] = floorCount > 0 ? appCount / floorCount : 0;
 }
+
+void BM_Startup_SheetFirstFrame_1920x1080_InstructionsVsFloor(benchmark::State& state) {
+  CountStartupAgainstFloor(state, false);
+}
 BENCHMARK(BM_Startup_SheetFirstFrame_1920x1080_InstructionsVsFloor)
     ->UseManualTime()
     ->Iterations(1)
@@ -252,23 +263,7 @@ BENCHMARK(BM_Startup_SheetFirstFrame_1920x1080_InstructionsVsFloor)
 // The cold start's instructions: what rasterising every sprite costs, counted over all of the app's
 // threads (its wall time gains from the threads; this count does not, and shows the work itself).
 void BM_Startup_SheetFirstFrame_1920x1080_ColdInstructionsVsFloor(benchmark::State& state) {
-  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", "1920x1080"};
-  const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, "1920", "1080"};
-  const auto valgrind = FindOnPath("valgrind");
-  double appCount = 0, floorCount = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (valgrind) {
-      CacheFolder empty;
-      appCount = CountInstructions(*valgrind, app, empty.Variable());
-      floorCount = CountInstructions(*valgrind, floor);
-    }
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  if (!valgrind) state.SetLabel("valgrind not found: no counts");
-  state.counters["app_Minstr"] = appCount / 1e6;
-  state.counters["floor_Minstr"] = floorCount / 1e6;
-  state.counters["ratio"] = floorCount > 0 ? appCount / floorCount : 0;
+  CountStartupAgainstFloor(state, true);
 }
 BENCHMARK(BM_Startup_SheetFirstFrame_1920x1080_ColdInstructionsVsFloor)
     ->UseManualTime()

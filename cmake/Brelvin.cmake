@@ -8,6 +8,20 @@ function(brelvin_target_options target)
   endif()
 endfunction()
 
+# A library the program opens itself (dlopen) rather than links: its soname, as the dynamic linker would
+# name it, and its folder, from the library file CMake found.
+function(brelvin_library_soname library soname_var dir_var)
+  file(REAL_PATH "${library}" real)
+  get_filename_component(dir "${real}" DIRECTORY)
+  get_filename_component(name "${real}" NAME)
+  string(REGEX MATCH "^.*\\.so\\.[0-9]+" soname "${name}")
+  if(NOT soname)
+    message(FATAL_ERROR "Cannot tell the soname of ${real}")
+  endif()
+  set(${soname_var} "${soname}" PARENT_SCOPE)
+  set(${dir_var} "${dir}" PARENT_SCOPE)
+endfunction()
+
 if(BRELVIN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
