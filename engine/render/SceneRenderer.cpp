@@ -721,13 +721,20 @@ void SceneRenderer::DrawText(const Text& text, float alpha) {
 bool SceneRenderer::ClipToTarget(SDL_Rect& src, SDL_FRect& dst) const {
   const float limitW = 4 * std::max(_width, 1.0f), limitH = 4 * std::max(_height, 1.0f);
   if (dst.w <= limitW && dst.h <= limitH) return true;
+  return CutToTarget(src, dst, 1);
+}
+
+// Cuts a draw to the texels whose pixels land on the target, whole, widened to a multiple of `grid` texels
+// from the picture's edge: the same cut for every view that moves less than the grid.
+bool SceneRenderer::CutToTarget(SDL_Rect& src, SDL_FRect& dst, int grid) const {
+  const float limitW = 4 * std::max(_width, 1.0f), limitH = 4 * std::max(_height, 1.0f);
   if (!(dst.w > 0 && dst.h > 0) || !std::isfinite(dst.w) || !std::isfinite(dst.h)) return false;
   const double perTexelX = static_cast<double>(dst.w) / src.w, perTexelY = static_cast<double>(dst.h) / src.h;
-  // The texels whose pixels land on the target, whole.
-  const double x0 = std::max(0.0, std::floor((0 - dst.x) / perTexelX));
-  const double y0 = std::max(0.0, std::floor((0 - dst.y) / perTexelY));
-  const double x1 = std::min<double>(src.w, std::ceil((_width - dst.x) / perTexelX));
-  const double y1 = std::min<double>(src.h, std::ceil((_height - dst.y) / perTexelY));
+  const double g = std::max(grid, 1);
+  const double x0 = std::max(0.0, std::floor(std::floor((0 - dst.x) / perTexelX) / g) * g);
+  const double y0 = std::max(0.0, std::floor(std::floor((0 - dst.y) / perTexelY) / g) * g);
+  const double x1 = std::min<double>(src.w, std::ceil(std::ceil((_width - dst.x) / perTexelX) / g) * g);
+  const double y1 = std::min<double>(src.h, std::ceil(std::ceil((_height - dst.y) / perTexelY) / g) * g);
   if (x1 <= x0 || y1 <= y0) return false;
   const SDL_FRect cut{static_cast<float>(dst.x + x0 * perTexelX), static_cast<float>(dst.y + y0 * perTexelY),
                       static_cast<float>((x1 - x0) * perTexelX), static_cast<float>((y1 - y0) * perTexelY)};
@@ -759,6 +766,12 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const 
                  std::max(1, static_cast<int>(std::lround(quad.uv.width * static_cast<float>(texW)))),
                  std::max(1, static_cast<int>(std::lround(quad.uv.height * static_cast<float>(texH))))};
     if (!ClipToTarget(src, dst)) return;
+    // A sprite drawn larger than the sprite cache keeps (the zoomed map's paper) would be stretched whole,
+    // through a buffer of its drawn size, at every draw: only the part over the target is, on a grid so
+    // that a pan reuses the same stretched part until it moves past a cell.
+    if (sprite && (dst.w > static_cast<float>(SpriteCache::kMaxSide) ||
+                   dst.h > static_cast<float>(SpriteCache::kMaxSide)))
+      if (!CutToTarget(src, dst, kStretchGrid)) return;
     // The renderer places a stretched draw on the whole pixels below (its size cut down the same way).
     const int drawnW = std::max(1, static_cast<int>(dst.w)), drawnH = std::max(1, static_cast<int>(dst.h));
     const SpriteCache::Entry* drawnEntry = sprite;

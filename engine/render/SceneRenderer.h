@@ -137,6 +137,9 @@ class SceneRenderer {
   void DrawSplit(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, const Box& solid);
   // Cuts a destination far larger than the target down to the texels that reach it; false: nothing to draw.
   bool ClipToTarget(SDL_Rect& src, SDL_FRect& dst) const;
+  bool CutToTarget(SDL_Rect& src, SDL_FRect& dst, int grid) const;
+  // Texels: a cut part of a large stretched sprite is kept for views that move less than this.
+  static constexpr int kStretchGrid = 64;
   void DrawSolid(const Rect& local, const Affine2D& m, Color color);
   // An opaque fill is held back until the next draw: when that draw overwrites a part of it (the map's
   // picture over the paper, the paper over a cleared rect), that part is not filled first.

@@ -412,3 +412,51 @@ TEST_F(PartialRedraw, ASpriteWithAnOpaqueMiddleDrawsAsOneBlendedCopyWould) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture drawn wider than the sprite cache keeps (a zoomed map's paper at 1280x720): it is stretched only
+// where it meets the screen, and a pan by a few pixels must give what a full redraw gives, with every
+// stripe where the picture puts it.
+TEST(LargePicture, APictureWiderThanTheSpriteCacheKeepsPansToTheFullRedrawsPixelsAndPlaces) {
+  HeadlessApp::Options options;
+  options.screen = {1280, 720};
+  HeadlessApp app(options);
+  const auto assets = app.DataPath() / "assets";
+  std::filesystem::create_directories(assets / "Sprites");
+  // Eight stripes, 10 units each, alternating red and blue.
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='80' height='40' viewBox='0 0 80 40'>";
+  for (int i = 0; i < 8; ++i)
+    svg += "<rect x='" + std::to_string(10 * i) + "' width='10' height='40' fill='" +
+           (i % 2 ? "#0000ff" : "#ff0000") + "'/>";
+  std::ofstream(assets / "Sprites/Stripes.svg") << svg << "</svg>";
+  app.Context().Resources().SetAssetsRoot(assets.string());
+  Object& canvas = app.Scene().CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  Object& paper = canvas.AddChild("Paper");
+  paper.Rect().StretchToParent();
+  paper.AddComponent<engine::Image>().SetColor(Color{1, 1, 1, 1});
+  // 4800 x 2400 pixels (under four screens, over the cache's 4096): each stripe 600 pixels wide.
+  Object& picture = canvas.AddChild("Picture");
+  picture.Rect().SetAnchors({0, 0}, {0, 0});
+  picture.Rect().SetPivot({0, 0});
+  picture.Rect().SetSizeDelta({4800, 2400});
+  picture.AddComponent<engine::Image>().SetSprite("Sprites/Stripes");
+  const engine::render::Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+  for (float x : {-1800.f, -1793.f, -1786.f, -1700.f, -1000.f}) {
+    SCOPED_TRACE(x);
+    picture.Rect().SetAnchoredPosition({x, -840});
+    app.Frame();
+    const Bitmap kept = app.App().Renderer().ReadFrame();
+    EXPECT_EQ(Differences(kept, app.Render()), "");
+    // The stripe boundaries on screen: x + 600 k; each side of one is its stripe's colour.
+    for (int k = 1; k < 8; ++k) {
+      const int boundary = static_cast<int>(x) + 600 * k;
+      if (boundary < 4 || boundary > 1276) continue;
+      EXPECT_EQ(kept.Pixel(boundary - 3, 360), k % 2 ? red : blue) << "left of boundary " << k;
+      EXPECT_EQ(kept.Pixel(boundary + 2, 360), k % 2 ? blue : red) << "right of boundary " << k;
+    }
+  }
+}
+
+}  // namespace
