@@ -75,13 +75,17 @@ std::uint32_t FileIdentity(const struct stat& st) {
 }  // namespace
 
 std::uint32_t ImageLibrary::Identity() {
-  struct stat st {};
-  if (::stat(BRELVIN_SDL_IMAGE_DIR "/" BRELVIN_SDL_IMAGE_SONAME, &st) == 0) return FileIdentity(st);
-  // The library lives elsewhere (a moved install): its own version, which opens it.
-  const Functions& f = Library();
-  if (!f.linkedVersion) return 0;
-  const SDL_version* v = f.linkedVersion();
-  return 0x80000000u | (std::uint32_t{v->major} << 16) | (std::uint32_t{v->minor} << 8) | v->patch;
+  // Asked for every sprite read from the disk cache: the library is looked at once a run.
+  static const std::uint32_t identity = [] {
+    struct stat st {};
+    if (::stat(BRELVIN_SDL_IMAGE_DIR "/" BRELVIN_SDL_IMAGE_SONAME, &st) == 0) return FileIdentity(st);
+    // The library lives elsewhere (a moved install): its own version, which opens it.
+    const Functions& f = Library();
+    if (!f.linkedVersion) return 0u;
+    const SDL_version* v = f.linkedVersion();
+    return 0x80000000u | (std::uint32_t{v->major} << 16) | (std::uint32_t{v->minor} << 8) | v->patch;
+  }();
+  return identity;
 }
 
 bool ImageLibrary::IsOpen() {

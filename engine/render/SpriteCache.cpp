@@ -260,8 +260,15 @@ void SpriteCache::Prefetch(const Sprite& sprite, int width, int height) {
     if (k == key) return;
   std::optional<std::string> bytes;
   const std::optional<SvgSource> source = SourceOf(sprite, bytes);
-  // On disk already: Get reads it straight into its texture, which no worker can do.
-  if (!source || (_disk && _disk->Has(source->hash, source->size, key.width, key.height))) return;
+  if (!source) return;
+  // On disk already: Get reads it straight into its texture, which no worker can do. Many sprites share a
+  // file (every house its own), and the disk is asked once for each file and size.
+  if (_disk) {
+    const DiskKey disk{source->hash, source->size, key.width, key.height};
+    auto [at, fresh] = _diskChecked.emplace(disk, false);
+    if (fresh) at->second = _disk->Has(source->hash, source->size, key.width, key.height);
+    if (at->second) return;
+  }
   auto job = std::make_shared<Job>();
   job->file = sprite.File();
   job->bytes = std::move(bytes);
@@ -271,6 +278,7 @@ void SpriteCache::Prefetch(const Sprite& sprite, int width, int height) {
 }
 
 bool SpriteCache::StartPrefetched() {
+  _diskChecked.clear();
   // One picture to make gains nothing from a thread: Get makes it when the frame draws it.
   if (_batch.size() < 2) {
     _batch.clear();
@@ -356,6 +364,7 @@ void SpriteCache::JoinWorkers() {
   for (auto& [key, job] : _jobs) job->prepared.Free();
   _jobs.clear();
   _batch.clear();
+  _diskChecked.clear();
 }
 
 std::optional<SpriteCache::SvgSource> SpriteCache::SourceOf(const Sprite& sprite,

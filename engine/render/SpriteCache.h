@@ -190,6 +190,20 @@ class SpriteCache {
   // Pictures asked ahead: being made on workers, or made and not yet taken.
   std::unordered_map<Key, std::shared_ptr<Job>, KeyHash> _jobs;
   std::vector<std::pair<Key, std::shared_ptr<Job>>> _batch;  // asked ahead, not started
+  // What the disk said of each file and size asked ahead in this round (true: it has it).
+  struct DiskKey {
+    std::uint64_t hash, size;
+    int width, height;
+    friend bool operator==(const DiskKey&, const DiskKey&) = default;
+  };
+  struct DiskKeyHash {
+    std::size_t operator()(const DiskKey& k) const noexcept {
+      return std::hash<std::uint64_t>{}(
+          k.hash ^ (k.size << 40) ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.width)) << 20) ^
+          static_cast<std::uint32_t>(k.height));
+    }
+  };
+  std::unordered_map<DiskKey, bool, DiskKeyHash> _diskChecked;
   std::vector<std::thread> _workers;
   std::mutex _jobsMutex;
   std::condition_variable _jobsDone;
