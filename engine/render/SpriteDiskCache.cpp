@@ -331,6 +331,24 @@ bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, i
   if (!pixels || pictureWidth <= 0 || pictureHeight <= 0 || pictureWidth > kMaxSide ||
       pictureHeight > kMaxSide)
     return false;
+  const int error = Write(hash, size, width, height, pixels, pitch, pictureWidth, pictureHeight, opaque);
+  if (error != 0) CannotWrite(error);
+  return error == 0;
+}
+
+void SpriteDiskCache::CannotWrite(int error) {
+  if (_warned) return;
+  _warned = true;
+  Log::Warning("The sprite cache {} cannot be written ({}); sprites are drawn without it", _folder.string(),
+               std::strerror(error));
+}
+
+int SpriteDiskCache::Write(std::uint64_t hash, std::uint64_t size, int width, int height, const void* pixels,
+                           int pitch, int pictureWidth, int pictureHeight, bool opaque) {
+  if (!pixels || pictureWidth <= 0 || pictureHeight <= 0 || pictureWidth > kMaxSide ||
+      pictureHeight > kMaxSide)
+    return EINVAL;
+  std::lock_guard<std::mutex> lock(_writing);
   const auto path = EntryPath(hash, width, height);
   int error = 0;
   bool ok = EnsureFolder();
@@ -388,12 +406,7 @@ bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, i
     }
     if (!ok) ::unlink(temp.c_str());  // ours: made above with O_EXCL
   }
-  if (!ok && !_warned) {
-    _warned = true;
-    Log::Warning("The sprite cache {} cannot be written ({}); sprites are drawn without it", _folder.string(),
-                 std::strerror(error));
-  }
-  return ok;
+  return ok ? 0 : (error != 0 ? error : EIO);
 }
 
 }  // namespace engine::render
