@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/SpriteDiskCache.h"
 #include "engine/render/SvgBands.h"
 #include "engine/resources/Sprite.h"
@@ -100,15 +101,26 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budget) : _renderer
 
 SpriteCache::~SpriteCache() {
   Clear();
+  if (_opener.joinable()) _opener.join();
 }
 
 void SpriteCache::UseDiskCache(const std::filesystem::path& folder) {
   JoinWriter();
   _disk = std::make_unique<SpriteDiskCache>(folder);
+  // Nothing kept yet: this start rasterises every sprite, and SDL_image (with the eight libraries it brings)
+  // is opened on a thread of its own while the scene is built, instead of on the first worker to need it.
+  if (!_opener.joinable() && !ImageLibrary::IsOpen() && _disk->Empty()) {
+    try {
+      _opener = std::thread([] { ImageLibrary::Open(); });
+    } catch (const std::system_error&) {
+      // opened by the first picture, as without a cache
+    }
+  }
 }
 
 void SpriteCache::Clear() {
   JoinWorkers();
+  JoinWriter();
   for (auto& [key, entry] : _entries)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   _entries.clear();
@@ -430,6 +442,7 @@ void SpriteCache::QueueWrite(PendingWrite write) {
   }
   _writeReady.notify_one();
   if (_writer.joinable()) return;
+  _writerFrame = _frame;
   try {
     _writer = std::thread([this] { WriteQueued(false); });
   } catch (const std::system_error&) {
@@ -477,8 +490,6 @@ void SpriteCache::JoinWorkers() {
   for (auto& worker : _workers) worker.join();
   _workers.clear();
   _items.reset();
-  // What this frame made is on disk by its end.
-  JoinWriter();
   // Asked ahead but not drawn after all: dropped rather than kept unseen.
   for (auto& [key, job] : _jobs) job->prepared.Free();
   _jobs.clear();
@@ -639,6 +650,9 @@ void SpriteCache::Evict(Map& entries, std::vector<std::pair<std::uint64_t, K>>& 
 
 void SpriteCache::EndFrame() {
   JoinWorkers();
+  // The frame that made the pictures presents without waiting for the disk; the next one ends once they
+  // are all written.
+  if (_writer.joinable() && _writerFrame != _frame) JoinWriter();
   Evict(_entries, _scratch, _budget);
   // A stretched texture of an evicted base is never asked for again and ages out here.
   // A stretched texture names its base by its texture: one left from an evicted base is never asked for

@@ -133,7 +133,7 @@ class SpriteCache {
   static Prepared DrawSvg(const std::string& bytes, int width, int height, std::string& error);
   // Large pictures are cut in this many bands whatever the number of threads that draw them, so that a
   // picture is the same on every machine and run.
-  static constexpr int kBands = 4;
+  static constexpr int kBands = 8;
   Entry* Finish(const Sprite& sprite, int width, int height, Prepared prepared, std::optional<SvgSource> svg);
   struct Job {
     enum class State { Waiting, Unreadable, Failed, Drawn };
@@ -165,7 +165,8 @@ class SpriteCache {
   bool RunNext(Items& items);
   std::shared_ptr<Items> _items;
   // Pictures being kept on disk by a writer thread of their own, so that the frame does not wait on the
-  // disk; every write ends with the frame that made it (JoinWorkers).
+  // disk: every write is done by the end of the frame after the one that made it (or when the cache is
+  // cleared or goes).
   struct PendingWrite {
     std::uint64_t hash = 0, size = 0;
     int width = 0, height = 0;
@@ -182,13 +183,16 @@ class SpriteCache {
   std::condition_variable _writeReady;
   bool _writerClosing = false;
   std::thread _writer;
+  std::uint64_t _writerFrame = 0;  // when it started
+  // Opens SDL_image ahead on a start with nothing on disk.
+  std::thread _opener;
   // The hash and size of an SVG sprite's file, read once per sprite (`bytes` holds the file when it was
   // read by this call); nothing when it cannot be read or holds no drawing (warned, the sprite failed).
   std::optional<SvgSource> SourceOf(const Sprite& sprite, std::optional<std::string>& bytes);
   std::unordered_map<int, SvgSource> _svgSources;
   Entry* TakeJob(const Sprite& sprite, int width, int height, Job& job);
   void JoinWorkers();
-  static constexpr std::size_t kMaxWorkers = 4;
+  static constexpr std::size_t kMaxWorkers = 8;
   Entry* Keep(int id, int width, int height, Entry made);
   SDL_Texture* MakeTexture(SDL_Surface* surface);
   template <typename Map, typename K>

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <sys/stat.h>
@@ -132,6 +133,21 @@ std::optional<std::filesystem::path> SpriteDiskCache::DefaultFolder() {
   if (auto xdg = AbsoluteFrom("XDG_CACHE_HOME")) return *xdg / "brelvin";
   if (auto home = AbsoluteFrom("HOME")) return *home / ".cache" / "brelvin";
   return std::nullopt;
+}
+
+bool SpriteDiskCache::Empty() const {
+  DIR* dir = ::opendir(_folder.c_str());
+  if (!dir) return true;
+  bool empty = true;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name.size() > 7 && name.substr(name.size() - 7) == ".sprite") {
+      empty = false;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return empty;
 }
 
 std::uint64_t SpriteDiskCache::ContentHash(std::string_view bytes) {

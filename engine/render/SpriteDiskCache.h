@@ -65,6 +65,8 @@ class SpriteDiskCache {
             int pictureWidth, int pictureHeight, bool opaque);
   // Tells once that the cache cannot be written, and why.
   void CannotWrite(int error);
+  // Whether the folder holds no entry at all (it may not exist yet): a start that will rasterise them all.
+  bool Empty() const;
   // Whether every pixel of `surface` is fully opaque (a surface without an alpha channel always is).
   static bool Opaque(SDL_Surface* surface);
   // The same for ARGB8888 pixels, rows `pitch` bytes apart.

@@ -172,8 +172,19 @@ std::unique_ptr<SvgBands> SvgBands::Plan(std::string svg, int width, int height,
     band.svg = tag + after;
     plan->_bands.push_back(std::move(band));
   }
-  plan->_picture =
-      SDL_CreateRGBSurfaceWithFormat(0, pictureWidth, pictureHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  // Not cleared first, as SDL would clear a surface it allocates: every row is written by its band (or the
+  // picture is dropped), and the bands' threads bring its pages in as they write them, rather than this one
+  // all at once. SDL frees the pixels with the surface once it owns them.
+  const std::size_t bytes =
+      static_cast<std::size_t>(pictureWidth) * 4 * static_cast<std::size_t>(pictureHeight);
+  if (void* pixels = SDL_malloc(bytes)) {
+    plan->_picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels, pictureWidth, pictureHeight, 32,
+                                                        pictureWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (plan->_picture)
+      plan->_picture->flags &= ~static_cast<Uint32>(SDL_PREALLOC);
+    else
+      SDL_free(pixels);
+  }
   if (!plan->_picture) return nullptr;
   plan->_svg = std::move(svg);
   return plan;
