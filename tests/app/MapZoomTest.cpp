@@ -352,7 +352,30 @@ TEST(MapZoom, ABoardAStepBringsInWhileZoomedComesIntoView) {
     // Ticked while the board shows: the player sees it tick.
     EXPECT_TRUE(Inside(Area(s), board.Rect().WorldRect()))
         << "the board is out of view: " << board.Rect().WorldRect().x << "," << board.Rect().WorldRect().y;
+    EXPECT_TRUE(s.scene.Zoom->IsZoomed())
+        << "a board that fits the zoomed view is panned to, not zoomed out of";
   }
+}
+
+// What cannot be shown whole at the zoom goes back to fit; what is in view already moves nothing.
+TEST(MapZoom, BringingIntoViewWhatIsLargerThanTheViewGoesBackToFitAndWhatIsShownStays) {
+  SceneApp s(Screen(640, 360));
+  s.app.Advance(0.6);
+  brelvin::MapZoomController& zoom = *s.scene.Zoom;
+  ZoomIn(s);
+  ASSERT_TRUE(zoom.IsZoomed());
+  Centre(s, s.app.Find(HousePath(1, 5)).Rect().WorldRect().center());
+  const engine::Rect house = s.app.Find(HousePath(1, 5)).Rect().WorldRect();
+  ASSERT_TRUE(Inside(Area(s), house));
+  const engine::Vec2 before = zoom.Offset();
+  zoom.BringIntoView(house);
+  s.app.Advance(0.3);
+  EXPECT_TRUE(zoom.IsZoomed());
+  EXPECT_EQ(zoom.Offset(), before) << "a shown element moved the view";
+  zoom.BringIntoView(s.scene.Map->Rect().WorldRect());
+  s.app.Advance(0.3);
+  EXPECT_FALSE(zoom.IsZoomed()) << "the whole map cannot show zoomed";
+  EXPECT_TRUE(Inside(Area(s), s.scene.Map->Rect().WorldRect()));
 }
 
 TEST(MapZoom, BackKeyAnswersThePopupThenClosesTheBoardThenZoomsOutThenAsksToQuit) {

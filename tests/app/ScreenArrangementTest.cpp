@@ -253,6 +253,37 @@ TEST(ScreenArrangement, InPortraitTheOpenBoardReadsAtLeastAsLargeAsOnALandscapeP
   }
 }
 
+// Turned while open, the board takes the arrangement of its new shape at once: on a phone turned to
+// landscape every text reads as on a board opened there, and turned back upright as large again.
+TEST(ScreenArrangement, TurningThePhoneWithTheBoardOpenLaysItsContentOutForTheNewShape) {
+  std::map<std::string, float> landscape;
+  {
+    SceneApp s(Screen(640, 360));
+    s.app.Advance(1);
+    OpenBoard(s);
+    landscape = OpenBoardTexts(s);
+  }
+  SceneApp s(Screen(360, 640));
+  s.app.Advance(1);
+  OpenBoard(s);
+  const std::map<std::string, float> upright = OpenBoardTexts(s);
+  for (const engine::ScreenSize turned : {engine::ScreenSize{640, 360}, engine::ScreenSize{360, 640}}) {
+    SCOPED_TRACE(std::to_string(turned.width) + "x" + std::to_string(turned.height));
+    s.app.Platform().SetScreenSize(turned);
+    s.app.Advance(0.5);
+    const engine::Rect board = World(s, kBoard);
+    const std::map<std::string, float> now = OpenBoardTexts(s);
+    const std::map<std::string, float>& expected = turned.width > turned.height ? landscape : upright;
+    ASSERT_EQ(now.size(), expected.size());
+    for (const auto& [path, height] : now) {
+      ASSERT_TRUE(expected.count(path)) << path;
+      EXPECT_NEAR(height, expected.at(path), 0.01f) << path;
+      EXPECT_GE(height, landscape.at(path) - 0.01f) << path << " reads smaller than on a landscape phone";
+      EXPECT_TRUE(Inside(s.app.Find(path).Rect().WorldRect(), board)) << path << " leaves the board";
+    }
+  }
+}
+
 // Portrait: the map as wide as the screen, the cards' row under it with the closed board's square beside the
 // cards, the two as one block in the middle of the height under the top bar; nothing overlaps.
 TEST(ScreenArrangement, InPortraitTheClosedBoardSitsBesideTheCardsUnderTheMapInTheMiddleOfTheHeight) {
