@@ -302,14 +302,14 @@ void MapZoomController::OnDisable() {
 
 void MapZoomController::LateUpdate(float) {
   if (_measure) Remeasure();
-  // A board a step has just brought in is shown to be read: zoomed, it comes into view.
+  // A board a step has just brought in (or shown again) is there to be read: zoomed, it comes into view.
   _boardStates.resize(StepBoards.size());
   for (std::size_t i = 0; i < StepBoards.size(); ++i) {
     const engine::Animator* animator = StepBoards[i].Get();
     const std::string_view state = animator ? animator->CurrentStateName() : std::string_view{};
     if (state == _boardStates[i]) continue;
     _boardStates[i] = std::string(state);
-    if (state == "Appear" && IsZoomed() && animator->GetObject().ActiveInHierarchy())
+    if ((state == "Appear" || state == "Show") && IsZoomed() && animator->GetObject().ActiveInHierarchy())
       BringIntoView(animator->Rect().WorldRect());
   }
   // The plan cards open side by side over the whole sheet, sized for the fitted map: zoomed in they would

@@ -54,8 +54,8 @@ class MapZoomController : public engine::Component, public engine::IPointerFilte
   engine::Ref<SelectionIndicatorController> Indicator;
   // Another map is another set of marks: it is measured again, fitted.
   engine::Ref<GameConfigurationModel> Configuration;
-  // The map's boards that a guided step brings in (their "Appear"): one that comes while zoomed is brought
-  // into view, since the step shows it for the player to read.
+  // The map's boards that a guided step brings in (their "Appear", or "Show" again): one that comes while
+  // zoomed is brought into view, since the step shows it for the player to read.
   std::vector<engine::Ref<engine::Animator>> StepBoards;
   const char* ZoomInSprite = "Sprites/ZoomIn";
   const char* ZoomOutSprite = "Sprites/ZoomOut";

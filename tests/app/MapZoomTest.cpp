@@ -16,8 +16,10 @@
 #include "game/flow/EffectType.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/RailController.h"
+#include "game/flow/RealEstateSelectionGameStep.h"
 #include "game/flow/TurnCardController.h"
 #include "game/scoring/PlansCardController.h"
+#include "game/scoring/RealEstateBoardController.h"
 #include "game/scoring/RefusalBoardController.h"
 #include "game/scoring/RefusalModel.h"
 #include "game/sheet/GameConfigurationModel.h"
@@ -355,6 +357,52 @@ TEST(MapZoom, ABoardAStepBringsInWhileZoomedComesIntoView) {
     EXPECT_TRUE(s.scene.Zoom->IsZoomed())
         << "a board that fits the zoomed view is panned to, not zoomed out of";
   }
+}
+
+// The real-estate agent's board, which the player presses during the step: brought into view at the step's
+// start, and again when a press beside it shows it once more after the view moved away.
+TEST(MapZoom, TheRealEstateBoardComesIntoViewWhenItsStepStartsZoomedAndWhenItShowsAgain) {
+  TempDir data;
+  SceneApp s(Screen(640, 360, "en", data.Path()), brelvin::DefaultLayoutDir(), 5u);
+  s.scene.Flow->InitialCardState = {{5, brelvin::EffectType::RealEstateAgent},
+                                    {9, brelvin::EffectType::Surveyor},
+                                    {11, brelvin::EffectType::Bis}};
+  s.scene.Flow->DealTurnCards();
+  s.app.Advance(0.6);
+  ZoomIn(s);
+  ASSERT_TRUE(s.scene.Zoom->IsZoomed());
+  s.app.Click(s.scene.Flow->TurnCards[0]->GetObject().Path());
+  s.app.Advance(0.5);
+  brelvin::LocationModel* placed = nullptr;
+  for (const brelvin::LocationRowModel* street : s.scene.Player->Locations->Rows)
+    for (brelvin::LocationModel* house : street->Locations)
+      if (!placed && house->IsAllowed() && !house->HasStreetNumber() && house->RowNumber() == 0)
+        placed = house;
+  ASSERT_NE(placed, nullptr);
+  const std::string path = HousePath(placed->RowNumber(), placed->Index());
+  Centre(s, s.app.Find(path).Rect().WorldRect().center());
+  s.app.Click(path);
+  s.app.Advance(0.3);
+  engine::Object& board = s.scene.Flow->RealEstateBoard->GetObject();
+  ASSERT_FALSE(Inside(Area(s), board.Rect().WorldRect())) << "the board is in view already";
+  s.app.Click("Canvas/SafeArea/ActionBar/ValidateButton");
+  s.app.Advance(0.6);
+  ASSERT_NE(dynamic_cast<brelvin::RealEstateSelectionGameStep*>(s.scene.Flow->CurrentStep()), nullptr);
+  EXPECT_TRUE(Inside(Area(s), board.Rect().WorldRect())) << "out of view at the step's start";
+
+  // Zoomed in again (a board too large for the zoomed view shows fitted) and moved to the map's far corner,
+  // a press on the sheet hides the board and the next one shows it again, in view.
+  if (!s.scene.Zoom->IsZoomed()) ZoomIn(s);
+  ASSERT_TRUE(s.scene.Zoom->IsZoomed());
+  s.scene.Zoom->PanBy({5000, -5000});
+  s.app.Frame();
+  ASSERT_FALSE(Inside(Area(s), board.Rect().WorldRect()));
+  auto& step = *dynamic_cast<brelvin::RealEstateSelectionGameStep*>(s.scene.Flow->CurrentStep());
+  step.OnOverlayPressed();
+  s.app.Advance(0.4);
+  step.OnOverlayPressed();
+  s.app.Advance(0.4);
+  EXPECT_TRUE(Inside(Area(s), board.Rect().WorldRect())) << "out of view when shown again";
 }
 
 // What cannot be shown whole at the zoom goes back to fit; what is in view already moves nothing.
