@@ -14,8 +14,12 @@ namespace engine::render {
 
 // Eight interleaved running sums of the pixel words and eight of those sums (Fletcher's scheme, lane by
 // lane): any changed word changes a sum, a moved one the second. The compiler keeps the lanes in vector
-// registers.
-std::uint64_t CacheFile::PixelSum(const void* pixels, int pitch, int width, int height, std::uint32_t flags) {
+// registers: the eight lanes fill one AVX2 register where the processor has it (the same sums, at half the
+// instructions of two SSE ones), chosen once when the program loads.
+__attribute__((target_clones("avx2", "default"))) std::uint64_t CacheFile::PixelSum(const void* pixels,
+                                                                                    int pitch, int width,
+                                                                                    int height,
+                                                                                    std::uint32_t flags) {
   std::uint32_t a[8] = {}, b[8] = {};
   const auto words = static_cast<std::size_t>(width);
   for (int y = 0; y < height; ++y) {

@@ -591,6 +591,7 @@ void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
     _mode = Mode::Draw;
     full = !DrawRegion(scene, size);
     _fromSnapshot = false;
+    if (!full && _stats.pixels > 0) _drawnSinceStart = true;
   }
   if (full) {
     // Only a start's first frame is looked for: the snapshot is of the frame a run ended on.
@@ -604,6 +605,7 @@ void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
         _startKeys.reset();
     }
     if (!_fromSnapshot) {
+      _drawnSinceStart = true;
       _records.clear();
       _recordAll = true;
       Render(scene, size);
@@ -805,12 +807,15 @@ void SceneRenderer::KeepSnapshot(const Scene& scene, ScreenSize size) {
   if (!_snapshot || _frameScene != &scene || !(_frameSize == size) || _forceFull || scene.IsDirty() ||
       size.width <= 0 || size.height <= 0 || (!_frame && !_kept))
     return;
+  // Nothing drawn since a start that took the snapshot and redrew little of it (a new deal of the cards):
+  // the picture is the start's, the next start would redraw as little, and writing a whole frame again is
+  // not worth that.
+  const bool startLittleRedrawn =
+      _startKeys &&
+      static_cast<double>(_startRedrawn) <= kKeepAgainShare * static_cast<double>(size.width) * size.height;
+  if (startLittleRedrawn && !_drawnSinceStart) return;
   const FrameSnapshot::Keys keys = SnapshotKeys(scene, size);
-  // Nothing changed since a start that took the snapshot and redrew little of it (a new deal of the cards):
-  // the next start would redraw as little, and writing a whole frame again is not worth that.
-  if (_startKeys && *_startKeys == keys &&
-      static_cast<double>(_startRedrawn) <= kKeepAgainShare * static_cast<double>(size.width) * size.height)
-    return;
+  if (startLittleRedrawn && *_startKeys == keys) return;
   if (!_keptDamaged && _snapshot->KeptKeys(size.width, size.height) == keys) return;
   std::vector<FrameSnapshot::Record> records;
   records.reserve(_records.size());

@@ -236,7 +236,8 @@ class SceneRenderer {
   // The keys of the start's first frame, when it came from the snapshot, and the pixels it drew over it.
   std::optional<FrameSnapshot::Keys> _startKeys;
   std::int64_t _startRedrawn = 0;
-  bool _keptDamaged = false;  // the kept entry failed its checks
+  bool _keptDamaged = false;      // the kept entry failed its checks
+  bool _drawnSinceStart = false;  // a frame after the start's first one drew anything
 };
 
 }  // namespace engine::render
