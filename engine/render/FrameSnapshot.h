@@ -37,8 +37,9 @@ class FrameSnapshot {
     std::int32_t tree[4] = {};
     std::int32_t unused = 0;
   };
-  // Rows are read and written in bands of this many.
-  static constexpr int kBandRows = 64;
+  // Rows are read and written in bands of this many: a band's buffer is all the memory a read or a write
+  // takes beyond the frame itself.
+  static constexpr int kBandRows = 16;
 
   explicit FrameSnapshot(std::filesystem::path folder);
 
