@@ -343,7 +343,7 @@ TEST_F(Binary, InARealWindowClicksChooseTheMapAndTheBackKeyQuitsAfterAsking) {
                         << "until grep -q 'Move to step' \"$3\"; do\n"
                         << "  i=$((i+1)); [ $i -lt 900 ] || { cat \"$3\"; exit 3; }; sleep 0.1\n"
                         << "done\n"
-                        << "wid=$(xdotool search --sync --onlyvisible --name Brelvin | head -1)\n"
+                        << "wid=$(timeout 60 xdotool search --sync --onlyvisible --name Brelvin | head -1)\n"
                         << "sleep 1.5\n"
                         << click(menu) << click(mapItem) << click(winter)
                         << "xdotool key --window \"$wid\" Escape\nsleep 1.5\n"
@@ -465,7 +465,7 @@ TEST_F(Binary, InARealWindowAWholeSeededGuidedGameIsPlayedWithTheMouseToTheFinal
         << "done; }\n"
         << "LOG=\"$3\"\n"
         << "upto 1 'Move to step'\n"
-        << "wid=$(xdotool search --sync --onlyvisible --name Brelvin | head -1)\n";
+        << "wid=$(timeout 60 xdotool search --sync --onlyvisible --name Brelvin | head -1)\n";
     for (const Click& c : clicks)
       out << "upto " << c.moves << " 'Move to step'; upto " << c.deals
           << " 'Cards dealt'; sleep 0.6; xdotool mousemove --window \"$wid\" " << static_cast<int>(c.at.x)

@@ -269,7 +269,9 @@ TEST(WindowFill, AWholeStandardSheetFilledWithTheMouseIsFoundAgainAfterAQuitAndA
   std::ofstream(player) << "set -e\n"
                         << "\"$1\" --size " << kWidth << "x" << kHeight << " --data-dir \"$2\" --seed 1 &\n"
                         << "app=$!\n"
-                        << "wid=$(xdotool search --sync --onlyvisible --pid $app | head -1)\n"
+                        // An app that died before its window showed must fail the test, not hang it.
+                        << "wid=$(timeout 60 xdotool search --sync --onlyvisible --pid $app | head -1)\n"
+                        << "[ -n \"$wid\" ] || { echo 'no window of the app'; exit 3; }\n"
                         << "sleep 3\n"
                         << script << "xdotool mousemove --window \"$wid\" " << std::lround(ok.x) << " "
                         << kHeight - 1 - std::lround(ok.y) << " click 1\n"
