@@ -87,8 +87,6 @@ int Run(const Options& o) {
         "brelvin --headless --frames 1 --screenshot sheet.png");
     return 1;
   }
-  // A first start looks its fonts up through fontconfig, whose configuration loads while the platform starts.
-  engine::render::FontLibrary::LoadFontconfigAhead(engine::render::SpriteDiskCache::DefaultFolder());
   std::unique_ptr<engine::Backend> backend;
   try {
     backend = MakeBackend(o);

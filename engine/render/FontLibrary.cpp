@@ -11,11 +11,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <system_error>
-#include <thread>
 
 namespace engine::render {
 namespace {
@@ -34,26 +32,8 @@ std::string FileIdentity(const std::filesystem::path& file) {
          " " + std::to_string(st.st_mtim.tv_sec) + " " + std::to_string(st.st_mtim.tv_nsec);
 }
 
-// Loads fontconfig's configuration ahead (LoadFontconfigAhead); joined before fontconfig is asked, or at
-// exit.
-struct Ahead {
-  std::mutex mutex;
-  std::thread thread;
-  void Join() {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (thread.joinable()) thread.join();
-  }
-  ~Ahead() { Join(); }
-};
-Ahead& LoadingAhead() {
-  static Ahead ahead;
-  return ahead;
-}
-
 // The file of `family` in `style`, or nothing when fontconfig would only offer a stand-in of another family.
 std::optional<std::filesystem::path> Match(const std::string& family, bool bold) {
-  // Two loads at once would both read the whole configuration: the one started ahead is waited for.
-  LoadingAhead().Join();
   // fontconfig keeps its configuration for the whole process once loaded; asking again is cheap.
   if (!FcInit()) return std::nullopt;
   FcConfig* config = nullptr;
@@ -92,19 +72,6 @@ std::string InstallHint(const std::string& family) {
 }
 
 }  // namespace
-
-void FontLibrary::LoadFontconfigAhead(const std::optional<std::filesystem::path>& cacheFolder) {
-  std::error_code ec;
-  if (cacheFolder && std::filesystem::exists(*cacheFolder / kRememberedFile, ec)) return;
-  Ahead& ahead = LoadingAhead();
-  std::lock_guard<std::mutex> lock(ahead.mutex);
-  if (ahead.thread.joinable()) return;
-  try {
-    ahead.thread = std::thread([] { FcInit(); });
-  } catch (const std::system_error&) {
-    // loaded by the first look-up, as without this
-  }
-}
 
 FontLibrary::FontLibrary() : FontLibrary(Families{}) {}
 
