@@ -10,6 +10,7 @@
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
+#include "engine/platform/ProcessExit.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/SpriteDiskCache.h"
 #include "engine/resources/Resources.h"
@@ -75,6 +76,29 @@ bool FindAssets() {
   }
   engine::Log::Info("Reading the app's files from {}", root);
   return true;
+}
+
+// The run's last step. Everything the run writes is on disk before it is called: the save at quit (sent by
+// App::Run's quit notification, written synchronously, skipped when unchanged), the fonts' and sprites'
+// cache files (written as they are made), the screenshot and the statistics. Whatever a run comes to write
+// at its end goes before this call, never after it: past it nothing the app holds is written.
+//
+// A release build then leaves the scene, its caches and their pixels to the kernel, which takes the whole
+// process back at once, instead of freeing them piece by piece; only the platform is shut down the normal
+// way (the display given back, a temporary data folder removed), and the log and standard streams are
+// flushed before the process ends. Sanitizer and test builds take everything down, the app (its scene
+// first) before the backend as components may still reach the platform as they go, so that their leak
+// checks see every allocation freed.
+int EndRun(std::unique_ptr<engine::App> app, std::unique_ptr<engine::Backend> backend, int status) {
+#if BRELVIN_FAST_EXIT
+  static_cast<void>(app.release());
+  backend.reset();
+  engine::EndProcessNow(status);
+#else
+  app.reset();
+  backend.reset();
+  return status;
+#endif
 }
 
 int Run(const Options& o) {
@@ -148,9 +172,7 @@ int Run(const Options& o) {
     }
     std::fflush(stdout);
   }
-  // The app (its scene first) goes before the backend: components may still reach the platform as they go.
-  app.reset();
-  return status;
+  return EndRun(std::move(app), std::move(backend), status);
 }
 
 }  // namespace
