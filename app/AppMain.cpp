@@ -83,25 +83,25 @@ bool FindAssets() {
 // cache files (written as they are made), the screenshot and the statistics. Whatever a run comes to write
 // at its end goes before this call, never after it: past it nothing the app holds is written.
 //
-// A release build then leaves the scene, its caches and their pixels to the kernel, which takes the whole
-// process back at once, instead of freeing them piece by piece; only the platform is shut down the normal
-// way (the display given back, a temporary data folder removed), and the log and standard streams are
-// flushed before the process ends. Sanitizer and test builds take everything down, the app (its scene
-// first) before the backend as components may still reach the platform as they go, so that their leak
-// checks see every allocation freed.
-int EndRun(std::unique_ptr<engine::App> app, std::unique_ptr<engine::Backend> backend, int status) {
-#if BRELVIN_FAST_EXIT
-  static_cast<void>(app.release());
-  backend.reset();
-  engine::EndProcessNow(status);
-#else
+// Ending at once (release builds) leaves the scene, its caches and their pixels to the kernel, which takes
+// the whole process back in one go, instead of freeing them piece by piece; only the platform is shut down
+// the normal way (the display given back, a temporary data folder removed), and the log and standard
+// streams are flushed before the process ends. Taking down (sanitizer and test builds) destroys the app
+// (its scene first) before the backend, as components may still reach the platform as they go, so that
+// the leak checks see every allocation freed.
+int EndRun(RunEnd end, std::unique_ptr<engine::App> app, std::unique_ptr<engine::Backend> backend,
+           int status) {
+  if (end == RunEnd::AtOnce) {
+    static_cast<void>(app.release());
+    backend.reset();
+    engine::EndProcessNow(status);
+  }
   app.reset();
   backend.reset();
   return status;
-#endif
 }
 
-int Run(const Options& o) {
+int Run(const Options& o, RunEnd end) {
   if (!o.headless && !DisplayAvailable()) {
     engine::Log::Error(
         "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so brelvin cannot open its window. "
@@ -172,12 +172,12 @@ int Run(const Options& o) {
     }
     std::fflush(stdout);
   }
-  return EndRun(std::move(app), std::move(backend), status);
+  return EndRun(end, std::move(app), std::move(backend), status);
 }
 
 }  // namespace
 
-int RunApp(int argc, char** argv) {
+int RunApp(int argc, char** argv, RunEnd end) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   const ParsedOptions parsed = ParseOptions(args);
   if (!parsed.options) {
@@ -194,7 +194,7 @@ int RunApp(int argc, char** argv) {
   }
   if (!FindAssets()) return 1;
   if (parsed.options->render) return RenderSave(*parsed.options);
-  return Run(*parsed.options);
+  return Run(*parsed.options, end);
 }
 
 }  // namespace brelvin
