@@ -45,6 +45,11 @@ class CacheFolder {
   std::filesystem::path _path;
 };
 
+// One deal for every warm run: the cards dealt decide which of their pictures the sheet draws, and a cache
+// warmed by one run holds only those of its deal, so that with a new deal each time a "warm" run would now
+// and then rasterise a card's picture (and open the rasteriser) after all.
+constexpr const char* kWarmDeal = "1";
+
 CacheFolder& WarmCache() {
   static CacheFolder folder;
   return folder;
@@ -138,7 +143,8 @@ BENCHMARK(BM_Startup_HeadlessOneFrame_1080x1920)
 // the same size measured in the same run, one after the other, so that the ratio does not drift with the
 // machine's load.
 void BM_Startup_SheetFirstFrame_1920x1080_VsFloor(benchmark::State& state) {
-  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", "1920x1080"};
+  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2",
+                                     "--size",       "1920x1080",  "--seed",   kWarmDeal};
   const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, "1920", "1080"};
   RunOnce(app);
   RunOnce(floor);
@@ -228,7 +234,8 @@ double CountInstructions(const std::string& valgrind, const std::vector<std::str
 // The app's start-up to its first sheet frame against the floor, both counted by callgrind; `cold` starts
 // each count with an empty sprite cache, else with the warm one.
 void CountStartupAgainstFloor(benchmark::State& state, bool cold) {
-  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", "1920x1080"};
+  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2",
+                                     "--size",       "1920x1080",  "--seed",   kWarmDeal};
   const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, "1920", "1080"};
   const auto valgrind = FindOnPath("valgrind");
   if (!cold) RunOnce(app);  // the cache warm
@@ -273,8 +280,8 @@ BENCHMARK(BM_Startup_SheetFirstFrame_1920x1080_ColdInstructionsVsFloor)
 // Peak resident memory of the whole sheet's start-up against the bare-SDL floor at the same size.
 void BM_PeakMemory_VsFloor(benchmark::State& state) {
   const std::string w = std::to_string(state.range(0)), h = std::to_string(state.range(1));
-  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2",
-                                     "--size",       w + "x" + h,  "--stats"};
+  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2",      "--size",
+                                     w + "x" + h,    "--stats",    "--seed",   kWarmDeal};
   const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, w, h};
   RunOnce(app);
   double appMiB = 0, floorMiB = 0;

@@ -70,7 +70,9 @@ class App {
   // After the last frame: whether the next one may wait, and at most how long (nothing: until an event).
   bool NextFrameMayWait() const { return _mayWait; }
   std::optional<double> NextWaitLimit() const { return _waitLimit; }
-  // Sends the quit notification (only the first call does anything).
+  // Sends the quit notification (only the first call does anything). What must reach the disk at quit is
+  // written synchronously by then, here or in what listens: a release run ends at once after Run returns,
+  // without destroying the App, so nothing the App holds is written after it.
   void Quit();
 
   const FrameStats& Stats() const { return _stats; }
