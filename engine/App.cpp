@@ -43,7 +43,11 @@ App::App(Backend& backend)
   _input.reserve(64);
   // Presses in progress when the app goes to the background would otherwise never be released.
   _pauseSubscription = backend.PauseObservable().Subscribe([this](bool paused) {
-    if (paused) _events->CancelAll();
+    if (paused) {
+      _events->CancelAll();
+      // A phone may end a paused app without a word: its last frame is kept now, if it is the scene's.
+      KeepSnapshot(false);
+    }
   });
 }
 
@@ -191,6 +195,26 @@ void App::Run(std::uint64_t maxFrames) {
 
 void App::Quit() {
   _backend.NotifyQuit();
+  if (_quitSeen) return;
+  _quitSeen = true;
+  // After the save, which matters more; the frame the run ends on is what the next start shows first.
+  KeepSnapshot(true);
+}
+
+void App::KeepSnapshot(bool drawPending) {
+  Guarded("Snapshot", [&] {
+    if (!_backend.ScreenVisible() || _scene->PresentHeld()) return;
+    const ScreenSize size = _backend.GetScreenSize();
+    // At quit, what changed since the last frame is drawn first (never presented: nobody will see it), so
+    // that the snapshot is of the scene as it is; a paused app that goes on must not have drawn a frame it
+    // did not show.
+    if (_scene->IsDirty()) {
+      if (!drawPending) return;
+      _scene->ClearDirty();
+      _renderer->RenderFrame(*_scene, size);
+    }
+    _renderer->KeepSnapshot(*_scene, size);
+  });
 }
 
 render::Bitmap App::Capture() {

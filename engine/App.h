@@ -89,6 +89,10 @@ class App {
   void SizeRootCanvases();
   // Returns whether it presented.
   bool RenderIfDue();
+  // The frame on screen kept for the next start (SceneRenderer::KeepSnapshot); with `drawPending`, the
+  // changes not drawn yet are drawn first.
+  void KeepSnapshot(bool drawPending);
+  bool _quitSeen = false;
   void PlanNextWait(bool active);
 
   Backend& _backend;

@@ -2,6 +2,7 @@
 
 #include "engine/AppContext.h"
 #include "engine/log/Log.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -12,10 +13,15 @@
 #include "engine/ui/Text.h"
 
 #include <SDL.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace engine::render {
@@ -100,6 +106,53 @@ constexpr std::size_t kMaxRegionRects = 8;
 constexpr std::size_t kStripFolding = 32;
 // Past this share of the screen, one full frame is cheaper than clipped walks.
 constexpr double kFullFrameShare = 0.5;
+// A start that redrew at most this share of the snapshot it took, and ends on the frame it started with,
+// leaves the snapshot as it is.
+constexpr double kKeepAgainShare = 0.1;
+
+// Bump when what a frame's pixels depend on changes in a way the key below does not see.
+constexpr std::uint64_t kSnapshotVersion = 1;
+
+std::uint64_t FileIdentity(const char* path) {
+  struct stat st {};
+  if (!path || ::stat(path, &st) != 0) return 0;
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (const std::uint64_t v : {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
+                                std::uint64_t(st.st_mtim.tv_sec), std::uint64_t(st.st_mtim.tv_nsec)})
+    h = (h ^ v) * 0x100000001B3ULL;
+  return h;
+}
+
+std::uint64_t BytesHash(std::string_view bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (unsigned char c : bytes) h = (h ^ c) * 0x100000001B3ULL;
+  return h ^ bytes.size();
+}
+
+// The program and every library it has loaded, as files on disk: another build of either may draw other
+// pixels from the same scene. Looked at once a run.
+std::uint64_t ProgramIdentity() {
+  static const std::uint64_t identity = [] {
+    // The link's target rather than the link: under a profiler (valgrind) the link is the profiler's.
+    char exe[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::uint64_t h = (n > 0 ? FileIdentity(exe) ^ BytesHash(exe) : 0) ^ kSnapshotVersion;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+          auto& sum = *static_cast<std::uint64_t*>(data);
+          // The kernel's own page has no file; a profiler's preloaded hooks (valgrind's) draw nothing.
+          const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+          const std::uint64_t file = name.empty() ? 0 : FileIdentity(info->dlpi_name);
+          if (file != 0 && name.find("/vgpreload_") == std::string_view::npos)
+            sum = (sum ^ file ^ BytesHash(name)) * 0x9E3779B97F4A7C15ULL;
+          return 0;
+        },
+        &h);
+    // Opened on first use, so perhaps not loaded yet; its pixels are the sprites'.
+    return h ^ (std::uint64_t{ImageLibrary::Identity()} << 17);
+  }();
+  return identity;
+}
 
 }  // namespace
 
@@ -114,7 +167,10 @@ SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, FontLi
       _fonts(std::move(fonts), cacheFolder),
       _sprites(renderer),
       _texts(renderer, _fonts) {
-  if (cacheFolder) _sprites.UseDiskCache(*cacheFolder);
+  if (cacheFolder) {
+    _sprites.UseDiskCache(*cacheFolder);
+    _snapshot = std::make_unique<FrameSnapshot>(*cacheFolder);
+  }
   // Layout measures texts at one pixel per canvas unit; drawing uses the same line breaking at the real size.
   context.SetTextMeasurer(
       [this](std::string_view text, float fontSize, bool bold, float wrapWidth, TextFont font) {
@@ -258,7 +314,15 @@ void SceneRenderer::PrefetchTexts(const Object& object, float alpha) {
 
 SceneRenderer::Box SceneRenderer::DrawTree(const Object& object, float alpha) {
   const int id = object.GetInstanceID();
-  if (_mode == Mode::Measure) {
+  if (_mode == Mode::Hash) {
+    // Each object's own hash: where it stands in the tree (its parent, the sibling drawn before it) and
+    // what its graphic draws, mixed in below.
+    _hashA = 0x243F6A8885A308D3ULL;
+    _hashB = 0x13198A2E03707344ULL;
+    Mix(static_cast<std::uint32_t>(id));
+    Mix(object.Parent() ? static_cast<std::uint32_t>(object.Parent()->GetInstanceID()) : 0xFFFFFFFFu);
+    Mix(static_cast<std::uint32_t>(_hashPrevious));
+  } else if (_mode == Mode::Measure) {
     Record& rec = _records[id];
     if (rec.stamp == _measureStamp) return rec.tree;  // reached already from another changed object
     _region.push_back(rec.own);                       // what it covered
@@ -302,14 +366,24 @@ SceneRenderer::Box SceneRenderer::DrawTree(const Object& object, float alpha) {
       DrawText(*text, alpha);
     own = _drawn;
   }
+  if (_mode == Mode::Hash) {
+    const std::uint64_t hash = _hashA ^ (_hashB * 0xD6E8FEB86659FD93ULL);
+    _hashed[id] = {&object, hash};
+    SceneMix(hash);
+  }
   Box tree = own;
+  int previous = -1;
   for (const auto& child : object.Children()) {
-    if (child->ActiveSelf() && !child->IsDestroying())
+    if (child->ActiveSelf() && !child->IsDestroying()) {
+      if (_mode == Mode::Hash) _hashPrevious = previous;
       tree = Union(tree, DrawTree(*child, alpha));
-    else if (_mode == Mode::Measure)
+      previous = child->GetInstanceID();
+    } else if (_mode == Mode::Measure) {
       Forget(*child);
+    }
   }
 
+  if (_mode == Mode::Hash) SceneMix(0xE0D00000000ULL ^ static_cast<std::uint32_t>(id));
   if (saved.active != _clip.active || !(saved.world == _clip.world)) {
     _clip = saved;
     _maskBox = savedBox;
@@ -374,7 +448,7 @@ void SceneRenderer::MeasureChanged(const Object& object) {
 }
 
 void SceneRenderer::ApplyClip() {
-  if (_mode == Mode::Measure) return;
+  if (_mode != Mode::Draw) return;
   FlushFill();
   if (!_partial && !_clip.active) {
     SDL_RenderSetClipRect(_renderer, nullptr);
@@ -515,48 +589,30 @@ void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
       }
     }
     _mode = Mode::Draw;
-    MergeRegion();
-    std::int64_t pixels = 0;
-    for (const Box& b : _region) pixels += b.Area();
-    full = static_cast<double>(pixels) > kFullFrameShare * static_cast<double>(size.width) * size.height;
-    if (!full) {
-      const SDL_Color c = ToSdl(_clear);
-      _opaqueTarget = _clear.a >= 1;
-      for (const Box& box : _region) {
-        _partial = true;
-        _damage = box;
-        _clip = {};
-        ApplyClip();
-        const SDL_FRect r{static_cast<float>(box.x0), static_cast<float>(box.y0),
-                          static_cast<float>(box.x1 - box.x0), static_cast<float>(box.y1 - box.y0)};
-        if (c.a == 255) {
-          HoldFill(r, _clear);
-        } else {
-          SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-          SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-          SDL_RenderFillRectF(_renderer, &r);
-        }
-        for (const auto& root : scene.Roots()) {
-          if (!root->ActiveSelf()) continue;
-          const Canvas* canvas = root->Rect().GetCanvas();
-          if (!canvas || !canvas->IsActiveAndEnabled()) continue;
-          DrawTree(*root, 1.f);
-        }
-      }
-      _partial = false;
-      _opaqueTarget = false;
-      const FrameStats stats{_stats.images, _stats.texts, false, pixels};
-      End();
-      _stats = stats;
-    }
+    full = !DrawRegion(scene, size);
+    _fromSnapshot = false;
+    if (!full && _stats.pixels > 0) _drawnSinceStart = true;
   }
   if (full) {
-    _records.clear();
-    _recordAll = true;
-    Render(scene, size);
-    _recordAll = false;
-    _stats.full = true;
-    _stats.pixels = std::int64_t{size.width} * size.height;
+    // Only a start's first frame is looked for: the snapshot is of the frame a run ended on.
+    _fromSnapshot = false;
+    if (_snapshot && !_snapshotTried) {
+      _snapshotTried = true;
+      _fromSnapshot = ShowSnapshot(scene, size) && DrawRegion(scene, size);
+      if (_fromSnapshot)
+        _startRedrawn = _stats.pixels;
+      else
+        _startKeys.reset();
+    }
+    if (!_fromSnapshot) {
+      _drawnSinceStart = true;
+      _records.clear();
+      _recordAll = true;
+      Render(scene, size);
+      _recordAll = false;
+      _stats.full = true;
+      _stats.pixels = std::int64_t{size.width} * size.height;
+    }
   }
   _forceFull = false;
   _frameScene = &scene;
@@ -564,6 +620,225 @@ void SceneRenderer::RenderFrame(Scene& scene, ScreenSize size) {
   SDL_SetRenderTarget(_renderer, previous);
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
+}
+
+bool SceneRenderer::DrawRegion(const Scene& scene, ScreenSize size) {
+  MergeRegion();
+  std::int64_t pixels = 0;
+  for (const Box& b : _region) pixels += b.Area();
+  if (static_cast<double>(pixels) > kFullFrameShare * static_cast<double>(size.width) * size.height)
+    return false;
+  const SDL_Color c = ToSdl(_clear);
+  _opaqueTarget = _clear.a >= 1;
+  for (const Box& box : _region) {
+    _partial = true;
+    _damage = box;
+    _clip = {};
+    ApplyClip();
+    const SDL_FRect r{static_cast<float>(box.x0), static_cast<float>(box.y0),
+                      static_cast<float>(box.x1 - box.x0), static_cast<float>(box.y1 - box.y0)};
+    if (c.a == 255) {
+      HoldFill(r, _clear);
+    } else {
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(_renderer, &r);
+    }
+    for (const auto& root : scene.Roots()) {
+      if (!root->ActiveSelf()) continue;
+      const Canvas* canvas = root->Rect().GetCanvas();
+      if (!canvas || !canvas->IsActiveAndEnabled()) continue;
+      DrawTree(*root, 1.f);
+    }
+  }
+  _partial = false;
+  _opaqueTarget = false;
+  const FrameStats stats{_stats.images, _stats.texts, false, pixels};
+  End();
+  _stats = stats;
+  return true;
+}
+
+void SceneRenderer::Mix(std::uint64_t value) {
+  // Two unrelated 64-bit mixes: a key is 128 bits, so that two different frames never share one.
+  _hashA = (_hashA ^ value) * 0x9E3779B97F4A7C15ULL;
+  _hashA ^= _hashA >> 32;
+  _hashB = (_hashB + value + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
+  _hashB ^= _hashB >> 29;
+}
+
+void SceneRenderer::MixFloat(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  Mix(bits);
+}
+
+void SceneRenderer::MixClip() {
+  if (!_clip.active) {
+    Mix(0);
+    return;
+  }
+  Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(_maskBox.x0)) << 32 |
+      static_cast<std::uint32_t>(_maskBox.y0));
+  Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(_maskBox.x1)) << 32 |
+      static_cast<std::uint32_t>(_maskBox.y1));
+}
+
+FrameSnapshot::Keys SceneRenderer::SnapshotKeys(const Scene& scene, ScreenSize size) {
+  const Mode mode = _mode;
+  const float width = _width, height = _height;
+  const Clip clip = _clip;
+  const Box maskBox = _maskBox;
+  const bool partial = _partial, recordAll = _recordAll;
+  _mode = Mode::Hash;
+  _width = static_cast<float>(size.width);
+  _height = static_cast<float>(size.height);
+  _clip = {};
+  _partial = false;
+  _recordAll = false;
+  _hashA = 0xcbf29ce484222325ULL;
+  _hashB = 0x84222325cbf29ce4ULL;
+  Mix(ProgramIdentity());
+  for (const TextFont font : {TextFont::Ui, TextFont::Hand}) {
+    Mix(FileIdentity(_fonts.RegularFile(font).c_str()));
+    Mix(FileIdentity(_fonts.BoldFile(font).c_str()));
+    Mix(BytesHash(_fonts.FamilyOf(font)));
+  }
+  Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(size.width)) << 32 |
+      static_cast<std::uint32_t>(size.height));
+  for (const float v : {_clear.r, _clear.g, _clear.b, _clear.a}) MixFloat(v);
+  Mix(_sprites.Software());
+  FrameSnapshot::Keys keys;
+  keys.frame = {_hashA, _hashB};
+  _sceneA = _hashA;
+  _sceneB = _hashB;
+  _hashed.clear();
+  _hashPrevious = -1;
+  for (const auto& root : scene.Roots()) {
+    if (!root->ActiveSelf()) continue;
+    const Canvas* canvas = root->Rect().GetCanvas();
+    if (!canvas || !canvas->IsActiveAndEnabled()) continue;
+    _hashPrevious = -1;
+    DrawTree(*root, 1.f);
+  }
+  keys.scene = {_sceneA, _sceneB};
+  _mode = mode;
+  _width = width;
+  _height = height;
+  _clip = clip;
+  _maskBox = maskBox;
+  _partial = partial;
+  _recordAll = recordAll;
+  return keys;
+}
+
+FrameSnapshot::Key SceneRenderer::SnapshotKey(const Scene& scene, ScreenSize size) {
+  return SnapshotKeys(scene, size).scene;
+}
+
+void SceneRenderer::SceneMix(std::uint64_t value) {
+  _sceneA = (_sceneA ^ value) * 0x9E3779B97F4A7C15ULL;
+  _sceneA ^= _sceneA >> 32;
+  _sceneB = (_sceneB + value + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
+  _sceneB ^= _sceneB >> 29;
+}
+
+bool SceneRenderer::ShowSnapshot(const Scene& scene, ScreenSize size) {
+  const FrameSnapshot::Keys keys = SnapshotKeys(scene, size);
+  _startKeys = keys;
+  const std::optional<FrameSnapshot::Keys> kept = _snapshot->KeptKeys(size.width, size.height);
+  if (!kept || kept->frame != keys.frame) return false;
+  // The rows go through a band-sized texture, copied onto the target unblended: the frame's pixels as they
+  // were, without a frame-sized buffer.
+  SDL_Texture* band = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        size.width, FrameSnapshot::kBandRows);
+  if (!band) return false;
+  SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  const auto records = _snapshot->Load(
+      size.width, size.height, keys.frame,
+      [&](int, int rows, int& pitch) -> void* {
+        void* pixels = nullptr;
+        const SDL_Rect r{0, 0, size.width, rows};
+        return SDL_LockTexture(band, &r, &pixels, &pitch) == 0 ? pixels : nullptr;
+      },
+      [&](int y, int rows) {
+        SDL_UnlockTexture(band);
+        const SDL_Rect src{0, 0, size.width, rows}, dst{0, y, size.width, rows};
+        SDL_RenderCopy(_renderer, band, &src, &dst);
+      });
+  SDL_DestroyTexture(band);
+  if (!records) {
+    // Damaged: written again at the next keep, whatever its header says.
+    _keptDamaged = true;
+    return false;
+  }
+  // The frame the last run ended on is now the kept one: what differs from it is what changed since, and
+  // is measured as any frame's changes are (where it was, from the records; where it is, now).
+  _records.clear();
+  _records.reserve(records->size());
+  Begin(size);
+  _region.clear();
+  ++_measureStamp;
+  for (const FrameSnapshot::Record& r : *records) {
+    const auto now = _hashed.find(r.id);
+    if (now == _hashed.end()) {
+      _region.push_back(Box{r.own[0], r.own[1], r.own[2], r.own[3]});  // drawn then, not now
+      continue;
+    }
+    _records[r.id] = {Box{r.own[0], r.own[1], r.own[2], r.own[3]},
+                      Box{r.tree[0], r.tree[1], r.tree[2], r.tree[3]}, 0};
+  }
+  if (kept->scene == keys.scene) return true;
+  std::unordered_map<int, std::uint64_t> then;
+  then.reserve(records->size());
+  for (const FrameSnapshot::Record& r : *records) then.emplace(r.id, r.hash);
+  _mode = Mode::Measure;
+  for (const auto& [id, now] : _hashed) {
+    const auto it = then.find(id);
+    if (it == then.end() || it->second != now.hash) MeasureChanged(*now.object);
+  }
+  _mode = Mode::Draw;
+  return true;
+}
+
+void SceneRenderer::KeepSnapshot(const Scene& scene, ScreenSize size) {
+  // Only a frame that is the scene's picture now: drawn by RenderFrame, of this size, nothing changed since.
+  if (!_snapshot || _frameScene != &scene || !(_frameSize == size) || _forceFull || scene.IsDirty() ||
+      size.width <= 0 || size.height <= 0 || (!_frame && !_kept))
+    return;
+  // Nothing drawn since a start that took the snapshot and redrew little of it (a new deal of the cards):
+  // the picture is the start's, the next start would redraw as little, and writing a whole frame again is
+  // not worth that.
+  const bool startLittleRedrawn =
+      _startKeys &&
+      static_cast<double>(_startRedrawn) <= kKeepAgainShare * static_cast<double>(size.width) * size.height;
+  if (startLittleRedrawn && !_drawnSinceStart) return;
+  const FrameSnapshot::Keys keys = SnapshotKeys(scene, size);
+  if (startLittleRedrawn && *_startKeys == keys) return;
+  if (!_keptDamaged && _snapshot->KeptKeys(size.width, size.height) == keys) return;
+  std::vector<FrameSnapshot::Record> records;
+  records.reserve(_records.size());
+  for (const auto& [id, rec] : _records) {
+    const auto it = _hashed.find(id);
+    FrameSnapshot::Record r;
+    r.hash = it == _hashed.end() ? 0 : it->second.hash;
+    r.id = id;
+    const int own[4] = {rec.own.x0, rec.own.y0, rec.own.x1, rec.own.y1};
+    const int tree[4] = {rec.tree.x0, rec.tree.y0, rec.tree.x1, rec.tree.y1};
+    std::copy(std::begin(own), std::end(own), r.own);
+    std::copy(std::begin(tree), std::end(tree), r.tree);
+    records.push_back(r);
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+  if (SDL_SetRenderTarget(_renderer, _frame ? _frame : _keptTarget) != 0) return;
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  _keptDamaged = false;
+  _snapshot->Store(size.width, size.height, keys, records, [&](int y, int rows, void* pixels, int pitch) {
+    const SDL_Rect r{0, y, size.width, rows};
+    return SDL_RenderReadPixels(_renderer, &r, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+  });
+  SDL_SetRenderTarget(_renderer, previous);
 }
 
 Bitmap SceneRenderer::ReadFrame() {
@@ -599,6 +874,22 @@ void SceneRenderer::DrawImage(const Image& image, float alpha) {
       y1 = std::max(y1, p.y);
     }
     SetDrawn(Around(x0, _height - y1, x1, _height - y0));
+    return;
+  }
+  if (_mode == Mode::Hash) {
+    Mix(1);
+    if (sprite.IsValid()) {
+      Mix(_sprites.Identity(sprite));
+      Mix(static_cast<std::uint64_t>(std::lround(quad.local.width * sx)));
+      Mix(static_cast<std::uint64_t>(std::lround(quad.local.height * sy)));
+    }
+    for (const float v : {quad.local.x, quad.local.y, quad.local.width, quad.local.height, m.a, m.b, m.c, m.d,
+                          m.tx, m.ty, color.r, color.g, color.b, color.a, image.FillAmount()})
+      MixFloat(v);
+    Mix(static_cast<std::uint64_t>(image.PreserveAspect()) |
+        static_cast<std::uint64_t>(image.GetType()) << 8 |
+        static_cast<std::uint64_t>(image.GetFillOrigin()) << 16);
+    MixClip();
     return;
   }
   if (sprite.IsValid()) {
@@ -675,6 +966,29 @@ const TextCache::Entry* SceneRenderer::TextFor(const Text& text, float alpha) {
 }
 
 void SceneRenderer::DrawText(const Text& text, float alpha) {
+  if (_mode == Mode::Hash) {
+    Color color = text.DrawColor();
+    color.a *= alpha;
+    if (color.a <= 0 || text.GetText().empty()) return;
+    const RectTransform& rt = text.Rect();
+    const Affine2D& m = rt.LocalToWorld();
+    const float sx = ScaleX(m), sy = ScaleY(m);
+    if (sx <= 0 || sy <= 0) return;
+    const TextStyle style = StyleFor(text, rt, sx, sy);
+    const Rect r = rt.GetRect();
+    Mix(2);
+    Mix(BytesHash(text.GetText()));
+    Mix(static_cast<std::uint64_t>(style.pixelSize) | static_cast<std::uint64_t>(style.bold) << 32 |
+        static_cast<std::uint64_t>(style.font) << 40 | static_cast<std::uint64_t>(style.align) << 48);
+    Mix(static_cast<std::uint64_t>(style.wrapWidth) |
+        static_cast<std::uint64_t>(text.GetHorizontalAlignment()) << 32 |
+        static_cast<std::uint64_t>(text.GetVerticalAlignment()) << 40);
+    for (const float v : {style.lineSpacing, r.x, r.y, r.width, r.height, m.a, m.b, m.c, m.d, m.tx, m.ty,
+                          color.r, color.g, color.b, color.a})
+      MixFloat(v);
+    MixClip();
+    return;
+  }
   const TextCache::Entry* entry = TextFor(text, alpha);
   if (!entry) return;
   Color color = text.DrawColor();

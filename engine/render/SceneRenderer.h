@@ -3,6 +3,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/FrameSnapshot.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/scene/Math.h"
@@ -67,6 +68,14 @@ class SceneRenderer {
   void RenderFrame(Scene& scene, ScreenSize size);
   // The kept frame as RenderFrame last left it (empty before the first one).
   Bitmap ReadFrame();
+  // With a cache folder, the first frame RenderFrame draws is taken from the frame snapshot kept there when
+  // that snapshot's key is the frame's own (see FrameSnapshot); KeepSnapshot keeps the frame RenderFrame last
+  // drew of `scene` at `size` for the next start (nothing when it is not the scene's current picture, or is
+  // kept already). Whether the last frame came from the snapshot.
+  void KeepSnapshot(const Scene& scene, ScreenSize size);
+  bool LastFrameFromSnapshot() const { return _fromSnapshot; }
+  // The key of what `scene` draws at `size` now, as the snapshot is keyed: equal for equal pictures.
+  FrameSnapshot::Key SnapshotKey(const Scene& scene, ScreenSize size);
   // Draws `root` and what is below it, whether or not it is a canvas, over what the target holds.
   void RenderSubtree(const Object& root, ScreenSize size);
 
@@ -110,7 +119,8 @@ class SceneRenderer {
     Box tree;
     std::uint64_t stamp = 0;
   };
-  enum class Mode { Draw, Measure };
+  // Hash: the graphics' inputs are mixed into the snapshot key instead of being drawn.
+  enum class Mode { Draw, Measure, Hash };
 
   void Begin(ScreenSize size);
   void ClearIfPending();
@@ -126,6 +136,17 @@ class SceneRenderer {
   void SetDrawn(Box box);
   bool Skipped() const;
   void MergeRegion();
+  // Puts the snapshot on the target when its frame key is this frame's, with its records, and measures
+  // what differs from it into _region; false when there is none to use.
+  bool ShowSnapshot(const Scene& scene, ScreenSize size);
+  // Draws _region again (what changed) when it is small enough; false when a full frame is cheaper.
+  bool DrawRegion(const Scene& scene, ScreenSize size);
+  // Walks the scene as it would be drawn, hashing instead of drawing: each object's hash into _hashed.
+  FrameSnapshot::Keys SnapshotKeys(const Scene& scene, ScreenSize size);
+  void Mix(std::uint64_t value);
+  void SceneMix(std::uint64_t value);
+  void MixFloat(float value);
+  void MixClip();
   void DrawImage(const Image& image, float alpha);
   void DrawText(const Text& text, float alpha);
   // `sprite`: the sprite cache's entry the texture is, which may be drawn stretched from a texture of the
@@ -199,6 +220,24 @@ class SceneRenderer {
   std::vector<Box> _region;
   std::vector<const Object*> _chain;
   Scene::Changes _changes;
+
+  // --- the frame snapshot
+  std::unique_ptr<FrameSnapshot> _snapshot;
+  bool _snapshotTried = false;
+  bool _fromSnapshot = false;
+  std::uint64_t _hashA = 0, _hashB = 0;  // of the object being hashed
+  std::uint64_t _sceneA = 0, _sceneB = 0;
+  struct Hashed {
+    const Object* object;
+    std::uint64_t hash;
+  };
+  std::unordered_map<int, Hashed> _hashed;
+  int _hashPrevious = -1;  // the sibling drawn before the object being hashed
+  // The keys of the start's first frame, when it came from the snapshot, and the pixels it drew over it.
+  std::optional<FrameSnapshot::Keys> _startKeys;
+  std::int64_t _startRedrawn = 0;
+  bool _keptDamaged = false;      // the kept entry failed its checks
+  bool _drawnSinceStart = false;  // a frame after the start's first one drew anything
 };
 
 }  // namespace engine::render

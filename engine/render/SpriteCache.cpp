@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -227,6 +228,24 @@ SpriteCache::Kind& SpriteCache::KindOf(const Sprite& sprite) {
   Kind& kind = _kinds[sprite.Id()];
   if (!kind.known) kind = {true, IsSvg(sprite.File()), false};
   return kind;
+}
+
+std::uint64_t SpriteCache::Identity(const Sprite& sprite) {
+  if (!sprite.IsValid()) return 0;
+  const Kind& kind = KindOf(sprite);
+  if (kind.failed) return 0;
+  if (kind.svg) {
+    std::optional<std::string> bytes;
+    const std::optional<SvgSource> source = SourceOf(sprite, bytes);
+    return source ? source->hash ^ (source->size * 0x9E3779B97F4A7C15ULL) : 0;
+  }
+  struct stat st {};
+  if (::stat(sprite.File().c_str(), &st) != 0) return 0;
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (const std::uint64_t v : {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
+                                std::uint64_t(st.st_mtim.tv_sec), std::uint64_t(st.st_mtim.tv_nsec)})
+    h = (h ^ v) * 0x100000001B3ULL;
+  return h | 1;
 }
 
 const SpriteCache::Entry* SpriteCache::Get(const Sprite& sprite, int width, int height) {

@@ -50,6 +50,9 @@ class SpriteCache {
   // The texture for `sprite` drawn `width`×`height` pixels; nullptr when the file cannot be rasterised
   // (warned once per sprite).
   const Entry* Get(const Sprite& sprite, int width, int height);
+  // What the sprite's pixels come from, stable from one run to the next while its file is unchanged: an
+  // SVG's content hash and size, another file's identity on disk; 0 when it cannot be read.
+  std::uint64_t Identity(const Sprite& sprite);
   // A frame about to draw `sprite` at that size says so first; StartPrefetched then rasterises the SVGs so
   // named that are neither here nor on disk, on worker threads, all at once (each the same pixels as Get
   // alone would make), and Get takes each in draw order. What is not drawn after all is dropped at

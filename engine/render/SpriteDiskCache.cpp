@@ -1,19 +1,17 @@
 #include "engine/render/SpriteDiskCache.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/CacheFile.h"
 #include "engine/render/ImageLibrary.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
 #include <fmt/core.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -49,70 +47,6 @@ bool KeptFormat(std::uint32_t format) {
 // Read without opening the rasteriser, which a warm start does not need.
 std::uint32_t RasteriserVersion() {
   return ImageLibrary::Identity();
-}
-
-// Eight interleaved running sums of the pixel words and eight of those sums (Fletcher's scheme, lane by
-// lane): any changed word changes a sum, a moved one the second. The compiler keeps the lanes in vector
-// registers, so the megabytes of a warm start cost a fraction of an instruction per byte.
-std::uint64_t PixelSum(const void* pixels, int pitch, int width, int height, std::uint32_t flags) {
-  std::uint32_t a[8] = {}, b[8] = {};
-  const auto words = static_cast<std::size_t>(width);
-  for (int y = 0; y < height; ++y) {
-    const auto* row = static_cast<const unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
-    std::size_t i = 0;
-    for (; i + 8 <= words; i += 8) {
-      std::uint32_t v[8];
-      std::memcpy(v, row + i * 4, sizeof v);
-      for (int j = 0; j < 8; ++j) {
-        a[j] += v[j];
-        b[j] += a[j];
-      }
-    }
-    for (; i < words; ++i) {
-      std::uint32_t v;
-      std::memcpy(&v, row + i * 4, sizeof v);
-      a[i & 7] += v;
-      b[i & 7] += a[i & 7];
-    }
-  }
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(width) * 31 ^
-                    static_cast<std::uint64_t>(height) ^ (static_cast<std::uint64_t>(flags) << 40);
-  auto mix = [&h](std::uint32_t v) {
-    h = (h ^ v) * 0x100000001B3ULL;
-    h ^= h >> 29;
-  };
-  for (int j = 0; j < 8; ++j) {
-    mix(a[j]);
-    mix(b[j]);
-  }
-  return h;
-}
-
-bool ReadFully(int fd, void* data, std::size_t size) {
-  auto* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool WriteFully(int fd, const void* data, std::size_t size) {
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // An absolute folder that is not the filesystem's root, from an environment variable.
@@ -152,20 +86,17 @@ struct SpriteDiskCache::Opened {
 std::optional<SpriteDiskCache::Opened> SpriteDiskCache::Open(std::uint64_t hash, std::uint64_t size,
                                                              int width, int height) const {
   const auto path = EntryPath(hash, width, height);
-  // Never through a link, never waiting on a FIFO or a device.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  std::uint64_t fileSize = 0;
+  const int fd = CacheFile::OpenRegular(path, fileSize);
   if (fd < 0) return std::nullopt;
-  struct stat st {};
   Header h{};
-  const bool headerOk = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadFully(fd, &h, sizeof h) &&
-                        std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
-                        h.rasteriser == RasteriserVersion() && KeptFormat(h.pixelFormat) &&
-                        h.contentHash == hash && h.contentSize == size && h.askedWidth == width &&
-                        h.askedHeight == height && h.width > 0 && h.height > 0 && h.width <= kMaxSide &&
-                        h.height <= kMaxSide && (h.flags & ~kOpaque) == 0 &&
-                        static_cast<std::uint64_t>(st.st_size) ==
-                            sizeof h + std::uint64_t{4} * static_cast<std::uint64_t>(h.width) *
-                                           static_cast<std::uint64_t>(h.height);
+  const bool headerOk =
+      CacheFile::ReadFully(fd, &h, sizeof h) && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
+      h.rasteriser == RasteriserVersion() && KeptFormat(h.pixelFormat) && h.contentHash == hash &&
+      h.contentSize == size && h.askedWidth == width && h.askedHeight == height && h.width > 0 &&
+      h.height > 0 && h.width <= kMaxSide && h.height <= kMaxSide && (h.flags & ~kOpaque) == 0 &&
+      fileSize == sizeof h + std::uint64_t{4} * static_cast<std::uint64_t>(h.width) *
+                                 static_cast<std::uint64_t>(h.height);
   if (!headerOk) {
     ::close(fd);
     return std::nullopt;
@@ -180,11 +111,12 @@ bool ReadPixels(int fd, const Header& h, void* pixels, int pitch) {
   bool ok = true;
   const auto rowBytes = static_cast<std::size_t>(h.width) * 4;
   if (static_cast<std::size_t>(pitch) == rowBytes)
-    ok = ReadFully(fd, pixels, rowBytes * static_cast<std::size_t>(h.height));
+    ok = CacheFile::ReadFully(fd, pixels, rowBytes * static_cast<std::size_t>(h.height));
   else
     for (int y = 0; ok && y < h.height; ++y)
-      ok = ReadFully(fd, static_cast<char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
-  return ok && PixelSum(pixels, pitch, h.width, h.height, h.flags) == h.pixelSum;
+      ok = CacheFile::ReadFully(fd, static_cast<char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                                rowBytes);
+  return ok && CacheFile::PixelSum(pixels, pitch, h.width, h.height, h.flags) == h.pixelSum;
 }
 
 }  // namespace
@@ -294,21 +226,8 @@ bool SpriteDiskCache::Opaque(SDL_Surface* surface) {
 }
 
 bool SpriteDiskCache::EnsureFolder() {
-  if (_folderReady) return true;
-  // Made private to the user, as XDG asks of the cache's base too.
-  std::filesystem::path partial;
-  for (const auto& part : _folder) {
-    partial /= part;
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  // The last step is ours to check: a link there could send our files anywhere.
-  struct stat st {};
-  if (::lstat(_folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    errno = ENOTDIR;
-    return false;
-  }
-  _folderReady = true;
-  return true;
+  if (!_folderReady) _folderReady = CacheFile::EnsureFolder(_folder);
+  return _folderReady;
 }
 
 bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, int height,
@@ -331,30 +250,8 @@ bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, i
   if (!pixels || pictureWidth <= 0 || pictureHeight <= 0 || pictureWidth > kMaxSide ||
       pictureHeight > kMaxSide)
     return false;
-  const auto path = EntryPath(hash, width, height);
   int error = 0;
   bool ok = EnsureFolder();
-  if (!ok) error = errno;
-  struct stat st {};
-  // Only a regular file (ours from an earlier run) is replaced; anything else at that name is left alone.
-  if (ok && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    ok = false;
-    error = EEXIST;
-  }
-  std::string temp;
-  int fd = -1;
-  if (ok) {
-    static std::mt19937_64 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
-      temp = fmt::format("{}.tmp-{:016x}", path.string(), random());
-      fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-      if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-      ok = false;
-      error = errno;
-    }
-  }
   if (ok) {
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
@@ -367,27 +264,19 @@ bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, i
     h.width = pictureWidth;
     h.height = pictureHeight;
     h.flags = opaque ? kOpaque : 0;
-    h.pixelSum = PixelSum(pixels, pitch, pictureWidth, pictureHeight, h.flags);
+    h.pixelSum = CacheFile::PixelSum(pixels, pitch, pictureWidth, pictureHeight, h.flags);
     const auto rowBytes = static_cast<std::size_t>(pictureWidth) * 4;
-    ok = WriteFully(fd, &h, sizeof h);
-    if (ok && static_cast<std::size_t>(pitch) == rowBytes)
-      ok = WriteFully(fd, pixels, rowBytes * static_cast<std::size_t>(pictureHeight));
-    else
-      for (int y = 0; ok && y < pictureHeight; ++y)
-        ok = WriteFully(fd, static_cast<const char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
-                        rowBytes);
-    if (!ok) error = errno;
-    // No fsync: a cache entry torn by a crash fails its checks and is drawn again, which is all it costs.
-    if (::close(fd) != 0 && ok && errno != EINTR) {
-      ok = false;
-      error = errno;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-      ok = false;
-      error = errno;
-    }
-    if (!ok) ::unlink(temp.c_str());  // ours: made above with O_EXCL
+    ok = CacheFile::Replace(EntryPath(hash, width, height), [&](int fd) {
+      bool written = CacheFile::WriteFully(fd, &h, sizeof h);
+      if (written && static_cast<std::size_t>(pitch) == rowBytes)
+        return CacheFile::WriteFully(fd, pixels, rowBytes * static_cast<std::size_t>(pictureHeight));
+      for (int y = 0; written && y < pictureHeight; ++y)
+        written = CacheFile::WriteFully(
+            fd, static_cast<const char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
+      return written;
+    });
   }
+  if (!ok) error = errno;
   if (!ok && !_warned) {
     _warned = true;
     Log::Warning("The sprite cache {} cannot be written ({}); sprites are drawn without it", _folder.string(),

@@ -1,6 +1,13 @@
 #include "engine/App.h"
 #include "engine/AppContext.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -338,6 +345,59 @@ TEST_F(SdlBackend, SharingAFileThatIsNotThereIsAWarning) {
 }  // namespace
 
 namespace {
+
+// A window keeps its last frame in the cache folder at quit, and the next window, on the same scene, starts
+// from it, to the same pixels on its own surface.
+TEST_F(SdlBackend, AWindowStartsFromTheFrameTheLastOneEndedOn) {
+  const auto cache = root / "cache";
+  const auto build = [](engine::App& app) {
+    engine::Object& canvas = app.GetScene().CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::Object& paper = canvas.AddChild("Paper");
+    paper.Rect().StretchToParent();
+    paper.AddComponent<engine::Image>().SetColor(engine::Color{0.95f, 0.93f, 0.85f, 1});
+    engine::Object& box = canvas.AddChild("Box");
+    box.Rect().SetAnchors({0, 0}, {0, 0});
+    box.Rect().SetPivot({0, 0});
+    box.Rect().SetAnchoredPosition({40, 500});
+    box.Rect().SetSizeDelta({200, 120});
+    box.AddComponent<engine::Image>().SetColor(engine::Color{0.2f, 0.5f, 0.8f, 0.7f});
+    auto& text = box.AddChild("Label").AddComponent<engine::Text>();
+    text.Rect().StretchToParent();
+    text.SetText("Ready");
+    text.SetFontSize(32);
+  };
+  const auto samePixels = [](const engine::render::Bitmap& a, const engine::render::Bitmap& b) {
+    if (a.Empty() || a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x)
+        if (!(a.Pixel(x, y) == b.Pixel(x, y))) return false;
+    return true;
+  };
+  engine::render::Bitmap first;
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "the first window" : "the next one");
+    if (start == 1) {
+      platform.reset();
+      engine::SdlOptions o;
+      o.dataDir = root / "data";
+      o.language = "en";
+      platform = std::make_unique<engine::SdlPlatform>(o);
+    }
+    platform->SetCacheFolder(cache);
+    engine::App app(*platform);
+    build(app);
+    app.Run(3);
+    EXPECT_EQ(app.Renderer().LastFrameFromSnapshot(), start == 1);
+    // The window's own frame, drawn on its surface (whose format blends a text's edge a level apart from an
+    // off-screen picture's): the next window's is the first one's.
+    if (start == 0)
+      first = app.Renderer().ReadFrame();
+    else
+      EXPECT_TRUE(samePixels(app.Renderer().ReadFrame(), first));
+    EXPECT_TRUE(std::filesystem::is_regular_file(cache / "frame-450x800.snapshot"));
+  }
+}
 
 TEST(ExternalCommandsTest, WhatAHelperPrintsIsReadBackWithoutEverBlockingEvenPastThePipesSize) {
   engine::ExternalCommands commands;

@@ -22,6 +22,7 @@ HeadlessApp::HeadlessApp(Options options) {
   h.language = options.language;
   h.frameStep = options.frameStep;
   _platform = std::make_unique<engine::HeadlessPlatform>(h);
+  if (options.cacheDir) _platform->SetCacheFolder(*options.cacheDir);
   _app = std::make_unique<engine::App>(*_platform);
 }
 

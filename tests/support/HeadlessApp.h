@@ -30,6 +30,8 @@ class HeadlessApp {
     double frameStep = 1.0 / 60.0;
     // A fresh temporary folder, removed at the end, when not given.
     std::optional<std::filesystem::path> dataDir;
+    // Where rasterised sprites and the last frame are kept between apps; none when not given.
+    std::optional<std::filesystem::path> cacheDir;
   };
 
   HeadlessApp();

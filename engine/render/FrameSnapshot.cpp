@@ -1,0 +1,160 @@
+#include "engine/render/FrameSnapshot.h"
+
+#include "engine/log/Log.h"
+#include "engine/render/CacheFile.h"
+
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine::render {
+namespace {
+
+constexpr char kMagic[8] = {'B', 'R', 'V', 'F', 'R', 'M', '2', '\n'};
+// Past these a header is damaged: it must not make us allocate or read for ever.
+constexpr int kMaxSide = 16384;
+constexpr std::uint32_t kMaxRecords = 1u << 20;
+
+struct Header {
+  char magic[8];
+  std::int32_t width;
+  std::int32_t height;
+  std::uint64_t frameA;
+  std::uint64_t frameB;
+  std::uint64_t sceneA;
+  std::uint64_t sceneB;
+  std::uint32_t records;
+  std::uint32_t reserved;
+  std::uint64_t recordSum;
+  std::uint64_t pixelSum;  // the bands' sums folded in order
+};
+static_assert(sizeof(Header) == 72);
+static_assert(sizeof(FrameSnapshot::Record) == 48);
+
+std::uint64_t Fold(std::uint64_t sum, std::uint64_t band) {
+  sum = (sum ^ band) * 0x100000001B3ULL;
+  return sum ^ (sum >> 31);
+}
+
+std::uint64_t RecordSum(const std::vector<FrameSnapshot::Record>& records) {
+  if (records.empty()) return 0x51ED;
+  return CacheFile::PixelSum(records.data(), 0, static_cast<int>(records.size() * 12), 1, 0x5eed);
+}
+
+bool Sound(const Header& h, int width, int height, std::uint64_t fileSize) {
+  return std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.width == width && h.height == height &&
+         width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && h.records <= kMaxRecords &&
+         fileSize ==
+             sizeof h + std::uint64_t{h.records} * sizeof(FrameSnapshot::Record) +
+                 std::uint64_t{4} * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+}
+
+}  // namespace
+
+FrameSnapshot::FrameSnapshot(std::filesystem::path folder) : _folder(std::move(folder)) {}
+
+std::filesystem::path FrameSnapshot::EntryPath(int width, int height) const {
+  return _folder / fmt::format("frame-{}x{}.snapshot", width, height);
+}
+
+std::optional<FrameSnapshot::Keys> FrameSnapshot::KeptKeys(int width, int height) const {
+  std::uint64_t size = 0;
+  const int fd = CacheFile::OpenRegular(EntryPath(width, height), size);
+  if (fd < 0) return std::nullopt;
+  Header h{};
+  const bool ok = CacheFile::ReadFully(fd, &h, sizeof h) && Sound(h, width, height, size);
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return Keys{{h.frameA, h.frameB}, {h.sceneA, h.sceneB}};
+}
+
+std::optional<std::vector<FrameSnapshot::Record>> FrameSnapshot::Load(int width, int height, Key key,
+                                                                      const BandTarget& band,
+                                                                      const BandDone& done) const {
+  std::uint64_t size = 0;
+  const int fd = CacheFile::OpenRegular(EntryPath(width, height), size);
+  if (fd < 0) return std::nullopt;
+  Header h{};
+  std::vector<Record> records;
+  bool ok = CacheFile::ReadFully(fd, &h, sizeof h) && Sound(h, width, height, size) &&
+            Key{h.frameA, h.frameB} == key;
+  if (ok) {
+    records.resize(h.records);
+    ok = CacheFile::ReadFully(fd, records.data(), records.size() * sizeof(Record)) &&
+         RecordSum(records) == h.recordSum;
+  }
+  std::uint64_t sum = 0;
+  const auto rowBytes = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; ok && y < height; y += kBandRows) {
+    const int rows = std::min(kBandRows, height - y);
+    int pitch = 0;
+    void* pixels = band(y, rows, pitch);
+    if (!pixels || pitch < static_cast<int>(rowBytes)) {
+      ok = false;
+      break;
+    }
+    if (static_cast<std::size_t>(pitch) == rowBytes) {
+      ok = CacheFile::ReadFully(fd, pixels, rowBytes * static_cast<std::size_t>(rows));
+    } else {
+      for (int r = 0; ok && r < rows; ++r)
+        ok = CacheFile::ReadFully(fd, static_cast<char*>(pixels) + static_cast<std::ptrdiff_t>(r) * pitch,
+                                  rowBytes);
+    }
+    if (ok) sum = Fold(sum, CacheFile::PixelSum(pixels, pitch, width, rows, static_cast<std::uint32_t>(y)));
+    done(y, rows);
+  }
+  ::close(fd);
+  if (!ok || sum != h.pixelSum) return std::nullopt;
+  return records;
+}
+
+bool FrameSnapshot::Store(int width, int height, Keys keys, const std::vector<Record>& records,
+                          const BandSource& read) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || records.size() > kMaxRecords)
+    return false;
+  bool ok = CacheFile::EnsureFolder(_folder);
+  if (ok) {
+    ok = CacheFile::Replace(EntryPath(width, height), [&](int fd) {
+      Header h{};
+      std::memcpy(h.magic, kMagic, sizeof kMagic);
+      h.width = width;
+      h.height = height;
+      h.frameA = keys.frame.a;
+      h.frameB = keys.frame.b;
+      h.sceneA = keys.scene.a;
+      h.sceneB = keys.scene.b;
+      h.records = static_cast<std::uint32_t>(records.size());
+      h.recordSum = RecordSum(records);
+      // The header goes last, once the pixels' sum is known: written first as a placeholder.
+      if (!CacheFile::WriteFully(fd, &h, sizeof h) ||
+          !CacheFile::WriteFully(fd, records.data(), records.size() * sizeof(Record)))
+        return false;
+      const int pitch = width * 4;
+      std::vector<std::uint32_t> buffer(static_cast<std::size_t>(width) * kBandRows);
+      std::uint64_t sum = 0;
+      for (int y = 0; y < height; y += kBandRows) {
+        const int rows = std::min(kBandRows, height - y);
+        if (!read(y, rows, buffer.data(), pitch)) {
+          errno = EIO;
+          return false;
+        }
+        sum =
+            Fold(sum, CacheFile::PixelSum(buffer.data(), pitch, width, rows, static_cast<std::uint32_t>(y)));
+        if (!CacheFile::WriteFully(fd, buffer.data(), static_cast<std::size_t>(pitch) * rows)) return false;
+      }
+      h.pixelSum = sum;
+      return ::pwrite(fd, &h, sizeof h, 0) == static_cast<ssize_t>(sizeof h);
+    });
+  }
+  if (!ok && !_warned) {
+    const int error = errno;
+    _warned = true;
+    Log::Warning("The frame snapshot in {} cannot be written ({}); the next start draws its first frame",
+                 _folder.string(), std::strerror(error));
+  }
+  return ok;
+}
+
+}  // namespace engine::render
