@@ -2,10 +2,10 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/CacheFile.h"
 
 #include <SDL_ttf.h>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +14,6 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <sstream>
 
 namespace engine::render {
@@ -24,7 +23,15 @@ namespace {
 int g_libraries = 0;
 // A font file larger than this is not one (a remembered path pointing at something else).
 constexpr std::uintmax_t kMaxFontFile = 64u << 20;
-constexpr const char* kRememberedHeader = "brelvin fonts 2";
+constexpr const char* kRememberedHeader = "brelvin fonts 3";
+
+// A file as it stands on disk: the same text while the file is not replaced, moved or written to.
+std::string FileIdentity(const std::filesystem::path& file) {
+  struct stat st {};
+  if (!file.is_absolute() || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " + std::to_string(st.st_size) +
+         " " + std::to_string(st.st_mtim.tv_sec) + " " + std::to_string(st.st_mtim.tv_nsec);
+}
 
 // fontconfig is opened the first time a font must be looked up, not linked: once the fonts' files are
 // remembered in the cache folder a start never asks it, and linking it would cost every start the loading
@@ -134,11 +141,20 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
   if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
   std::map<std::string, Face> remembered;
   if (cacheFolder) remembered = ReadRemembered(*cacheFolder);
-  // A face is the remembered one while its files still hold, else the family looked up.
+  // A face is the remembered one while its files are the very files that were checked then (nothing is
+  // opened: a start that draws no text of a face never reads it), or still hold when checked again; else
+  // the family is looked up.
   const auto find = [&](const char* role, const std::string& family) -> std::optional<Face> {
-    if (auto it = remembered.find(role);
-        it != remembered.end() && it->second.family == family && Holds(it->second))
-      return it->second;
+    if (auto it = remembered.find(role); it != remembered.end() && it->second.family == family) {
+      const Face& face = it->second;
+      if (!face.regularIdentity.empty() && face.regularIdentity == FileIdentity(face.regular) &&
+          face.boldIdentity == FileIdentity(face.bold))
+        return face;
+      if (Holds(face)) {
+        _rememberAgain = true;
+        return face;
+      }
+    }
     return LookUp(family);
   };
   const auto fallBack = [&](const std::string& family, const char* what) -> std::optional<Face> {
@@ -188,7 +204,7 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
   _filesRead = 0;
   for (const auto& [file, bytes] : _files)
     if (bytes) ++_filesRead;
-  if (cacheFolder && _askedFontconfig) Remember(*cacheFolder);
+  if (cacheFolder && (_askedFontconfig || _rememberAgain)) Remember(*cacheFolder);
 }
 
 FontLibrary::~FontLibrary() {
@@ -207,7 +223,7 @@ std::optional<FontLibrary::Face> FontLibrary::LookUp(const std::string& family) 
   auto regular = Match(family, false);
   if (!regular) return std::nullopt;
   // Without a bold face of its own, bold text is drawn by emboldening the regular one.
-  return Face{family, *regular, Match(family, true).value_or(*regular), true};
+  return Face{family, *regular, Match(family, true).value_or(*regular), true, {}, {}};
 }
 
 const std::string* FontLibrary::Bytes(const std::filesystem::path& file) {
@@ -237,12 +253,13 @@ std::map<std::string, FontLibrary::Face> FontLibrary::ReadRemembered(const std::
   std::istringstream in(*text);
   std::string header;
   if (!std::getline(in, header) || header != kRememberedHeader) return faces;
-  // Four lines a face: its role, the family asked for, the regular file and the bold one.
-  std::string role, family, regular, bold;
+  // Six lines a face: its role, the family asked for, the regular file and the bold one, and what each
+  // file was on disk when it was checked.
+  std::string role, family, regular, bold, regularIdentity, boldIdentity;
   while (std::getline(in, role) && std::getline(in, family) && std::getline(in, regular) &&
-         std::getline(in, bold)) {
+         std::getline(in, bold) && std::getline(in, regularIdentity) && std::getline(in, boldIdentity)) {
     if ((role != "ui" && role != "hand") || family.empty() || regular.empty() || bold.empty()) continue;
-    faces.emplace(role, Face{family, regular, bold, true});
+    faces.emplace(role, Face{family, regular, bold, true, regularIdentity, boldIdentity});
   }
   return faces;
 }
@@ -277,27 +294,15 @@ void FontLibrary::Remember(const std::filesystem::path& folder) const {
     const std::string regular = face->regular.string(), bold = face->bold.string();
     // A line break in a name could not be read back as the same face.
     if ((face->family + regular + bold).find_first_of("\r\n") != std::string::npos) continue;
-    text += std::string(role) + "\n" + face->family + "\n" + regular + "\n" + bold + "\n";
+    text += std::string(role) + "\n" + face->family + "\n" + regular + "\n" + bold + "\n" +
+            FileIdentity(face->regular) + "\n" + FileIdentity(face->bold) + "\n";
   }
   if (const auto old = Platform::ReadAllBytes(folder / kRememberedFile); old && *old == text) return;
   // What any run can find again: written quietly, through a temporary of our own, never over anything but
   // a regular file.
-  std::filesystem::path partial;
-  for (const auto& part : folder) {
-    partial /= part;
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return;
-  }
-  struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  const auto path = folder / kRememberedFile;
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
-  static std::mt19937_64 random{std::random_device{}()};
-  const auto temp = path.string() + ".tmp-" + std::to_string(random());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
+  if (!CacheFile::EnsureFolder(folder)) return;
+  CacheFile::Replace(folder / kRememberedFile,
+                     [&](int fd) { return CacheFile::WriteFully(fd, text.data(), text.size()); });
 }
 
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold, TextFont which) {

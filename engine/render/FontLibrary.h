@@ -31,7 +31,9 @@ class FontMissingError : public std::runtime_error {
 // With a cache folder, the files found are remembered there ("fonts"), and the next start opens them
 // without asking fontconfig (whose start alone costs more than the rest of ours). A remembered file is
 // checked before use: a regular file of sensible size whose face is of the family (and weight) asked for;
-// anything else is ignored and that face looked up and remembered again. A face drawn in the fallback is not
+// anything else is ignored and that face looked up and remembered again. The check is remembered too, with
+// what each file was on disk (device, inode, size, modification time): while a file is that same file it is
+// not opened again to be checked, and a face no text draws is never read. A face drawn in the fallback is not
 // remembered: it is looked up at every start, so that installing its package takes effect at the next one.
 class FontLibrary {
  public:
@@ -75,6 +77,9 @@ class FontLibrary {
     std::filesystem::path bold;
     // Found in the family asked for, so worth remembering.
     bool own = false;
+    // What the files were on disk when remembered (empty when not read from the cache folder).
+    std::string regularIdentity;
+    std::string boldIdentity;
   };
   const Face& FaceOf(TextFont font) const { return font == TextFont::Hand ? _hand : _ui; }
   // What the cache folder remembers for each face's role ("ui", "hand") and family asked for.
@@ -88,6 +93,8 @@ class FontLibrary {
   Face _ui;
   Face _hand;
   bool _askedFontconfig = false;
+  // A remembered face whose files changed and were checked again: remembered with what they are now.
+  bool _rememberAgain = false;
   int _filesRead = 0;
   // The files' bytes, which the open fonts read from for as long as they live.
   std::map<std::filesystem::path, std::unique_ptr<std::string>> _files;

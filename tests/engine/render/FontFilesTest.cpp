@@ -83,10 +83,12 @@ TEST_F(FontFiles, TheFilesFoundAreRememberedAndTheNextStartAsksFontconfigNothing
   EXPECT_EQ(next.BoldFile(), bold);
   EXPECT_EQ(next.RegularFile(engine::TextFont::Hand), handRegular);
   EXPECT_EQ(next.BoldFile(engine::TextFont::Hand), handBold);
+  EXPECT_EQ(next.FilesRead(), 0) << "files that are the ones checked before are not read to be checked again";
   EXPECT_NE(next.Get(20, false), nullptr);
   EXPECT_NE(next.Get(20, true), nullptr);
   EXPECT_NE(next.Get(20, true, engine::TextFont::Hand), nullptr);
-  EXPECT_EQ(next.FilesRead(), 4) << "the check reads each file once, and drawing reads none again";
+  EXPECT_NE(next.Get(30, true, engine::TextFont::Hand), nullptr);
+  EXPECT_EQ(next.FilesRead(), 3) << "each file drawn from is read once, the hand's regular face not at all";
   EXPECT_EQ(ReadFile(Remembered()), remembered);
 }
 
@@ -98,9 +100,10 @@ TEST_F(FontFiles, ARememberedFileThatIsNoLongerTheFamilysFaceIsLookedUpAgain) {
     regular = first.RegularFile();
     bold = first.BoldFile();
     good = ReadFile(Remembered());
+    // Without what the files were on disk: the hand is checked again, and holds.
     hand = "hand\n" + std::string(FontLibrary::kHandFamily) + "\n" +
            first.RegularFile(engine::TextFont::Hand).string() + "\n" +
-           first.BoldFile(engine::TextFont::Hand).string() + "\n";
+           first.BoldFile(engine::TextFont::Hand).string() + "\n\n\n";
   }
   const fs::path dir = regular.parent_path();
   const fs::path notAFont = root / "notes.ttf";
@@ -109,8 +112,8 @@ TEST_F(FontFiles, ARememberedFileThatIsNoLongerTheFamilysFaceIsLookedUpAgain) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   // The interface's face pointing at `file`; the hand's still right, so only the interface is looked up.
   auto with = [&](const fs::path& file) {
-    return std::string("brelvin fonts 2\nui\n") + FontLibrary::kFamily + "\n" + file.string() + "\n" +
-           file.string() + "\n" + hand;
+    return std::string("brelvin fonts 3\nui\n") + FontLibrary::kFamily + "\n" + file.string() + "\n" +
+           file.string() + "\n\n\n" + hand;
   };
   struct Case {
     const char* name;
@@ -120,13 +123,15 @@ TEST_F(FontFiles, ARememberedFileThatIsNoLongerTheFamilysFaceIsLookedUpAgain) {
       {"garbage", "\x01\x02 nothing we wrote"},
       {"empty", ""},
       {"another family asked",
-       "brelvin fonts 2\nui\nDejaVu Serif\n" + regular.string() + "\n" + bold.string() + "\n" + hand},
+       "brelvin fonts 3\nui\nDejaVu Serif\n" + regular.string() + "\n" + bold.string() + "\n\n\n" + hand},
       {"the format before the hand",
        "brelvin fonts 1\nInter\n" + regular.string() + "\n" + bold.string() + "\n"},
+      {"the format before the files' identities",
+       "brelvin fonts 2\nui\nInter\n" + regular.string() + "\n" + bold.string() + "\n"},
       {"a face of no known role",
-       "brelvin fonts 2\nserif\nInter\n" + regular.string() + "\n" + bold.string() + "\n" + hand},
-      {"the bold face that is not bold", "brelvin fonts 2\nui\nInter\n" + regular.string() + "\n" +
-                                             (dir / "Inter-Light.otf").string() + "\n" + hand},
+       "brelvin fonts 3\nserif\nInter\n" + regular.string() + "\n" + bold.string() + "\n\n\n" + hand},
+      {"the bold face that is not bold", "brelvin fonts 3\nui\nInter\n" + regular.string() + "\n" +
+                                             (dir / "Inter-Light.otf").string() + "\n\n\n" + hand},
       {"a file that is gone", with(root / "gone.ttf")},
       {"a file that is no font", with(notAFont)},
       {"a FIFO", with(fifo)},
@@ -147,6 +152,40 @@ TEST_F(FontFiles, ARememberedFileThatIsNoLongerTheFamilysFaceIsLookedUpAgain) {
     EXPECT_NE(fonts.Get(16, false), nullptr);
     EXPECT_EQ(ReadFile(Remembered()), good) << "remembered again";
   }
+}
+
+// A remembered file is trusted unopened only while it is the file that was checked: one replaced since (same
+// path, other content) is checked again, and found wanting.
+TEST_F(FontFiles, ARememberedFileReplacedSinceItWasCheckedIsCheckedAgain) {
+  fs::path regular;
+  {
+    FontLibrary first({}, folder);
+    regular = first.RegularFile();
+  }
+  const fs::path copy = root / "Inter-Copy.otf";
+  fs::copy_file(regular, copy);
+  // The interface's face at the copy, checked and remembered with what the copy is on disk.
+  std::string remembered = ReadFile(Remembered());
+  const auto at = remembered.find(regular.string());
+  ASSERT_NE(at, std::string::npos);
+  std::ofstream(Remembered(), std::ios::binary | std::ios::trunc) << "brelvin fonts 3\nui\n"
+                                                                  << FontLibrary::kFamily << "\n"
+                                                                  << copy.string() << "\n"
+                                                                  << copy.string() << "\n\n\n";
+  {
+    FontLibrary checked({}, folder);
+    EXPECT_EQ(checked.RegularFile(), copy) << "the copy is a face of the family";
+  }
+  {
+    FontLibrary trusted({}, folder);
+    EXPECT_EQ(trusted.RegularFile(), copy);
+    EXPECT_EQ(trusted.FilesRead(), 0) << "unchanged since checked: not read";
+  }
+  std::ofstream(copy, std::ios::binary | std::ios::trunc) << "no longer a font";
+  FontLibrary after({}, folder);
+  EXPECT_TRUE(after.AskedFontconfig());
+  EXPECT_EQ(after.RegularFile(), regular);
+  EXPECT_NE(after.Get(16, false), nullptr);
 }
 
 TEST_F(FontFiles, AFaceDrawnInTheFallbackIsLookedUpAgainAtEveryStart) {
