@@ -4,6 +4,7 @@
 #include "core/interaction/SelectableItem.h"
 #include "core/interaction/SelectionIndicatorController.h"
 #include "engine/AppContext.h"
+#include "engine/anim/Animator.h"
 #include "engine/async/Scheduler.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
@@ -28,6 +29,8 @@ float Length(engine::Vec2 v) {
 
 // The selection frame is drawn this far beyond its element (in its own units) whatever the zoom.
 constexpr float kIndicatorPadding = 35;
+// A board brought into view stands this far inside the area's edge (canvas units).
+constexpr float kViewMargin = 6;
 // Two taps this close in time and space are a double tap.
 constexpr double kDoubleTapSeconds = 0.3;
 
@@ -155,6 +158,34 @@ void MapZoomController::ZoomOut(bool animate) {
   }
 }
 
+void MapZoomController::BringIntoView(engine::Rect world) {
+  if (!IsZoomed()) return;
+  // The rectangle in map units from the map's centre, whatever the view drawn now; then where it lands in
+  // the view the zoom is heading for (an animation may be under way).
+  const float fit = FitScale();
+  const engine::Vec2 low = (ToArea({world.x, world.y}) - _view.offset) * (1.0f / (fit * _view.zoom));
+  const engine::Vec2 high =
+      (ToArea({world.xMax(), world.yMax()}) - _view.offset) * (1.0f / (fit * _view.zoom));
+  View v = _target;
+  const float scale = fit * v.zoom;
+  const engine::Rect area = Rect().GetRect();
+  const engine::Vec2 half{area.width / 2 - kViewMargin, area.height / 2 - kViewMargin};
+  const engine::Vec2 size = (high - low) * scale;
+  if (size.x > 2 * half.x || size.y > 2 * half.y) {
+    ZoomOut();
+    return;
+  }
+  const engine::Vec2 from = v.offset + low * scale, to = v.offset + high * scale;
+  engine::Vec2 shift{0, 0};
+  if (from.x < -half.x) shift.x = -half.x - from.x;
+  if (to.x > half.x) shift.x = half.x - to.x;
+  if (from.y < -half.y) shift.y = -half.y - from.y;
+  if (to.y > half.y) shift.y = half.y - to.y;
+  if (shift == engine::Vec2{0, 0}) return;
+  v.offset = v.offset + shift;
+  AnimateTo(Clamped(v));
+}
+
 void MapZoomController::AnimateTo(View v) {
   _target = v;
   _from = _view;
@@ -271,6 +302,16 @@ void MapZoomController::OnDisable() {
 
 void MapZoomController::LateUpdate(float) {
   if (_measure) Remeasure();
+  // A board a step has just brought in (or shown again) is there to be read: zoomed, it comes into view.
+  _boardStates.resize(StepBoards.size());
+  for (std::size_t i = 0; i < StepBoards.size(); ++i) {
+    const engine::Animator* animator = StepBoards[i].Get();
+    const std::string_view state = animator ? animator->CurrentStateName() : std::string_view{};
+    if (state == _boardStates[i]) continue;
+    _boardStates[i] = std::string(state);
+    if ((state == "Appear" || state == "Show") && IsZoomed() && animator->GetObject().ActiveInHierarchy())
+      BringIntoView(animator->Rect().WorldRect());
+  }
   // The plan cards open side by side over the whole sheet, sized for the fitted map: zoomed in they would
   // not fit the screen, so their opening shows the whole sheet again.
   if (!IsZoomed()) return;

@@ -7,9 +7,11 @@
 #include "engine/ui/EventSystem.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
+class Animator;
 class Image;
 class Object;
 }  // namespace engine
@@ -52,6 +54,9 @@ class MapZoomController : public engine::Component, public engine::IPointerFilte
   engine::Ref<SelectionIndicatorController> Indicator;
   // Another map is another set of marks: it is measured again, fitted.
   engine::Ref<GameConfigurationModel> Configuration;
+  // The map's boards that a guided step brings in (their "Appear", or "Show" again): one that comes while
+  // zoomed is brought into view, since the step shows it for the player to read.
+  std::vector<engine::Ref<engine::Animator>> StepBoards;
   const char* ZoomInSprite = "Sprites/ZoomIn";
   const char* ZoomOutSprite = "Sprites/ZoomOut";
 
@@ -76,6 +81,9 @@ class MapZoomController : public engine::Component, public engine::IPointerFilte
   void PanBy(engine::Vec2 units);
   // Back to fit, animated or at once.
   void ZoomOut(bool animate = true);
+  // Brings a rectangle of the map (in screen pixels, as the map is drawn now) whole into the zoomed view:
+  // the least pan that shows it with a margin, or back to fit where it is larger than the area.
+  void BringIntoView(engine::Rect world);
   // Measures the map's elements again (another map shows other marks).
   void Remeasure();
 
@@ -145,6 +153,8 @@ class MapZoomController : public engine::Component, public engine::IPointerFilte
   float _pinchDistance = 1;
   float _pinchZoom = 1;
   engine::Vec2 _pinchMapPoint{};
+  // The state each step board was in at the last look.
+  std::vector<std::string> _boardStates;
 };
 
 }  // namespace brelvin

@@ -130,10 +130,9 @@ void ScreenLayoutController::ApplyPortrait(engine::Vec2 u) {
   PlaceCards({m, rowY, cardsWidth, rowHeight});
   PlaceRect(ScoreBoard.Get(),
             {u.x - m - boardSize, rowY + (rowHeight - boardSize) * 0.5f, boardSize, boardSize});
-  // Open, the board reaches a spacing past the block, so no edge of a card's picture shows beside it.
-  const float openBottom = std::max(m, rowY - s);
-  const float openTop = std::min(topY - s, mapY + mapHeight + s);
-  PlaceRect(ScoreBoardOpen.Get(), {m, openBottom, mapWidth, openTop - openBottom});
+  // Open, the board takes all the height under the top bar, as in landscape: its rows run down one column
+  // there at the size they read at on a landscape phone, which the block's height alone cannot hold.
+  PlaceRect(ScoreBoardOpen.Get(), {m, m, mapWidth, NonNegative(topY - s - m)});
 }
 
 void ScreenLayoutController::PlaceCards(engine::Rect area) {

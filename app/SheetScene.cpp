@@ -777,6 +777,11 @@ class Builder {
     flow.GameRestarted.Add([zoomRef] {
       if (auto* z = zoomRef.Get()) z->ZoomOut(false);
     });
+    for (engine::Component* board : std::initializer_list<engine::Component*>{
+             flow.PoolBoard.Get(), flow.BisBoard.Get(), flow.RefusalBoard.Get(), flow.TempAgencyBoard.Get(),
+             flow.RealEstateBoard.Get()})
+      if (board)
+        if (auto* animator = board->GetComponent<engine::Animator>()) zoom.StepBoards.emplace_back(animator);
   }
 
   // The popup template is drawn for a canvas 800 units wide; this screen's units are a phone's, so its

@@ -205,6 +205,8 @@ void App::KeepSnapshot(bool drawPending) {
   Guarded("Snapshot", [&] {
     if (!_backend.ScreenVisible() || _scene->PresentHeld()) return;
     const ScreenSize size = _backend.GetScreenSize();
+    // A screen that asks to be drawn whole (made again, exposed) no longer holds the last frame.
+    if (_backend.TakeRedrawRequest()) _scene->MarkDirty();
     // At quit, what changed since the last frame is drawn first (never presented: nobody will see it), so
     // that the snapshot is of the scene as it is; a paused app that goes on must not have drawn a frame it
     // did not show.

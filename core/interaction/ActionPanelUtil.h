@@ -18,8 +18,9 @@ namespace brelvin {
 struct ActionPanelUtil {
   // Instantiates "Prefabs/<templateName>" below `parent` and pins it next to `positionRect` with a
   // TrackPosition. An anchor above `limitScreenRatio` of the screen's height gets its panel mirrored to
-  // the other side, 2 x distanceFromCenter lower. `replacePanelPosition` does not change the placement.
-  // Throws when the template is unknown or its root lacks the controller T.
+  // the other side, 2 x distanceFromCenter lower; the tracker keeps the other side as OtherDelta.
+  // `replacePanelPosition` does not change the placement. Throws when the template is unknown or its root
+  // lacks the controller T.
   template <typename T>
   static T& CreatePanelFromWorldPosition(std::string_view templateName, engine::Object* parent,
                                          engine::RectTransform& positionRect, engine::Vec3 delta,
@@ -38,8 +39,11 @@ struct ActionPanelUtil {
     }
     auto& tracker = instance.AddComponent<TrackPosition>();
     tracker.KeepOnScreen = keepOnScreen;
-    tracker.Delta = p.y > h * limitScreenRatio ? engine::Vec2{delta.x, delta.y - 2 * distanceFromCenter}
-                                               : engine::Vec2{delta.x, delta.y};
+    const engine::Vec2 near{delta.x, delta.y}, mirrored{delta.x, delta.y - 2 * distanceFromCenter};
+    const bool upper = p.y > h * limitScreenRatio;
+    tracker.Delta = upper ? mirrored : near;
+    // The other side, for a panel that flips there when its own side leaves the screen.
+    tracker.OtherDelta = upper ? near : mirrored;
     tracker.SetTarget(&instance.Rect());
     tracker.SetAnchor(&positionRect);
     return *controller;

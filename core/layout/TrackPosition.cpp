@@ -4,7 +4,9 @@
 #include "engine/AppContext.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace brelvin {
 
@@ -84,6 +86,24 @@ void TrackPosition::RecomputePosition(engine::Vec2 position, engine::Vec2 delta,
   if (!target) return;
   const engine::Vec2 screen = ScreenUtil::Size(Context());
   const float k = target->LossyScale().x;
+  // The bottom and top of what must stay on screen with the target at `d`, in pixels.
+  auto extent = [&](engine::Vec2 d) {
+    const float py = position.y + d.y;
+    float bottom = TrackTargetSize ? py + targetRect.y * k : py;
+    float top = TrackTargetSize ? py + (targetRect.height + targetRect.y) * k : py;
+    (d.y >= 0 ? top : bottom) += (d.y >= 0 ? 1.0f : -1.0f) * FarSide * std::abs(k);
+    return std::pair{bottom, top};
+  };
+  auto overflow = [&](engine::Vec2 d) {
+    const auto [bottom, top] = extent(d);
+    return std::max(0.0f, -bottom) + std::max(0.0f, top - screen.y);
+  };
+  bool flipped = false;
+  if (FlipToFit) {
+    const float here = overflow(delta), there = overflow(OtherDelta);
+    flipped = here > 0 && there < here;
+    if (flipped) delta = OtherDelta;
+  }
   const float px = position.x + delta.x;
   const float py = position.y + delta.y;
   // The right and top extents of the rectangle from its pivot, in pixels.
@@ -91,14 +111,16 @@ void TrackPosition::RecomputePosition(engine::Vec2 position, engine::Vec2 delta,
   const float yT = (targetRect.height + targetRect.y) * k;
   const float left = TrackTargetSize ? px + targetRect.x * k : px;
   const float right = TrackTargetSize ? px + xR : px;
-  const float bottom = TrackTargetSize ? py + targetRect.y * k : py;
-  const float top = TrackTargetSize ? py + yT : py;
+  const auto [bottom, top] = extent(delta);
+  const float ownBottom = TrackTargetSize ? py + targetRect.y * k : py;
+  const float ownTop = TrackTargetSize ? py + yT : py;
   // Pushed back in from the left or bottom, the rectangle's edge lands on the screen edge whatever its
-  // pivot: the pivot goes to the rectangle's extent below or left of it.
+  // pivot: the pivot goes to the rectangle's extent below or left of it. What it shows beyond its own
+  // rectangle is pushed in with it.
   float x = KeepOnScreen && left < 0 ? -targetRect.x * k : px;
-  float y = KeepOnScreen && bottom < 0 ? -targetRect.y * k : py;
+  float y = KeepOnScreen && bottom < 0 ? -targetRect.y * k + (ownBottom - bottom) : py;
   if (KeepOnScreen && right > screen.x) x = screen.x - xR;
-  if (KeepOnScreen && top > screen.y) y = screen.y - yT;
+  if (KeepOnScreen && top > screen.y) y = screen.y - yT - (top - ownTop);
   const engine::Vec3 current = target->Position();
   target->SetPosition(engine::Vec3{x, y, current.z});
   if (anchor) {
@@ -106,6 +128,10 @@ void TrackPosition::RecomputePosition(engine::Vec2 position, engine::Vec2 delta,
     const engine::Vec3 a = anchor->Position();
     const float dx = t.x - a.x, dy = t.y - a.y, dz = t.z - a.z;
     SetInPosition(std::sqrt(dx * dx + dy * dy + dz * dz) < 0.01f);
+  }
+  if (flipped != _flipped) {
+    _flipped = flipped;
+    OnSideChanged.Raise();
   }
 }
 

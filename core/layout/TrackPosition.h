@@ -24,6 +24,16 @@ class TrackPosition : public engine::Component {
   engine::Vec2 Delta{0, 0};
   bool KeepOnScreen = true;
   bool TrackTargetSize = true;
+  // With FlipToFit the target takes OtherDelta (its place on the other side of the anchor) while at Delta
+  // it would leave the screen at the top or the bottom and there it would not, or less; where neither
+  // fits, the one that leaves less is held inside the screen.
+  bool FlipToFit = false;
+  engine::Vec2 OtherDelta{0, 0};
+  // What the target shows beyond its own rectangle on the side away from the anchor (above it when the
+  // delta in use lifts it, below it otherwise), in its own units: kept on screen with it.
+  float FarSide = 0;
+  // Raised when the target moves to the other side of its anchor, or back.
+  engine::rx::Event<> OnSideChanged;
 
   engine::RectTransform* Anchor() const { return _anchor.Get(); }
   // Follows `anchor` from now on and places the target at once.
@@ -31,6 +41,11 @@ class TrackPosition : public engine::Component {
   engine::RectTransform* Target() const { return _target.Get(); }
   void SetTarget(engine::RectTransform* target);
   bool InPosition() const { return _inPosition; }
+  // The delta the target stands at now: Delta, or OtherDelta while flipped.
+  engine::Vec2 CurrentDelta() const { return _flipped ? OtherDelta : Delta; }
+  bool Flipped() const { return _flipped; }
+  // Places the target again now (after FarSide or a delta changed).
+  void Reposition() { OnPositionChanged(); }
 
   void RecomputePosition(engine::Vec2 position, engine::Vec2 delta, engine::Rect targetRect);
 
@@ -54,6 +69,7 @@ class TrackPosition : public engine::Component {
   engine::Vec3 _lastAnchorPosition{};
   engine::Rect _lastTargetRect{};
   bool _inPosition = false;
+  bool _flipped = false;
 };
 
 }  // namespace brelvin

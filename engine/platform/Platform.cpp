@@ -74,11 +74,11 @@ namespace {
 
 // A name next to `path` that nothing uses yet; the file is created there with O_EXCL, so an entry that
 // appears in between is never written into.
-int CreateTemporaryNextTo(const std::filesystem::path& path, std::filesystem::path& temp) {
+int CreateTemporaryNextTo(const std::filesystem::path& path, std::filesystem::path& temp, unsigned mode) {
   static std::mt19937_64 random{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = fmt::format("{}.tmp-{:016x}", path.string(), random());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -112,13 +112,30 @@ bool Platform::WriteAllBytes(const std::filesystem::path& path, std::string_view
     return false;
   }
   // The bytes go to a temporary file of our own first, so a full disk costs the new file and never the old.
-  std::filesystem::path temp;
-  const int fd = CreateTemporaryNextTo(path, temp);
-  if (fd < 0) {
+  if (!ReplaceFile(path, 0644, [&](int fd) { return WriteAndSync(fd, bytes); })) {
     Log::Error("Cannot write {}: {}", path.string(), std::strerror(errno));
     return false;
   }
-  bool ok = WriteAndSync(fd, bytes);
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool Platform::ReplaceFile(const std::filesystem::path& path, unsigned mode,
+                           const std::function<bool(int fd)>& write) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = EEXIST;
+    return false;
+  }
+  std::filesystem::path temp;
+  const int fd = CreateTemporaryNextTo(path, temp, mode);
+  if (fd < 0) return false;
+  bool ok = write(fd);
   int error = ok ? 0 : errno;
   // A full disk may show only at close; Linux releases the descriptor even when close reports EINTR.
   if (::close(fd) != 0 && errno != EINTR && ok) {
@@ -131,16 +148,9 @@ bool Platform::WriteAllBytes(const std::filesystem::path& path, std::string_view
   }
   if (!ok) {
     ::unlink(temp.c_str());  // ours: created above with O_EXCL
-    Log::Error("Cannot write {}: {}", path.string(), std::strerror(error));
-    return false;
+    errno = error;
   }
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  return ok;
 }
 
 std::string_view Platform::Version() {

@@ -6,6 +6,7 @@
 #include "engine/scene/Math.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,11 @@ class Platform {
   static bool FileExists(const std::filesystem::path& path);
   static std::optional<std::string> ReadAllBytes(const std::filesystem::path& path);
   static bool WriteAllBytes(const std::filesystem::path& path, std::string_view bytes);
+  // The replacing that WriteAllBytes does, for any content: `write` fills a fresh temporary of our own
+  // (made with O_EXCL, `mode`) next to `path`, which is then renamed over it; only a regular file at `path`
+  // is replaced. False, with errno set and the temporary gone, when any step fails.
+  static bool ReplaceFile(const std::filesystem::path& path, unsigned mode,
+                          const std::function<bool(int fd)>& write);
 
   // --- identity
   static std::string_view Version();

@@ -1,13 +1,13 @@
 #include "engine/render/CacheFile.h"
 
+#include "engine/platform/Platform.h"
+
 #include <fcntl.h>
-#include <fmt/core.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <string>
 
 namespace engine::render {
@@ -108,35 +108,7 @@ bool CacheFile::EnsureFolder(const std::filesystem::path& folder) {
 }
 
 bool CacheFile::Replace(const std::filesystem::path& path, const std::function<bool(int fd)>& write) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    errno = EEXIST;
-    return false;
-  }
-  static std::mt19937_64 random{std::random_device{}()};
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
-    temp = fmt::format("{}.tmp-{:016x}", path.string(), random());
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return false;
-  bool ok = write(fd);
-  int error = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok && errno != EINTR) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());  // ours: made above with O_EXCL
-    errno = error;
-  }
-  return ok;
+  return Platform::ReplaceFile(path, 0600, write);
 }
 
 }  // namespace engine::render

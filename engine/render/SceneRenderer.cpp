@@ -807,6 +807,9 @@ void SceneRenderer::KeepSnapshot(const Scene& scene, ScreenSize size) {
   if (!_snapshot || _frameScene != &scene || !(_frameSize == size) || _forceFull || scene.IsDirty() ||
       size.width <= 0 || size.height <= 0 || (!_frame && !_kept))
     return;
+  // The software renderer's target is the kept frame only while it is the target the frame was drawn into
+  // (a screen made again since, at whatever size, holds nothing of it).
+  if (!_frame && SDL_GetRenderTarget(_renderer) != _keptTarget) return;
   // Nothing drawn since a start that took the snapshot and redrew little of it (a new deal of the cards):
   // the picture is the start's, the next start would redraw as little, and writing a whole frame again is
   // not worth that.

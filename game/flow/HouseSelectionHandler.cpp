@@ -167,9 +167,20 @@ RailController& HouseSelectionHandler::BuildNumberSelectorPanel(HouseController&
   }
   RailController& rail = *built;
   rail.GetObject().SetActive(false);
-  // Mirrored below its house, the rail keeps its extra selectors below too: nothing covers the house.
-  if (const auto* tracker = rail.GetObject().GetComponent<TrackPosition>())
-    rail.SetExtrasAbove(tracker->Delta.y >= 0);
+  // Below its house, the rail keeps its extra selectors below too: nothing covers the house. It goes below
+  // (or back above) whenever the strip with its selectors would leave the screen on its side and fits on
+  // the other, as a zoomed map moves the house under it.
+  if (auto* tracker = rail.GetObject().GetComponent<TrackPosition>()) {
+    tracker->FlipToFit = true;
+    engine::Ref<RailController> panel(&rail);
+    engine::Ref<TrackPosition> placed(tracker);
+    tracker->OnSideChanged.Add([panel, placed] {
+      if (RailController* r = panel.Get())
+        if (TrackPosition* t = placed.Get()) r->SetExtrasAbove(t->CurrentDelta().y >= 0);
+    });
+    tracker->Reposition();
+    rail.SetExtrasAbove(tracker->CurrentDelta().y >= 0);
+  }
   rail.SetGameConfiguration(_gameConfiguration.Get());
   RailEntries entries = ComputeEntries(*model, BisBonusFor(*model));
   rail.SetItems(std::move(entries.Items), entries.StartIndex);

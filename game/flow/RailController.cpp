@@ -5,6 +5,7 @@
 #include "core/interaction/PointerLocker.h"
 #include "core/interaction/SelectorController.h"
 #include "core/layout/ObjectExtensions.h"
+#include "core/layout/TrackPosition.h"
 #include "engine/AppContext.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
@@ -228,6 +229,16 @@ void RailController::LayOutExtras() {
   constexpr float kGap = 8;
   total += kGap * static_cast<float>(shown.empty() ? 0 : shown.size() - 1);
   float x = -total / 2;
+  float tallest = 0;
+  for (engine::Object* o : shown) tallest = std::max(tallest, o->Rect().SizeDelta().y);
+  // What the selectors add beyond the strip is kept on screen with it.
+  if (auto* tracker = GetComponent<TrackPosition>()) {
+    const float far = shown.empty() ? 0 : kGap / 2 + tallest;
+    if (tracker->FarSide != far) {
+      tracker->FarSide = far;
+      tracker->Reposition();
+    }
+  }
   for (engine::Object* o : shown) {
     const engine::Vec2 size = o->Rect().SizeDelta();
     const float y = (panelHeight / 2 + kGap / 2 + size.y / 2) * (_extrasAbove ? 1 : -1);

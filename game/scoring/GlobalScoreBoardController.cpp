@@ -9,6 +9,7 @@
 #include "game/scoring/PlansModel.h"
 #include "game/scoring/RealEstateTypeModel.h"
 #include "game/scoring/RefusalModel.h"
+#include "game/scoring/ScoreBoardArranger.h"
 #include "game/scoring/SingleScoreModel.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/MapConfigurationModel.h"
@@ -156,6 +157,7 @@ engine::async::Task<void> GlobalScoreBoardController::RunOpening() {
   if (engine::Object* closeButton = CloseButton.Get()) closeButton->SetActive(true);
 
   const Target target = OpenTarget();
+  if (ScoreBoardArranger* arranger = Arranger.Get()) arranger->FitTo(target.size);
   std::vector<engine::async::Task<bool>> animations;
   animations.push_back(_widthValueAnimator->StartAnimation(target.size.x, AnimationCurve, AnimationSpeed));
   animations.push_back(_heightValueAnimator->StartAnimation(target.size.y, AnimationCurve, AnimationSpeed));
@@ -256,6 +258,8 @@ void GlobalScoreBoardController::Update(float dt) {
   // At rest the board keeps to the places the screen gives it, which move when the screen is resized.
   if (!_rectTransform || Animating() || !(_isOpen ? OpenPlace.Get() : ClosedPlace.Get())) return;
   const Target target = _isOpen ? OpenTarget() : ClosedTarget();
+  if (_isOpen)
+    if (ScoreBoardArranger* arranger = Arranger.Get()) arranger->FitTo(target.size);
   if (_rectTransform->AnchoredPosition() != target.position)
     _rectTransform->SetAnchoredPosition(target.position);
   if (_rectTransform->Size() != target.size) {

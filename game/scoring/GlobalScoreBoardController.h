@@ -27,6 +27,7 @@ namespace brelvin {
 class GameConfigurationModel;
 class PlayerModel;
 class PointerHandler;
+class ScoreBoardArranger;
 
 // The score board: a small square while closed, grown to nearly its parent's width while open, drawn over
 // everything with a press catcher behind it. It is also what keeps the scores current: each time it opens,
@@ -69,6 +70,9 @@ class GlobalScoreBoardController : public engine::Component, public IScoreBoard 
   // kept as an offset from the closed place.
   engine::Ref<engine::Object> ClosedPlace;
   engine::Ref<engine::Object> OpenPlace;
+  // Layout data, optional: lays the content out for the open board's size (a tall board takes another
+  // arrangement than a wide one), at each opening and whenever the open size changes.
+  engine::Ref<ScoreBoardArranger> Arranger;
 
   // The laid-out initial state; read when the board starts.
   void SetIsOpen(bool value) { _isOpen = value; }

@@ -85,6 +85,25 @@ class BoardReader : public LayoutReader {
     row.Absolute = Bool(o, "absolute", where, false);
     return row;
   }
+  // An arrangement of the open board's content: the members it places, below `o` (the file's top level, or
+  // an alternative arrangement's object); `at` names `o` in complaints ("" for the top level).
+  ScoreBoardArranger::Arrangement ArrangementAt(const Json& o, const std::string& at, int perLine) const {
+    auto where = [&](const std::string& key) { return at.empty() ? key : at + "." + key; };
+    ScoreBoardArranger::Arrangement a;
+    a.ContentSize = PointAt(Member(o, "content", at), "size", where("content"));
+    const Json& rows = Member(o, "rows", at);
+    a.RowsArea = Area(rows, where("rows"));
+    a.Columns = Int(Member(rows, "columns", where("rows")), where("rows.columns"), 1, 8);
+    a.CellSize = PointAt(rows, "cellSize", where("rows"));
+    a.TotalArea = Area(Member(o, "total", at), where("total"));
+    a.TempAgencyArea = Area(Member(o, "tempAgencyBoard", at), where("tempAgencyBoard"));
+    a.RefusalArea = Area(Member(o, "refusalBoard", at), where("refusalBoard"));
+    a.BoxesPerLine = perLine;
+    if (const Json* boxes = Optional(o, "boxes"))
+      if (Optional(*boxes, "perLine"))
+        a.BoxesPerLine = Int(Member(*boxes, "perLine", where("boxes")), where("boxes.perLine"), 1, 64);
+    return a;
+  }
   ScoreBoardLayout::StepBoard StepBoardAt(const Json& o, const std::string& key,
                                           const std::string& where) const {
     const Json& b = Member(o, key, where);
@@ -98,10 +117,15 @@ engine::Object& Child(engine::Object& parent, const std::string& name) {
 }
 
 void Place(engine::Object& o, const LayoutArea& area) {
-  engine::RectTransform& rect = o.Rect();
-  rect.SetAnchors(area.AnchorMin, area.AnchorMax);
-  rect.SetOffsetMin(area.OffsetMin);
-  rect.SetOffsetMax(area.OffsetMax);
+  area.ApplyTo(o.Rect());
+}
+
+const ScoreBoardArranger::Arrangement& Main(const ScoreBoardLayout& layout) {
+  return layout.Arrangements.front();
+}
+
+ScoreBoardArranger::BoxMetrics Metrics(const ScoreBoardLayout& layout) {
+  return {layout.BoxSize, layout.BoxSpacing, layout.BoxLabelFontSize};
 }
 
 engine::Image& AddImage(engine::Object& o, const std::string& sprite, bool raycast = false) {
@@ -142,7 +166,7 @@ ScoreModelBase& ScoreAt(PlayerModel& player, const std::string& path, const std:
 engine::Object& BuildRow(engine::Object& parent, const ScoreBoardLayout::Row& row, ScoreModelBase& score,
                          const ScoreBoardLayout& layout, float fontSize, LocalizationManager* localization) {
   engine::Object& object = Child(parent, row.Object);
-  object.Rect().SetSizeDelta(layout.CellSize);
+  object.Rect().SetSizeDelta(Main(layout).CellSize);
 
   engine::Object& picture = Child(object, "Picture");
   picture.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
@@ -164,33 +188,12 @@ engine::Object& BuildRow(engine::Object& parent, const ScoreBoardLayout::Row& ro
   return object;
 }
 
-int BoxLines(std::size_t count, const ScoreBoardLayout& layout) {
-  if (layout.BoxesPerLine <= 0 || count == 0) return 1;
-  return static_cast<int>((count + static_cast<std::size_t>(layout.BoxesPerLine) - 1) /
-                          static_cast<std::size_t>(layout.BoxesPerLine));
-}
-
-float StripHeight(std::size_t count, const ScoreBoardLayout& layout) {
-  const float lines = static_cast<float>(BoxLines(count, layout));
-  return lines * layout.BoxSize + (lines - 1) * layout.BoxSpacing;
-}
-
-// A track's box views, each with its printed value, tick and background, centred in lines of at most
-// BoxesPerLine boxes from the top of the strip.
+// A track's box views, each with its printed value, tick and background; the strip places them.
 void BuildBoxes(engine::Object& parent, const std::string& prefix, const CheckableModelArray& boxes,
                 const ScoreBoardLayout& layout, const char* tickSprite) {
-  const float step = layout.BoxSize + layout.BoxSpacing;
-  const std::size_t perLine = layout.BoxesPerLine > 0 ? static_cast<std::size_t>(layout.BoxesPerLine)
-                                                      : std::max<std::size_t>(boxes.Count(), 1);
-  const float top = 0.5f * StripHeight(boxes.Count(), layout) - 0.5f * layout.BoxSize;
   for (std::size_t i = 0; i < boxes.Count(); ++i) {
-    const std::size_t line = i / perLine, column = i % perLine;
-    const std::size_t inLine = std::min(perLine, boxes.Count() - line * perLine);
-    const float first = -0.5f * step * static_cast<float>(inLine - 1);
     engine::Object& box = Child(parent, prefix + " " + std::to_string(i));
     box.Rect().SetSizeDelta({layout.BoxSize, layout.BoxSize});
-    box.Rect().SetAnchoredPosition(
-        {first + step * static_cast<float>(column), top - step * static_cast<float>(line)});
     auto& view = box.AddComponent<CheckableImageController>();
     engine::Object& background = Child(box, "Background");
     background.Rect().StretchToParent();
@@ -207,34 +210,28 @@ void BuildBoxes(engine::Object& parent, const std::string& prefix, const Checkab
   }
 }
 
-// A strip of boxes under a label, placed at `y` in its board.
-engine::Object& BuildStrip(engine::Object& board, const std::string& name, const std::string& key, float y,
-                           const CheckableModelArray& boxes, const ScoreBoardLayout& layout, const char* tick,
-                           LocalizationManager* localization) {
+// A strip of boxes under a label, in its board; the board's arrangement places the two.
+ScoreBoardArranger::Strip BuildStrip(engine::Object& board, const std::string& name, const std::string& key,
+                                     const CheckableModelArray& boxes, const ScoreBoardLayout& layout,
+                                     const char* tick, LocalizationManager* localization) {
   engine::Object& label = Child(board, name + " Label");
-  Place(label, {{0, 1}, {1, 1}, {0, y - layout.BoxLabelFontSize - 4}, {0, y}});
   AddLabel(label, key, layout.BoxLabelFontSize, engine::TextAnchor::MiddleCenter, localization);
   engine::Object& strip = Child(board, name);
-  Place(strip, {{0, 1},
-                {1, 1},
-                {0, y - layout.BoxLabelFontSize - 6 - StripHeight(boxes.Count(), layout)},
-                {0, y - layout.BoxLabelFontSize - 6}});
   BuildBoxes(strip, name + " Box", boxes, layout, tick);
-  return strip;
+  return {&label, &strip};
 }
 
-// The temp agency's boards' content: the temps hired and the kept score box; returns the two strips.
-std::pair<engine::Object*, engine::Object*> BuildTempAgencyContent(engine::Object& board,
-                                                                   TempAgencyModel& agency,
-                                                                   const ScoreBoardLayout& layout,
-                                                                   LocalizationManager* localization) {
-  const float row = layout.BoxLabelFontSize + StripHeight(agency.Checks.Count(), layout) + 12;
-  engine::Object& temps = BuildStrip(board, "Temps", "score_temps_hired", -4, agency.Checks, layout,
-                                     "Sprites/BoxChecked", localization);
-  engine::Object& scores =
-      BuildStrip(board, "TempAgencyScores", "score_temp_agency_kept", -4 - row,
-                 agency.ScoreChecks->ScoreChecks, layout, "Sprites/BoxCrossed", localization);
-  return {&temps, &scores};
+// The temp agency's boards' content: the temps hired and the kept score box, one under the other.
+std::vector<ScoreBoardArranger::Strip> BuildTempAgencyContent(engine::Object& board, TempAgencyModel& agency,
+                                                              const ScoreBoardLayout& layout,
+                                                              LocalizationManager* localization) {
+  std::vector<ScoreBoardArranger::Strip> stack;
+  stack.push_back(BuildStrip(board, "Temps", "score_temps_hired", agency.Checks, layout, "Sprites/BoxChecked",
+                             localization));
+  stack.push_back(BuildStrip(board, "TempAgencyScores", "score_temp_agency_kept",
+                             agency.ScoreChecks->ScoreChecks, layout, "Sprites/BoxCrossed", localization));
+  ScoreBoardArranger::PlaceStack(stack, Main(layout).BoxesPerLine, Metrics(layout));
+  return stack;
 }
 
 std::shared_ptr<engine::AnimatorController> StepBoardAnimations(float seconds) {
@@ -302,8 +299,6 @@ ScoreBoardLayout LoadScoreBoardLayout(const std::filesystem::path& dir) {
   l.CloseInset = r.FloatAt(close, "inset", "closeButton");
   l.CloseSprite = r.Text(close, "sprite", "closeButton");
 
-  l.ContentSize = r.PointAt(r.Member(root, "content", ""), "size", "content");
-
   const Json& title = r.Member(root, "title", "");
   l.TitleObject = r.Text(title, "object", "title");
   l.TitleKey = r.Text(title, "key", "title");
@@ -312,9 +307,6 @@ ScoreBoardLayout LoadScoreBoardLayout(const std::filesystem::path& dir) {
 
   const Json& rows = r.Member(root, "rows", "");
   l.RowsObject = r.Text(rows, "object", "rows");
-  l.RowsArea = r.Area(rows, "rows");
-  l.Columns = r.Int(r.Member(rows, "columns", "rows"), "rows.columns", 1, 8);
-  l.CellSize = r.PointAt(rows, "cellSize", "rows");
   l.CellSpacing = r.PointAt(rows, "spacing", "rows");
   l.RowFontSize = r.FloatAt(rows, "fontSize", "rows");
   l.PictureSize = r.FloatAt(rows, "pictureSize", "rows");
@@ -326,23 +318,21 @@ ScoreBoardLayout LoadScoreBoardLayout(const std::filesystem::path& dir) {
 
   const Json& total = r.Member(root, "total", "");
   l.Total = r.RowAt(total, "total");
-  l.TotalArea = r.Area(total, "total");
   l.TotalFontSize = r.FloatAt(total, "fontSize", "total");
 
   const Json& agency = r.Member(root, "tempAgencyBoard", "");
   l.TempAgencyObject = r.Text(agency, "object", "tempAgencyBoard");
-  l.TempAgencyArea = r.Area(agency, "tempAgencyBoard");
   const Json& refusals = r.Member(root, "refusalBoard", "");
   l.RefusalObject = r.Text(refusals, "object", "refusalBoard");
-  l.RefusalArea = r.Area(refusals, "refusalBoard");
 
   const Json& boxes = r.Member(root, "boxes", "");
   l.BoxSize = r.FloatAt(boxes, "size", "boxes");
   l.BoxSpacing = r.FloatAt(boxes, "spacing", "boxes");
   l.BoxFontSize = r.FloatAt(boxes, "fontSize", "boxes");
   l.BoxLabelFontSize = r.FloatAt(boxes, "labelFontSize", "boxes");
-  if (r.Optional(boxes, "perLine"))
-    l.BoxesPerLine = r.Int(r.Member(boxes, "perLine", "boxes"), "boxes.perLine", 1, 64);
+  l.Arrangements = {r.ArrangementAt(root, "", 0)};
+  if (const Json* portrait = r.Optional(root, "portrait"))
+    l.Arrangements.push_back(r.ArrangementAt(*portrait, "portrait", l.Arrangements.front().BoxesPerLine));
 
   const Json* stepBoards = r.Optional(root, "stepBoards");
   l.HasStepBoards = stepBoards != nullptr;
@@ -409,20 +399,22 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
   boards.AddComponent<engine::Image>().SetColor(kPaper);
   // The content keeps its laid-out size and shrinks with the board, so no row ever runs into another.
   engine::Object& content = Child(boards, "Content");
-  content.Rect().SetSizeDelta(layout.ContentSize);
+  content.Rect().SetSizeDelta(Main(layout).ContentSize);
   content.AddComponent<FitScaleToParent>();
+  auto& arranger = content.AddComponent<ScoreBoardArranger>();
+  arranger.Arrangements = layout.Arrangements;
+  arranger.Boxes = Metrics(layout);
+  arranger.Inset = layout.FrameWidth;
 
   engine::Object& title = Child(content, layout.TitleObject);
   Place(title, {{0, 1}, {1, 1}, {12, -layout.TitleHeight}, {-layout.CloseSize - 12, 0}});
   AddLabel(title, layout.TitleKey, layout.TitleFontSize, engine::TextAnchor::MiddleLeft, localization);
 
   engine::Object& rows = Child(content, layout.RowsObject);
-  Place(rows, layout.RowsArea);
   auto& grid = rows.AddComponent<engine::GridLayoutGroup>();
-  grid.SetCellSize(layout.CellSize);
   grid.SetSpacing(layout.CellSpacing);
   grid.SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
-  grid.SetConstraintCount(layout.Columns);
+  arranger.Rows = &rows;
   auto& rowsView = rows.AddComponent<ScoreRowsController>();
   for (std::size_t i = 0; i < layout.Rows.size(); ++i) {
     const ScoreBoardLayout::Row& row = layout.Rows[i];
@@ -431,7 +423,7 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
   }
 
   engine::Object& totalArea = Child(content, layout.Total.Object + " Area");
-  Place(totalArea, layout.TotalArea);
+  arranger.Total = &totalArea;
   engine::Object& totalRow = BuildRow(totalArea, layout.Total, ScoreAt(player, layout.Total.Score, "total"),
                                       layout, layout.TotalFontSize, localization);
   totalRow.Rect().StretchToParent();
@@ -439,8 +431,10 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
   // The temp agency and refusal boards where the free score sheet edits them.
   TempAgencyModel& agency = *player.TempAgency;
   engine::Object& agencyBoard = Child(content, layout.TempAgencyObject);
-  Place(agencyBoard, layout.TempAgencyArea);
-  auto [temps, scores] = BuildTempAgencyContent(agencyBoard, agency, layout, localization);
+  arranger.TempAgencyBoard = &agencyBoard;
+  arranger.Stacks.push_back(BuildTempAgencyContent(agencyBoard, agency, layout, localization));
+  engine::Object* temps = arranger.Stacks.back()[0].Boxes.Get();
+  engine::Object* scores = arranger.Stacks.back()[1].Boxes.Get();
   auto& tempsView = temps->AddComponent<TempAgencyTempChecksController>();
   temps->AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
   tempsView.SelectableItem = &temps->AddComponent<SelectableItem>();
@@ -455,10 +449,11 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
   }
   {
     engine::Object& board = Child(content, layout.RefusalObject);
-    Place(board, layout.RefusalArea);
-    BuildStrip(board, "Refusals", "score_refusals", -4, player.Refusal->RefusalChecks, layout,
-               "Sprites/BoxCrossed", localization);
+    arranger.RefusalBoard = &board;
+    arranger.Stacks.push_back({BuildStrip(board, "Refusals", "score_refusals", player.Refusal->RefusalChecks,
+                                          layout, "Sprites/BoxCrossed", localization)});
   }
+  arranger.Apply(0);
 
   engine::Object& closeButton = Child(boardObject, layout.CloseObject);
   closeButton.Rect().SetAnchors({1, 1}, {1, 1});
@@ -487,8 +482,11 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
     engine::Object& stepBoards = *stepBoardsObject;
     engine::Object& board = BuildStepBoard(stepBoards, layout.RefusalStepBoard, layout.AppearSeconds);
     auto& view = board.AddComponent<RefusalBoardController>();
-    BuildStrip(board, "Refusals", "score_refusals", -8, player.Refusal->RefusalChecks, layout,
-               "Sprites/BoxCrossed", localization);
+    const ScoreBoardArranger::Strip strip =
+        BuildStrip(board, "Refusals", "score_refusals", player.Refusal->RefusalChecks, layout,
+                   "Sprites/BoxCrossed", localization);
+    ScoreBoardArranger::PlaceStrip(*strip.Label, *strip.Boxes, -8, Main(layout).BoxesPerLine,
+                                   Metrics(layout));
     view.SetModel(player.Refusal.Get());
     views.RefusalBoard = &view;
   }
@@ -507,6 +505,7 @@ ScoreBoardViews BuildScoreBoard(engine::Object& parent, PlayerModel& player,
   controller.IceCreamClosedPosition = layout.IceCreamClosedY;
   controller.VerticalPosition = layout.ClosedY;
   controller.StepBoards = stepBoardsObject;
+  controller.Arranger = &arranger;
   engine::Ref<GlobalScoreBoardController> board(&controller);
   open.OnClick().Add([board] {
     if (auto* b = board.Get()) b->TryOpen();

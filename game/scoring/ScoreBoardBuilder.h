@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/scene/Math.h"
+#include "game/scoring/LayoutArea.h"
+#include "game/scoring/ScoreBoardArranger.h"
 
 #include <filesystem>
 #include <string>
@@ -20,14 +22,6 @@ class RefusalBoardController;
 class TempAgencyBoardController;
 class TempAgencyScoreChecksController;
 class TempAgencyTempChecksController;
-
-// A rectangle laid out against its parent: anchors and the offsets of its corners.
-struct LayoutArea {
-  engine::Vec2 AnchorMin{0, 0};
-  engine::Vec2 AnchorMax{1, 1};
-  engine::Vec2 OffsetMin{0, 0};
-  engine::Vec2 OffsetMax{0, 0};
-};
 
 // assets/layout/scoreboard.json, read.
 struct ScoreBoardLayout {
@@ -68,8 +62,9 @@ struct ScoreBoardLayout {
   float CloseInset = 6;
   std::string CloseSprite;
 
-  // The open board's content is laid out at this size and shrunk to fit the board.
-  engine::Vec2 ContentSize{784, 392};
+  // How the open board's content is laid out: the first arrangement, then the others the board may take
+  // at a size where they show it larger (never empty).
+  std::vector<ScoreBoardArranger::Arrangement> Arrangements{1};
 
   std::string TitleObject;
   std::string TitleKey;
@@ -77,9 +72,6 @@ struct ScoreBoardLayout {
   float TitleFontSize = 24;
 
   std::string RowsObject;
-  LayoutArea RowsArea;
-  int Columns = 2;
-  engine::Vec2 CellSize{250, 27};
   engine::Vec2 CellSpacing{10, 2};
   float RowFontSize = 17;
   float PictureSize = 22;
@@ -87,19 +79,14 @@ struct ScoreBoardLayout {
   std::vector<Row> Rows;
 
   Row Total;
-  LayoutArea TotalArea;
   float TotalFontSize = 24;
 
   std::string TempAgencyObject;
-  LayoutArea TempAgencyArea;
   std::string RefusalObject;
-  LayoutArea RefusalArea;
   float BoxSize = 17;
   float BoxSpacing = 1;
   float BoxFontSize = 10;
   float BoxLabelFontSize = 15;
-  // A track with more boxes goes on in the next line; 0 keeps every track on one line.
-  int BoxesPerLine = 0;
 
   // The step boards are built only when the layout asks for them: a screen whose sheet shows these boards
   // already (always active) leaves them out.

@@ -7,15 +7,21 @@
 #include "core/interaction/PopupController.h"
 #include "core/interaction/SelectableItem.h"
 #include "core/interaction/SelectionIndicatorController.h"
+#include "core/interaction/SelectorController.h"
 #include "engine/AppContext.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/flow/EffectType.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/RailController.h"
+#include "game/flow/RealEstateSelectionGameStep.h"
 #include "game/flow/TurnCardController.h"
 #include "game/scoring/PlansCardController.h"
+#include "game/scoring/RealEstateBoardController.h"
+#include "game/scoring/RefusalBoardController.h"
+#include "game/scoring/RefusalModel.h"
 #include "game/sheet/GameConfigurationModel.h"
 #include "game/sheet/LocationController.h"
 #include "game/sheet/LocationModel.h"
@@ -183,6 +189,69 @@ TEST(MapZoom, ATapOnAZoomedHouseOpensTheRailOnScreenNextToItAndADragPansWithoutP
   EXPECT_NEAR(frame().x, s.app.Find(house).Rect().WorldRect().center().x, 1.0f);
 }
 
+// A rail opened on a pool house, wherever the house stands on the screen (zoomed and panned, or fitted, in
+// both orientations): the strip and its pool selector are whole on the screen and clear of the house.
+TEST(MapZoom, ARailKeepsItsPoolSelectorOnScreenAndOffItsHouseAtEveryHeight) {
+  struct Case {
+    int width, height;
+    bool zoomed;
+  };
+  for (const Case c :
+       {Case{640, 360, true}, Case{1280, 720, true}, Case{360, 640, true}, Case{720, 1280, true},
+        Case{640, 360, false}, Case{360, 640, false}, Case{1920, 1080, false}}) {
+    SceneApp s(Screen(c.width, c.height));
+    s.app.Advance(0.6);
+    const engine::Rect screen{0, 0, static_cast<float>(c.width), static_cast<float>(c.height)};
+    int opened = 0;
+    for (int index = 0; index < static_cast<int>(s.scene.Houses[0].size()); ++index) {
+      if (!s.scene.Houses[0][static_cast<std::size_t>(index)]->Model()->HasPool()) continue;
+      const std::string house = HousePath(0, index);
+      for (float height = 0.1f; height < 0.95f; height += 0.05f) {
+        const std::string at = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                               (c.zoomed ? " zoomed, " : " fitted, ") + house + " at " +
+                               std::to_string(height) + " of the height";
+        SCOPED_TRACE(at);
+        if (c.zoomed) {
+          if (!s.scene.Zoom->IsZoomed()) ZoomIn(s);
+          ASSERT_TRUE(s.scene.Zoom->IsZoomed());
+          const engine::Vec2 now = s.app.Find(house).Rect().WorldRect().center();
+          s.scene.Zoom->PanBy(engine::Vec2{Area(s).center().x - now.x, height * screen.height - now.y} *
+                              (1.0f / Units(s)));
+          s.app.Frame();
+        } else if (height > 0.1f) {
+          break;  // fitted, the house stands where it stands
+        }
+        const engine::Rect h = s.app.Find(house).Rect().WorldRect();
+        if (!Inside(Area(s), h)) continue;  // panned past what the clamp allows: another height shows it
+        s.app.Click(house);
+        s.app.Advance(0.6);
+        auto* rail = s.scene.MapSelectorPanel->GetComponentInChildren<brelvin::RailController>(false);
+        ASSERT_NE(rail, nullptr);
+        ASSERT_NE(rail->PoolSelector.Get(), nullptr);
+        ASSERT_TRUE(rail->PoolSelector->GetObject().ActiveInHierarchy()) << "a pool house shows its selector";
+        ++opened;
+        const engine::Rect strip = rail->GetObject().Rect().WorldRect();
+        const engine::Rect pool = rail->PoolSelector->GetObject().Rect().WorldRect();
+        // Where the screen leaves room for the two on one side of the house, they stand there; where it
+        // leaves room on neither side, they are held on the screen, over the house's edge.
+        const float need = std::max(strip.yMax(), pool.yMax()) - std::min(strip.y, pool.y);
+        const bool room = std::max(screen.yMax() - h.yMax(), h.y) >= need + 1;
+        for (const auto& [name, r] : {std::pair{"the strip", strip}, std::pair{"the pool selector", pool}}) {
+          EXPECT_TRUE(Inside(screen, r)) << name << " " << r.x << "," << r.y << " " << r.width << "x"
+                                         << r.height << " leaves the screen";
+          if (room) {
+            EXPECT_TRUE(r.y >= h.yMax() - 1 || r.yMax() <= h.y + 1) << name << " covers the house";
+          }
+        }
+        s.scene.Flow->ResetSelection(true);
+        s.app.Advance(0.6);
+        ASSERT_EQ(OpenPanels(s), 0);
+      }
+    }
+    EXPECT_GT(opened, 2);
+  }
+}
+
 TEST(MapZoom, PanIsClampedAndTheZoomedMapDrawsNothingOutsideItsAreaEvenRedrawnInParts) {
   SceneApp s(Screen(640, 360));
   s.app.Advance(0.6);
@@ -254,6 +323,107 @@ TEST(MapZoom, AGuidedTurnPlacesItsNumberOnAZoomedHouse) {
   s.app.Advance(0.5);
   EXPECT_FALSE(placed->IsTemporary());
   EXPECT_TRUE(s.scene.Zoom->IsZoomed());
+}
+
+// A board that a step brings in while the map is zoomed elsewhere comes into view: here the refusal's, on a
+// turn where no card fits, with the view on the far corner of the map.
+TEST(MapZoom, ABoardAStepBringsInWhileZoomedComesIntoView) {
+  for (const engine::ScreenSize size : {engine::ScreenSize{640, 360}, engine::ScreenSize{360, 640}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    TempDir data;
+    SceneApp s(Screen(size.width, size.height, "en", data.Path()), brelvin::DefaultLayoutDir(), 5u);
+    s.scene.Flow->InitialCardState = {{15, brelvin::EffectType::Surveyor},
+                                      {15, brelvin::EffectType::Bis},
+                                      {15, brelvin::EffectType::Landscaper}};
+    s.scene.Flow->DealTurnCards();
+    s.app.Advance(0.6);
+    for (brelvin::LocationRowModel* street : s.scene.Player->Locations->Rows)
+      street->Locations[0]->SetStreetNumber(15);
+    ZoomIn(s);
+    ASSERT_TRUE(s.scene.Zoom->IsZoomed());
+    s.scene.Zoom->PanBy({5000, -5000});  // the map's top left corner
+    s.app.Frame();
+    engine::Object& board = s.scene.Flow->RefusalBoard->GetObject();
+    ASSERT_FALSE(Inside(Area(s), board.Rect().WorldRect())) << "the board is in view already";
+
+    s.app.Click(s.scene.Flow->TurnCards[0]->GetObject().Path());
+    const int before = s.scene.Player->Refusal->RefusalCount();
+    for (int frame = 0; frame < 600 && s.scene.Player->Refusal->RefusalCount() == before; ++frame)
+      s.app.Advance(1.0 / 60);
+    ASSERT_EQ(s.scene.Player->Refusal->RefusalCount(), before + 1) << "the turn was not refused";
+    // Ticked while the board shows: the player sees it tick.
+    EXPECT_TRUE(Inside(Area(s), board.Rect().WorldRect()))
+        << "the board is out of view: " << board.Rect().WorldRect().x << "," << board.Rect().WorldRect().y;
+    EXPECT_TRUE(s.scene.Zoom->IsZoomed())
+        << "a board that fits the zoomed view is panned to, not zoomed out of";
+  }
+}
+
+// The real-estate agent's board, which the player presses during the step: brought into view at the step's
+// start, and again when a press beside it shows it once more after the view moved away.
+TEST(MapZoom, TheRealEstateBoardComesIntoViewWhenItsStepStartsZoomedAndWhenItShowsAgain) {
+  TempDir data;
+  SceneApp s(Screen(640, 360, "en", data.Path()), brelvin::DefaultLayoutDir(), 5u);
+  s.scene.Flow->InitialCardState = {{5, brelvin::EffectType::RealEstateAgent},
+                                    {9, brelvin::EffectType::Surveyor},
+                                    {11, brelvin::EffectType::Bis}};
+  s.scene.Flow->DealTurnCards();
+  s.app.Advance(0.6);
+  ZoomIn(s);
+  ASSERT_TRUE(s.scene.Zoom->IsZoomed());
+  s.app.Click(s.scene.Flow->TurnCards[0]->GetObject().Path());
+  s.app.Advance(0.5);
+  brelvin::LocationModel* placed = nullptr;
+  for (const brelvin::LocationRowModel* street : s.scene.Player->Locations->Rows)
+    for (brelvin::LocationModel* house : street->Locations)
+      if (!placed && house->IsAllowed() && !house->HasStreetNumber() && house->RowNumber() == 0)
+        placed = house;
+  ASSERT_NE(placed, nullptr);
+  const std::string path = HousePath(placed->RowNumber(), placed->Index());
+  Centre(s, s.app.Find(path).Rect().WorldRect().center());
+  s.app.Click(path);
+  s.app.Advance(0.3);
+  engine::Object& board = s.scene.Flow->RealEstateBoard->GetObject();
+  ASSERT_FALSE(Inside(Area(s), board.Rect().WorldRect())) << "the board is in view already";
+  s.app.Click("Canvas/SafeArea/ActionBar/ValidateButton");
+  s.app.Advance(0.6);
+  ASSERT_NE(dynamic_cast<brelvin::RealEstateSelectionGameStep*>(s.scene.Flow->CurrentStep()), nullptr);
+  EXPECT_TRUE(Inside(Area(s), board.Rect().WorldRect())) << "out of view at the step's start";
+
+  // Zoomed in again (a board too large for the zoomed view shows fitted) and moved to the map's far corner,
+  // a press on the sheet hides the board and the next one shows it again, in view.
+  if (!s.scene.Zoom->IsZoomed()) ZoomIn(s);
+  ASSERT_TRUE(s.scene.Zoom->IsZoomed());
+  s.scene.Zoom->PanBy({5000, -5000});
+  s.app.Frame();
+  ASSERT_FALSE(Inside(Area(s), board.Rect().WorldRect()));
+  auto& step = *dynamic_cast<brelvin::RealEstateSelectionGameStep*>(s.scene.Flow->CurrentStep());
+  step.OnOverlayPressed();
+  s.app.Advance(0.4);
+  step.OnOverlayPressed();
+  s.app.Advance(0.4);
+  EXPECT_TRUE(Inside(Area(s), board.Rect().WorldRect())) << "out of view when shown again";
+}
+
+// What cannot be shown whole at the zoom goes back to fit; what is in view already moves nothing.
+TEST(MapZoom, BringingIntoViewWhatIsLargerThanTheViewGoesBackToFitAndWhatIsShownStays) {
+  SceneApp s(Screen(640, 360));
+  s.app.Advance(0.6);
+  brelvin::MapZoomController& zoom = *s.scene.Zoom;
+  ZoomIn(s);
+  ASSERT_TRUE(zoom.IsZoomed());
+  Centre(s, s.app.Find(HousePath(1, 5)).Rect().WorldRect().center());
+  const engine::Rect house = s.app.Find(HousePath(1, 5)).Rect().WorldRect();
+  ASSERT_TRUE(Inside(Area(s), house));
+  const engine::Vec2 before = zoom.Offset();
+  zoom.BringIntoView(house);
+  s.app.Advance(0.3);
+  EXPECT_TRUE(zoom.IsZoomed());
+  EXPECT_EQ(zoom.Offset(), before) << "a shown element moved the view";
+  zoom.BringIntoView(s.scene.Map->Rect().WorldRect());
+  s.app.Advance(0.3);
+  EXPECT_FALSE(zoom.IsZoomed()) << "the whole map cannot show zoomed";
+  EXPECT_TRUE(Inside(Area(s), s.scene.Map->Rect().WorldRect()));
 }
 
 TEST(MapZoom, BackKeyAnswersThePopupThenClosesTheBoardThenZoomsOutThenAsksToQuit) {

@@ -173,6 +173,117 @@ TEST(ScreenArrangement, OnA640x360PhoneTheOpenBoardsTextsAndBoxesReadAtFullSizeI
   }
 }
 
+// What a player reads on the open board: every shown text with its height in the screen's units (pixels
+// over the canvas's scale, so a 720 x 1280 phone compares with a 360 x 640 one), by its path.
+std::map<std::string, float> OpenBoardTexts(SceneApp& s) {
+  engine::LayoutPass::Run(s.app.Scene());
+  const float k = PixelsPerUnit(s);
+  std::map<std::string, float> out;
+  ForEachActive(s.app.Find(std::string(kBoard) + "/Boards"), [&](engine::Object& o) {
+    const auto* text = o.GetComponent<engine::Text>();
+    if (!text || text->GetText().empty()) return;
+    const float scale = o.Rect().WorldRect().height / std::max(o.Rect().Height(), 1e-3f);
+    out[o.Path()] = text->FontSize() * scale / k;
+  });
+  return out;
+}
+
+// Held upright, the open board reads as large as on a landscape phone: on every map and in both languages
+// each of its texts is at least the height it has at 640 x 360, none is cut or runs into another, and every
+// box is still a fingertip, clear of the others.
+TEST(ScreenArrangement, InPortraitTheOpenBoardReadsAtLeastAsLargeAsOnALandscapePhoneWithNothingCut) {
+  for (const char* language : {"en", "fr"}) {
+    std::vector<std::map<std::string, float>> landscape;
+    {
+      SceneApp s(Screen(640, 360, language));
+      s.app.Advance(1);
+      for (const auto& map : s.scene.Configuration->MapConfigurations) {
+        SelectMap(s, map->Name);
+        OpenBoard(s);
+        landscape.push_back(OpenBoardTexts(s));
+        s.app.Back();
+        s.app.Advance(1);
+      }
+    }
+    for (const Size size : {Size{360, 640}, Size{720, 1280}}) {
+      SceneApp s(Screen(size.width, size.height, language));
+      s.app.Advance(1);
+      testing_support::standard_sheet::Play(*s.scene.Player);
+      (void)s.app.Render();  // the renderer's font metrics measure the texts
+      const float k = PixelsPerUnit(s);
+      const auto& maps = s.scene.Configuration->MapConfigurations;
+      for (std::size_t m = 0; m < maps.size(); ++m) {
+        SCOPED_TRACE(Name(size) + " " + language + " on " + maps[m]->Name);
+        SelectMap(s, maps[m]->Name);
+        OpenBoard(s);
+        const engine::Rect board = World(s, kBoard);
+        const std::map<std::string, float> texts = OpenBoardTexts(s);
+        EXPECT_GT(texts.size(), 30u);
+        std::vector<std::pair<std::string, engine::Rect>> placed;
+        for (const auto& [path, height] : texts) {
+          const auto wide = landscape[m].find(path);
+          ASSERT_NE(wide, landscape[m].end()) << path << " is not on the landscape board";
+          EXPECT_GE(height, wide->second - 0.01f) << path << " reads smaller than on a landscape phone";
+          engine::Object& o = s.app.Find(path);
+          const auto* text = o.GetComponent<engine::Text>();
+          const float width = text->Measure(text->GetText(), text->FontSize(), text->Bold(), 0).x;
+          EXPECT_LE(width, o.Rect().Width() + 0.5f) << path << " \"" << text->GetText() << "\" is cut";
+          const engine::Rect r = o.Rect().WorldRect();
+          EXPECT_TRUE(Inside(r, board)) << path << " leaves the board";
+          for (const auto& [other, at] : placed)
+            EXPECT_FALSE(Overlap(r, at)) << path << " runs into " << other;
+          placed.emplace_back(path, r);
+        }
+        ForEachActive(s.app.Find(std::string(kBoard) + "/Boards"), [&](engine::Object& o) {
+          if (o.Name().find(" Box ") == std::string::npos) return;
+          const engine::Rect r = o.Rect().WorldRect();
+          EXPECT_GE(std::min(r.width, r.height) / k, 24.0f - 0.01f) << o.Path() << " " << Describe(r);
+          EXPECT_TRUE(Inside(r, o.Parent()->Rect().WorldRect())) << o.Path() << " leaves its strip";
+          for (std::size_t i = 0; i < o.Parent()->ChildCount(); ++i) {
+            const engine::Object& other = o.Parent()->Child(i);
+            if (&other != &o && other.Name().find(" Box ") != std::string::npos) {
+              EXPECT_FALSE(Overlap(r, other.Rect().WorldRect())) << o.Path() << " covers " << other.Name();
+            }
+          }
+        });
+        s.app.Back();
+        s.app.Advance(1);
+      }
+    }
+  }
+}
+
+// Turned while open, the board takes the arrangement of its new shape at once: on a phone turned to
+// landscape every text reads as on a board opened there, and turned back upright as large again.
+TEST(ScreenArrangement, TurningThePhoneWithTheBoardOpenLaysItsContentOutForTheNewShape) {
+  std::map<std::string, float> landscape;
+  {
+    SceneApp s(Screen(640, 360));
+    s.app.Advance(1);
+    OpenBoard(s);
+    landscape = OpenBoardTexts(s);
+  }
+  SceneApp s(Screen(360, 640));
+  s.app.Advance(1);
+  OpenBoard(s);
+  const std::map<std::string, float> upright = OpenBoardTexts(s);
+  for (const engine::ScreenSize turned : {engine::ScreenSize{640, 360}, engine::ScreenSize{360, 640}}) {
+    SCOPED_TRACE(std::to_string(turned.width) + "x" + std::to_string(turned.height));
+    s.app.Platform().SetScreenSize(turned);
+    s.app.Advance(0.5);
+    const engine::Rect board = World(s, kBoard);
+    const std::map<std::string, float> now = OpenBoardTexts(s);
+    const std::map<std::string, float>& expected = turned.width > turned.height ? landscape : upright;
+    ASSERT_EQ(now.size(), expected.size());
+    for (const auto& [path, height] : now) {
+      ASSERT_TRUE(expected.count(path)) << path;
+      EXPECT_NEAR(height, expected.at(path), 0.01f) << path;
+      EXPECT_GE(height, landscape.at(path) - 0.01f) << path << " reads smaller than on a landscape phone";
+      EXPECT_TRUE(Inside(s.app.Find(path).Rect().WorldRect(), board)) << path << " leaves the board";
+    }
+  }
+}
+
 // Portrait: the map as wide as the screen, the cards' row under it with the closed board's square beside the
 // cards, the two as one block in the middle of the height under the top bar; nothing overlaps.
 TEST(ScreenArrangement, InPortraitTheClosedBoardSitsBesideTheCardsUnderTheMapInTheMiddleOfTheHeight) {

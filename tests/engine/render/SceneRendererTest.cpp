@@ -10,6 +10,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/render/SheetLikeScene.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/ImageChecks.h"
 #include "tests/support/LogCapture.h"
@@ -67,17 +68,12 @@ class SceneRendering : public testing::Test {
   }
 
   void Write(const std::string& relative, const std::string& content) {
-    std::ofstream(assets / relative) << content;
+    render_tests::WriteAsset(assets, relative, content);
   }
 
   // Bottom-left anchored rect in pixels (world coordinates: y up from the bottom).
   Object& Place(Object& parent, const std::string& name, float x, float y, float w, float h) {
-    Object& o = parent.AddChild(name);
-    o.Rect().SetAnchors({0, 0}, {0, 0});
-    o.Rect().SetPivot({0, 0});
-    o.Rect().SetAnchoredPosition({x, y});
-    o.Rect().SetSizeDelta({w, h});
-    return o;
+    return render_tests::PlaceChild(parent, name, x, y, w, h);
   }
 
   // Pixels in a world rect that are not white, counted in the rendered image.

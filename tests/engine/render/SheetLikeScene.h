@@ -30,6 +30,22 @@ using engine::Object;
 using engine::render::Bitmap;
 using testing_support::HeadlessApp;
 
+inline void WriteAsset(const std::filesystem::path& assets, const std::string& relative,
+                       const std::string& content) {
+  std::ofstream(assets / relative) << content;
+}
+
+// A child anchored at the parent's bottom-left corner, at (x, y) with that size, in the parent's units
+// (pixels under a canvas of scale 1, y up from the bottom).
+inline Object& PlaceChild(Object& parent, const std::string& name, float x, float y, float w, float h) {
+  Object& o = parent.AddChild(name);
+  o.Rect().SetAnchors({0, 0}, {0, 0});
+  o.Rect().SetPivot({0, 0});
+  o.Rect().SetAnchoredPosition({x, y});
+  o.Rect().SetSizeDelta({w, h});
+  return o;
+}
+
 // Where two frames differ: the count and the first pixel, for a message that points at the fault.
 inline std::string Differences(const Bitmap& a, const Bitmap& b) {
   if (a.Empty() || b.Empty()) return "an empty frame";
@@ -114,16 +130,10 @@ class SheetLikeScene {
   }
 
   void Write(const std::string& relative, const std::string& content) {
-    std::ofstream(assets / relative) << content;
+    WriteAsset(assets, relative, content);
   }
-
   Object& Place(Object& parent, const std::string& name, float x, float y, float w, float h) {
-    Object& o = parent.AddChild(name);
-    o.Rect().SetAnchors({0, 0}, {0, 0});
-    o.Rect().SetPivot({0, 0});
-    o.Rect().SetAnchoredPosition({x, y});
-    o.Rect().SetSizeDelta({w, h});
-    return o;
+    return PlaceChild(parent, name, x, y, w, h);
   }
 
   Object& At(const std::string& path) { return app.Find("Canvas/" + path); }

@@ -18,11 +18,13 @@
 #include "tests/game/scoreviews/ScoreBoardFixture.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -422,6 +424,49 @@ TEST(ScoreBoard, ALayoutWithoutStepBoardsBuildsNoneAndTheBoardStillWorks) {
   EXPECT_TRUE(views.Board->IsOpen());
   views.Board->Close();
   EXPECT_FALSE(views.Board->IsOpen());
+}
+
+// The portrait arrangement is read like the rest: each member it lacks or gets wrong stops the load with the
+// file and the member named; without it, the board has its one arrangement.
+TEST(ScoreBoard, APortraitArrangementWithAMissingOrMistypedMemberNamesIt) {
+  nlohmann::ordered_json real;
+  std::ifstream(sheet_test::LayoutDir() / "scoreboard.json") >> real;
+  ASSERT_TRUE(real.contains("portrait"));
+  EXPECT_EQ(BoardLayout().Arrangements.size(), 2u);
+  EXPECT_EQ(BoardLayout().Arrangements[1].Columns, real["portrait"]["rows"]["columns"].get<int>());
+  struct Case {
+    const char* name;
+    std::function<void(nlohmann::ordered_json&)> change;
+    const char* named;  // what the complaint must name
+  };
+  const Case cases[] = {
+      {"no cell size", [](auto& p) { p["rows"].erase("cellSize"); }, "portrait.rows.cellSize"},
+      {"no content", [](auto& p) { p.erase("content"); }, "portrait.content"},
+      {"no columns", [](auto& p) { p["rows"]["columns"] = 0; }, "portrait.rows.columns"},
+      {"a word for an area", [](auto& p) { p["total"]["area"] = "left"; }, "portrait.total.area"},
+      {"too many boxes a line", [](auto& p) { p["boxes"]["perLine"] = 1000; }, "portrait.boxes.perLine"},
+  };
+  std::string pattern = (std::filesystem::temp_directory_path() / "scoreboard-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::ordered_json broken = real;
+    c.change(broken["portrait"]);
+    std::ofstream(dir / "scoreboard.json") << broken.dump();
+    try {
+      brelvin::LoadScoreBoardLayout(dir);
+      ADD_FAILURE() << "no error";
+    } catch (const brelvin::SheetLayoutError& e) {
+      EXPECT_NE(std::string(e.what()).find("scoreboard.json"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+  }
+  nlohmann::ordered_json wide = real;
+  wide.erase("portrait");
+  std::ofstream(dir / "scoreboard.json") << wide.dump();
+  EXPECT_EQ(brelvin::LoadScoreBoardLayout(dir).Arrangements.size(), 1u);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ScoreBoard, ABrokenLayoutNamesWhatIsWrong) {
