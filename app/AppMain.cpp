@@ -7,6 +7,7 @@
 #include "app/SheetSaver.h"
 #include "app/SheetScene.h"
 #include "core/layout/RandomUtil.h"
+#include "core/localization/ShortDateTime.h"
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
@@ -30,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace brelvin {
@@ -109,6 +111,8 @@ int Run(const Options& o, RunEnd end) {
         "brelvin --headless --frames 1 --screenshot sheet.png");
     return 1;
   }
+  // A first start looks its fonts up through fontconfig, whose configuration loads while the platform starts.
+  engine::render::FontLibrary::LoadFontconfigAhead(engine::render::SpriteDiskCache::DefaultFolder());
   std::unique_ptr<engine::Backend> backend;
   try {
     backend = MakeBackend(o);
@@ -118,6 +122,26 @@ int Run(const Options& o, RunEnd end) {
     engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
+  // The sheet's first line tells the game's start in the culture's short formats: found (on a first start,
+  // by opening ICU) on a thread of its own while the app and its scene are built.
+  std::thread formats;
+  try {
+    formats = std::thread([locale = backend->Locale()] {
+      try {
+        PrepareShortFormats(locale);
+      } catch (const std::exception&) {
+        // found again, and the failure told, when the date is shown
+      }
+    });
+  } catch (const std::system_error&) {
+    // found when the date is shown
+  }
+  struct Joined {
+    std::thread& thread;
+    ~Joined() {
+      if (thread.joinable()) thread.join();
+    }
+  } joined{formats};
   std::unique_ptr<engine::App> app;
   try {
     app = std::make_unique<engine::App>(*backend);

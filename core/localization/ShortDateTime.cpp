@@ -137,4 +137,10 @@ std::string FormatShortTime(DateTime value, std::string_view locale, std::string
   return Format(value, locale, timeZone, false);
 }
 
+void PrepareShortFormats(std::string_view locale) {
+  // A culture our formatter cannot follow (ICU's default one among them) is ICU's to format: opened, then.
+  const auto culture = CultureFor(locale);
+  if (!culture || culture->calendar != "gregorian") IcuLibrary::Available();
+}
+
 }  // namespace brelvin

@@ -12,5 +12,10 @@ namespace brelvin {
 // own zone when empty.
 std::string FormatShortDate(DateTime value, std::string_view locale, std::string_view timeZone = {});
 std::string FormatShortTime(DateTime value, std::string_view locale, std::string_view timeZone = {});
+// Finds the culture's short formats ahead of the first date shown: from the cache folder, else from ICU,
+// which it then opens (and remembers them for the next start). A start runs it on a thread of its own while
+// it builds its scene, so that the sheet's first line does not wait for ICU. Safe from any thread; logs
+// nothing.
+void PrepareShortFormats(std::string_view locale);
 
 }  // namespace brelvin

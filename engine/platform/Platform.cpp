@@ -75,7 +75,8 @@ namespace {
 // A name next to `path` that nothing uses yet; the file is created there with O_EXCL, so an entry that
 // appears in between is never written into.
 int CreateTemporaryNextTo(const std::filesystem::path& path, std::filesystem::path& temp, unsigned mode) {
-  static std::mt19937_64 random{std::random_device{}()};
+  // One per thread: the sprite cache's writer and the start's own threads write files alongside this one.
+  thread_local std::mt19937_64 random{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = fmt::format("{}.tmp-{:016x}", path.string(), random());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);

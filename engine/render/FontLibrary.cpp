@@ -15,6 +15,10 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace engine::render {
 namespace {
@@ -31,6 +35,22 @@ std::string FileIdentity(const std::filesystem::path& file) {
   if (!file.is_absolute() || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " + std::to_string(st.st_size) +
          " " + std::to_string(st.st_mtim.tv_sec) + " " + std::to_string(st.st_mtim.tv_nsec);
+}
+
+// Loads fontconfig's configuration ahead (LoadFontconfigAhead); joined before fontconfig is asked, or at
+// exit.
+struct Ahead {
+  std::mutex mutex;
+  std::thread thread;
+  void Join() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (thread.joinable()) thread.join();
+  }
+  ~Ahead() { Join(); }
+};
+Ahead& LoadingAhead() {
+  static Ahead ahead;
+  return ahead;
 }
 
 // fontconfig is opened the first time a font must be looked up, not linked: once the fonts' files are
@@ -50,6 +70,8 @@ struct Fontconfig {
   decltype(&::FcPatternDestroy) patternDestroy = nullptr;
   // Every function above was found.
   bool usable = false;
+  // Why not, when not: told by the first look-up (the opening may happen on the thread that loads ahead).
+  std::string error;
 };
 
 template <typename F>
@@ -58,7 +80,8 @@ bool Resolve(void* handle, const char* name, F& out) {
   return out != nullptr;
 }
 
-// Opened once, by the first look-up; a library that cannot be opened is told once, and finds no font.
+// Opened once, by the first look-up or the load ahead, whichever comes first; a library that cannot be
+// opened finds no font.
 const Fontconfig& FontconfigLibrary() {
   static Fontconfig f;
   static std::once_flag once;
@@ -66,8 +89,7 @@ const Fontconfig& FontconfigLibrary() {
     void* handle = ::dlopen(BRELVIN_FONTCONFIG_SONAME, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
       const char* why = ::dlerror();
-      Log::Warning("Cannot open " BRELVIN_FONTCONFIG_SONAME " to find the fonts: {}",
-                   why ? why : "unknown error");
+      f.error = std::string("cannot open " BRELVIN_FONTCONFIG_SONAME ": ") + (why ? why : "unknown error");
       return;
     }
     f.usable = Resolve(handle, "FcInit", f.init) && Resolve(handle, "FcFini", f.fini) &&
@@ -80,8 +102,7 @@ const Fontconfig& FontconfigLibrary() {
                Resolve(handle, "FcPatternGetString", f.patternGetString) &&
                Resolve(handle, "FcPatternGetInteger", f.patternGetInteger) &&
                Resolve(handle, "FcPatternDestroy", f.patternDestroy);
-    if (!f.usable)
-      Log::Warning("The fontconfig library " BRELVIN_FONTCONFIG_SONAME " lacks a function the app uses");
+    if (!f.usable) f.error = BRELVIN_FONTCONFIG_SONAME " lacks a function the app uses";
   });
   return f;
 }
@@ -94,9 +115,16 @@ void ReleaseFontconfig() {
 
 // The file of `family` in `style`, or nothing when fontconfig would only offer a stand-in of another family.
 std::optional<std::filesystem::path> Match(const std::string& family, bool bold) {
+  // Two loads at once would both read the whole configuration: the one started ahead is waited for.
+  LoadingAhead().Join();
   const Fontconfig& fc = FontconfigLibrary();
+  if (!fc.usable) {
+    static bool told = false;
+    if (!std::exchange(told, true)) Log::Warning("fontconfig cannot find the fonts: {}", fc.error);
+    return std::nullopt;
+  }
   // fontconfig keeps its configuration for the whole process once loaded; asking again is cheap.
-  if (!fc.usable || !fc.init()) return std::nullopt;
+  if (!fc.init()) return std::nullopt;
   FcConfig* config = nullptr;
   std::optional<std::filesystem::path> result;
   FcPattern* pattern = fc.patternCreate();
@@ -133,6 +161,22 @@ std::string InstallHint(const std::string& family) {
 }
 
 }  // namespace
+
+void FontLibrary::LoadFontconfigAhead(const std::optional<std::filesystem::path>& cacheFolder) {
+  std::error_code ec;
+  if (cacheFolder && std::filesystem::exists(*cacheFolder / kRememberedFile, ec)) return;
+  Ahead& ahead = LoadingAhead();
+  std::lock_guard<std::mutex> lock(ahead.mutex);
+  if (ahead.thread.joinable()) return;
+  try {
+    ahead.thread = std::thread([] {
+      const Fontconfig& fc = FontconfigLibrary();
+      if (fc.usable) fc.init();
+    });
+  } catch (const std::system_error&) {
+    // loaded by the first look-up, as without this
+  }
+}
 
 FontLibrary::FontLibrary() : FontLibrary(Families{}) {}
 

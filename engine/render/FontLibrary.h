@@ -49,6 +49,11 @@ class FontLibrary {
     std::string fallback = kFallbackFamily;
   };
 
+  // A start that will ask fontconfig (nothing remembered in `cacheFolder`) loads its configuration on a
+  // thread of its own from here on, while the platform starts; the first library made waits for it rather
+  // than load it again. Nothing is started when the files are remembered.
+  static void LoadFontconfigAhead(const std::optional<std::filesystem::path>& cacheFolder);
+
   // Throws FontMissingError when neither the interface's family nor the fallback is installed.
   FontLibrary();
   explicit FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder = std::nullopt);

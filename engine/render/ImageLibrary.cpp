@@ -92,6 +92,10 @@ bool ImageLibrary::IsOpen() {
   return g_open;
 }
 
+bool ImageLibrary::Open() {
+  return Library().error.empty();
+}
+
 }  // namespace engine::render
 
 // SDL_image's own names and signatures: the app's calls land here and go on to the library.

@@ -17,6 +17,9 @@ class ImageLibrary {
   static std::uint32_t Identity();
   // Whether this process has opened SDL_image.
   static bool IsOpen();
+  // Opens it now rather than at the first call: a start that is going to rasterise opens it on a thread of
+  // its own while it builds its scene. Safe from any thread; false when it cannot be opened.
+  static bool Open();
 };
 
 }  // namespace engine::render

@@ -2,7 +2,9 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/SpriteDiskCache.h"
+#include "engine/render/SvgBands.h"
 #include "engine/resources/Sprite.h"
 
 #include <SDL.h>
@@ -100,14 +102,26 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budget) : _renderer
 
 SpriteCache::~SpriteCache() {
   Clear();
+  if (_opener.joinable()) _opener.join();
 }
 
 void SpriteCache::UseDiskCache(const std::filesystem::path& folder) {
+  JoinWriter();
   _disk = std::make_unique<SpriteDiskCache>(folder);
+  // Nothing kept yet: this start rasterises every sprite, and SDL_image (with the eight libraries it brings)
+  // is opened on a thread of its own while the scene is built, instead of on the first worker to need it.
+  if (!_opener.joinable() && !ImageLibrary::IsOpen() && _disk->Empty()) {
+    try {
+      _opener = std::thread([] { ImageLibrary::Open(); });
+    } catch (const std::system_error&) {
+      // opened by the first picture, as without a cache
+    }
+  }
 }
 
 void SpriteCache::Clear() {
   JoinWorkers();
+  JoinWriter();
   for (auto& [key, entry] : _entries)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   _entries.clear();
@@ -298,31 +312,34 @@ void SpriteCache::Prefetch(const Sprite& sprite, int width, int height) {
 
 bool SpriteCache::StartPrefetched() {
   _diskChecked.clear();
-  // One picture to make gains nothing from a thread: Get makes it when the frame draws it.
-  if (_batch.size() < 2) {
+  auto items = std::make_shared<Items>();
+  for (auto& [key, job] : _batch) {
+    // A large picture is drawn in bands, on as many threads as there are bands to draw.
+    if (long{job->width} * job->height >= SvgBands::kMinPixels) {
+      if (!job->bytes) job->bytes = Platform::ReadAllBytes(job->file);
+      if (job->bytes && job->bytes->find("<svg") != std::string::npos)
+        job->bands = SvgBands::Plan(*job->bytes, job->width, job->height, kBands);
+    }
+    if (job->bands) {
+      job->bandsLeft = job->bands->Count();
+      for (int band = 0; band < job->bands->Count(); ++band) items->items.push_back({job, band});
+    } else {
+      items->items.push_back({job, -1});
+    }
+  }
+  // One picture to make in one piece gains nothing from a thread: Get makes it when the frame draws it.
+  if (items->items.size() < 2) {
     _batch.clear();
     return false;
   }
-  auto batch = std::make_shared<std::vector<std::shared_ptr<Job>>>();
-  for (auto& [key, job] : _batch) {
-    _jobs.emplace(key, job);
-    batch->push_back(std::move(job));
-  }
+  for (auto& [key, job] : _batch) _jobs.emplace(key, std::move(job));
   _batch.clear();
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-  const std::size_t threads = std::min<std::size_t>({batch->size(), cores - 1, kMaxWorkers});
-  auto next = std::make_shared<std::atomic<std::size_t>>(0);
+  const std::size_t threads = std::min<std::size_t>({items->items.size(), cores - 1, kMaxWorkers});
   for (std::size_t t = 0; t < threads; ++t) {
     try {
-      _workers.emplace_back([batch, next, this] {
-        for (std::size_t i = (*next)++; i < batch->size(); i = (*next)++) {
-          Job& job = *(*batch)[i];
-          Work(job);
-          {
-            std::lock_guard<std::mutex> lock(_jobsMutex);
-            job.done = true;
-          }
-          _jobsDone.notify_all();
+      _workers.emplace_back([items, this] {
+        while (RunNext(*items)) {
         }
       });
     } catch (const std::system_error&) {
@@ -333,6 +350,28 @@ bool SpriteCache::StartPrefetched() {
     _jobs.clear();
     return false;
   }
+  _items = std::move(items);
+  return true;
+}
+
+bool SpriteCache::RunNext(Items& items) {
+  const std::size_t i = items.next++;
+  if (i >= items.items.size()) return false;
+  Item& item = items.items[i];
+  Job& job = *item.job;
+  if (item.band < 0) {
+    Work(job);
+  } else {
+    job.bands->Draw(item.band);
+    // The band that finishes last joins them, on its own thread.
+    if (job.bandsLeft.fetch_sub(1) != 1) return true;
+    JoinBands(job);
+  }
+  {
+    std::lock_guard<std::mutex> lock(_jobsMutex);
+    job.done = true;
+  }
+  _jobsDone.notify_all();
   return true;
 }
 
@@ -344,20 +383,59 @@ void SpriteCache::Work(Job& job) {
     return;
   }
   job.svg = SvgSource{SpriteDiskCache::ContentHash(*job.bytes), job.bytes->size()};
-  SDL_RWops* rw = SDL_RWFromConstMem(job.bytes->data(), static_cast<int>(job.bytes->size()));
-  SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, job.width, job.height) : nullptr;
-  if (rw) SDL_RWclose(rw);
+  job.prepared = DrawSvg(*job.bytes, job.width, job.height, job.error);
   job.bytes.reset();
-  if (!drawn) {
-    job.error = IMG_GetError();
+  job.state = job.prepared.surface ? Job::State::Drawn : Job::State::Failed;
+}
+
+void SpriteCache::JoinBands(Job& job) {
+  SvgBands::Result drawn = job.bands->Take();
+  job.svg = SvgSource{SpriteDiskCache::ContentHash(job.bands->Source()), job.bands->Source().size()};
+  job.bands.reset();
+  job.bytes.reset();
+  if (!drawn.surface) {
+    job.error = drawn.error;
     job.state = Job::State::Failed;
     return;
   }
-  job.prepared = Prepare(drawn);
+  job.prepared = drawn.joined ? PrepareInOrder(drawn.surface, drawn.opaque) : Prepare(drawn.surface);
   job.state = Job::State::Drawn;
 }
 
+SpriteCache::Prepared SpriteCache::DrawSvg(const std::string& bytes, int width, int height,
+                                           std::string& error) {
+  if (long{width} * height >= SvgBands::kMinPixels) {
+    if (auto bands = SvgBands::Plan(bytes, width, height, kBands)) {
+      for (int band = 0; band < bands->Count(); ++band) bands->Draw(band);
+      SvgBands::Result drawn = bands->Take();
+      if (!drawn.surface) {
+        error = drawn.error;
+        return {};
+      }
+      return drawn.joined ? PrepareInOrder(drawn.surface, drawn.opaque) : Prepare(drawn.surface);
+    }
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!drawn) {
+    error = IMG_GetError();
+    return {};
+  }
+  return Prepare(drawn);
+}
+
 SpriteCache::Entry* SpriteCache::TakeJob(const Sprite& sprite, int width, int height, Job& job) {
+  // Rather than wait idle, the frame takes its turn at what is left to draw.
+  if (_items) {
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(_jobsMutex);
+        if (job.done) break;
+      }
+      if (!RunNext(*_items)) break;
+    }
+  }
   {
     std::unique_lock<std::mutex> lock(_jobsMutex);
     _jobsDone.wait(lock, [&job] { return job.done; });
@@ -376,9 +454,61 @@ SpriteCache::Entry* SpriteCache::TakeJob(const Sprite& sprite, int width, int he
   }
 }
 
+void SpriteCache::QueueWrite(PendingWrite write) {
+  {
+    std::lock_guard<std::mutex> lock(_writeMutex);
+    _writes.push_back(std::move(write));
+  }
+  _writeReady.notify_one();
+  if (_writer.joinable()) return;
+  _writerFrame = _frame;
+  try {
+    _writer = std::thread([this] { WriteQueued(false); });
+  } catch (const std::system_error&) {
+    WriteQueued(true);  // no thread to spare: written here and now
+  }
+}
+
+void SpriteCache::WriteQueued(bool untilEmpty) {
+  for (;;) {
+    PendingWrite write;
+    {
+      std::unique_lock<std::mutex> lock(_writeMutex);
+      if (!untilEmpty) _writeReady.wait(lock, [this] { return !_writes.empty() || _writerClosing; });
+      if (_writes.empty()) return;
+      write = std::move(_writes.front());
+      _writes.pop_front();
+    }
+    SDL_Surface* pixels = write.prepared.argb ? write.prepared.argb : write.prepared.surface;
+    const int error = _disk->Write(write.hash, write.size, write.width, write.height, pixels->pixels,
+                                   pixels->pitch, pixels->w, pixels->h, write.opaque);
+    write.prepared.Free();
+    if (error != 0) {
+      std::lock_guard<std::mutex> lock(_writeMutex);
+      _writeErrors.push_back(error);
+    }
+  }
+}
+
+void SpriteCache::JoinWriter() {
+  if (_writer.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(_writeMutex);
+      _writerClosing = true;
+    }
+    _writeReady.notify_all();
+    _writer.join();
+    _writerClosing = false;
+  }
+  // Told here, on the thread that logs.
+  for (const int error : _writeErrors) _disk->CannotWrite(error);
+  _writeErrors.clear();
+}
+
 void SpriteCache::JoinWorkers() {
   for (auto& worker : _workers) worker.join();
   _workers.clear();
+  _items.reset();
   // Asked ahead but not drawn after all: dropped rather than kept unseen.
   for (auto& [key, job] : _jobs) job->prepared.Free();
   _jobs.clear();
@@ -442,12 +572,16 @@ SpriteCache::Entry* SpriteCache::Load(const Sprite& sprite, int width, int heigh
     return nullptr;
   }
   const SvgSource drawnSource{SpriteDiskCache::ContentHash(*bytes), bytes->size()};
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-  if (rw) SDL_RWclose(rw);
+  std::string error;
+  Prepared drawn = DrawSvg(*bytes, width, height, error);
   bytes.reset();
-  if (drawn) ++_rasterisations;
-  return FromSurface(sprite, width, height, drawn, drawnSource);
+  if (!drawn.surface) {
+    Log::Warning("Cannot draw the sprite {} ({}): {}", sprite.Path(), sprite.File(), error);
+    KindOf(sprite).failed = true;
+    return nullptr;
+  }
+  ++_rasterisations;
+  return Finish(sprite, width, height, std::move(drawn), drawnSource);
 }
 
 SpriteCache::Prepared SpriteCache::Prepare(SDL_Surface* surface) {
@@ -462,6 +596,15 @@ SpriteCache::Prepared SpriteCache::Prepare(SDL_Surface* surface) {
   p.entry.opaque = p.inOrder ? SpriteDiskCache::Opaque(pixels->pixels, pixels->pitch, pixels->w, pixels->h)
                              : SpriteDiskCache::Opaque(pixels);
   if (p.inOrder && !p.entry.opaque) SolidRect(pixels->pixels, pixels->pitch, pixels->w, pixels->h, p.entry);
+  return p;
+}
+
+SpriteCache::Prepared SpriteCache::PrepareInOrder(SDL_Surface* argb, bool opaque) {
+  Prepared p;
+  p.surface = p.argb = argb;
+  p.inOrder = true;
+  p.entry = Entry{nullptr, argb->w, argb->h, 0, opaque, 0};
+  if (!opaque) SolidRect(argb->pixels, argb->pitch, argb->w, argb->h, p.entry);
   return p;
 }
 
@@ -486,10 +629,10 @@ SpriteCache::Entry* SpriteCache::Finish(const Sprite& sprite, int width, int hei
   SDL_Surface* pixels = prepared.argb ? prepared.argb : prepared.surface;
   Entry made = prepared.entry;
   made.lastUsed = _frame;
-  if (svg && _disk && prepared.inOrder)
-    _disk->Store(svg->hash, svg->size, width, height, pixels->pixels, pixels->pitch, pixels->w, pixels->h,
-                 made.opaque);
   made.texture = MakeTexture(pixels);
+  // Kept on disk by the writer, while this thread draws on: it frees the pixels once written.
+  if (svg && _disk && prepared.inOrder)
+    QueueWrite({svg->hash, svg->size, width, height, made.opaque, std::exchange(prepared, {})});
   prepared.Free();
   if (!made.texture) {
     Log::Warning("Cannot make a texture of the sprite {}: {}", sprite.Path(), SDL_GetError());
@@ -526,6 +669,9 @@ void SpriteCache::Evict(Map& entries, std::vector<std::pair<std::uint64_t, K>>& 
 
 void SpriteCache::EndFrame() {
   JoinWorkers();
+  // The frame that made the pictures presents without waiting for the disk; the next one ends once they
+  // are all written.
+  if (_writer.joinable() && _writerFrame != _frame) JoinWriter();
   Evict(_entries, _scratch, _budget);
   // A stretched texture of an evicted base is never asked for again and ages out here.
   // A stretched texture names its base by its texture: one left from an evicted base is never asked for

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -22,6 +24,7 @@ class Sprite;
 namespace engine::render {
 
 class SpriteDiskCache;
+class SvgBands;
 
 // Textures of sprites rasterised at the pixel size they are drawn at: an SVG is rasterised again for each
 // size (so it stays sharp at any scale), a PNG is loaded once and scaled by the renderer. Entries not used
@@ -125,6 +128,15 @@ class SpriteCache {
   };
   // Safe on any thread.
   static Prepared Prepare(SDL_Surface* surface);
+  // The same for a picture already in the frame's order whose opacity is known.
+  static Prepared PrepareInOrder(SDL_Surface* argb, bool opaque);
+  // An SVG's bytes drawn at that size: in bands one after the other when it is large (so that it is the
+  // very picture the workers make of it in bands), else in one piece. Safe on any thread; the error is
+  // SDL_image's when there is no picture.
+  static Prepared DrawSvg(const std::string& bytes, int width, int height, std::string& error);
+  // Large pictures are cut in this many bands whatever the number of threads that draw them, so that a
+  // picture is the same on every machine and run.
+  static constexpr int kBands = 8;
   Entry* Finish(const Sprite& sprite, int width, int height, Prepared prepared, std::optional<SvgSource> svg);
   struct Job {
     enum class State { Waiting, Unreadable, Failed, Drawn };
@@ -136,15 +148,54 @@ class SpriteCache {
     Prepared prepared;
     std::string error;
     bool done = false;  // under _jobsMutex
+    // A large picture drawn in bands, each a work item of its own; the last band done joins them.
+    std::unique_ptr<SvgBands> bands;
+    std::atomic<int> bandsLeft{0};
   };
   static void Work(Job& job);
+  // After the last band of `job`.
+  static void JoinBands(Job& job);
+  // What the workers (and the frame, while it waits for one) take in turn: a job, or one band of it.
+  struct Item {
+    std::shared_ptr<Job> job;
+    int band = -1;
+  };
+  struct Items {
+    std::vector<Item> items;
+    std::atomic<std::size_t> next{0};
+  };
+  // Runs the next item not taken yet; false when every one is taken.
+  bool RunNext(Items& items);
+  std::shared_ptr<Items> _items;
+  // Pictures being kept on disk by a writer thread of their own, so that the frame does not wait on the
+  // disk: every write is done by the end of the frame after the one that made it (or when the cache is
+  // cleared or goes).
+  struct PendingWrite {
+    std::uint64_t hash = 0, size = 0;
+    int width = 0, height = 0;
+    bool opaque = false;
+    Prepared prepared;
+  };
+  void QueueWrite(PendingWrite write);
+  // Writes what is queued; waits for more until told to close, unless `untilEmpty`.
+  void WriteQueued(bool untilEmpty);
+  void JoinWriter();
+  std::deque<PendingWrite> _writes;
+  std::vector<int> _writeErrors;
+  std::mutex _writeMutex;
+  std::condition_variable _writeReady;
+  bool _writerClosing = false;
+  std::thread _writer;
+  std::uint64_t _writerFrame = 0;  // when it started
+  // Opens SDL_image ahead on a start with nothing on disk.
+  std::thread _opener;
   // The hash and size of an SVG sprite's file, read once per sprite (`bytes` holds the file when it was
   // read by this call); nothing when it cannot be read or holds no drawing (warned, the sprite failed).
   std::optional<SvgSource> SourceOf(const Sprite& sprite, std::optional<std::string>& bytes);
   std::unordered_map<int, SvgSource> _svgSources;
   Entry* TakeJob(const Sprite& sprite, int width, int height, Job& job);
   void JoinWorkers();
-  static constexpr std::size_t kMaxWorkers = 4;
+  static constexpr std::size_t kMaxWorkers = 8;
   Entry* Keep(int id, int width, int height, Entry made);
   SDL_Texture* MakeTexture(SDL_Surface* surface);
   template <typename Map, typename K>

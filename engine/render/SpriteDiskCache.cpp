@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dirent.h>
 #include <fmt/core.h>
 #include <unistd.h>
 
@@ -66,6 +67,21 @@ std::optional<std::filesystem::path> SpriteDiskCache::DefaultFolder() {
   if (auto xdg = AbsoluteFrom("XDG_CACHE_HOME")) return *xdg / "brelvin";
   if (auto home = AbsoluteFrom("HOME")) return *home / ".cache" / "brelvin";
   return std::nullopt;
+}
+
+bool SpriteDiskCache::Empty() const {
+  DIR* dir = ::opendir(_folder.c_str());
+  if (!dir) return true;
+  bool empty = true;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name.size() > 7 && name.substr(name.size() - 7) == ".sprite") {
+      empty = false;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return empty;
 }
 
 std::uint64_t SpriteDiskCache::ContentHash(std::string_view bytes) {
@@ -250,6 +266,24 @@ bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, i
   if (!pixels || pictureWidth <= 0 || pictureHeight <= 0 || pictureWidth > kMaxSide ||
       pictureHeight > kMaxSide)
     return false;
+  const int error = Write(hash, size, width, height, pixels, pitch, pictureWidth, pictureHeight, opaque);
+  if (error != 0) CannotWrite(error);
+  return error == 0;
+}
+
+void SpriteDiskCache::CannotWrite(int error) {
+  if (_warned) return;
+  _warned = true;
+  Log::Warning("The sprite cache {} cannot be written ({}); sprites are drawn without it", _folder.string(),
+               std::strerror(error));
+}
+
+int SpriteDiskCache::Write(std::uint64_t hash, std::uint64_t size, int width, int height, const void* pixels,
+                           int pitch, int pictureWidth, int pictureHeight, bool opaque) {
+  if (!pixels || pictureWidth <= 0 || pictureHeight <= 0 || pictureWidth > kMaxSide ||
+      pictureHeight > kMaxSide)
+    return EINVAL;
+  std::lock_guard<std::mutex> lock(_writing);
   int error = 0;
   bool ok = EnsureFolder();
   if (ok) {
@@ -277,12 +311,7 @@ bool SpriteDiskCache::Store(std::uint64_t hash, std::uint64_t size, int width, i
     });
   }
   if (!ok) error = errno;
-  if (!ok && !_warned) {
-    _warned = true;
-    Log::Warning("The sprite cache {} cannot be written ({}); sprites are drawn without it", _folder.string(),
-                 std::strerror(error));
-  }
-  return ok;
+  return ok ? 0 : (error != 0 ? error : EIO);
 }
 
 }  // namespace engine::render

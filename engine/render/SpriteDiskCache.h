@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -58,6 +59,14 @@ class SpriteDiskCache {
   // Keeps an ARGB8888 picture of `pictureWidth`x`pictureHeight` whose opacity the caller has already found.
   bool Store(std::uint64_t hash, std::uint64_t size, int width, int height, const void* pixels, int pitch,
              int pictureWidth, int pictureHeight, bool opaque);
+  // The same without a word in the log, safe to call from any thread (one write at a time): 0 when kept,
+  // else the error (an errno value) to hand to CannotWrite on the thread that logs.
+  int Write(std::uint64_t hash, std::uint64_t size, int width, int height, const void* pixels, int pitch,
+            int pictureWidth, int pictureHeight, bool opaque);
+  // Tells once that the cache cannot be written, and why.
+  void CannotWrite(int error);
+  // Whether the folder holds no entry at all (it may not exist yet): a start that will rasterise them all.
+  bool Empty() const;
   // Whether every pixel of `surface` is fully opaque (a surface without an alpha channel always is).
   static bool Opaque(SDL_Surface* surface);
   // The same for ARGB8888 pixels, rows `pitch` bytes apart.
@@ -69,6 +78,7 @@ class SpriteDiskCache {
   std::optional<Opened> Open(std::uint64_t hash, std::uint64_t size, int width, int height) const;
 
   std::filesystem::path _folder;
+  std::mutex _writing;  // around the folder's making and each write
   bool _folderReady = false;
   bool _warned = false;
 };

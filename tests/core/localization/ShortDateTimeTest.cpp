@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -181,6 +182,23 @@ TEST(ShortDateTime, AWarmStartFormatsFromTheEntry) {
   EXPECT_EQ(brelvin::FormatShortTime(At(1798207500000), "fr_FR"), "14h05");
   // An explicit zone is ICU's to format.
   EXPECT_EQ(brelvin::FormatShortTime(At(1798207500000), "fr_FR", "UTC"), "14:05");
+}
+
+// A start finds its culture's formats on a thread of its own ahead of the first date it shows: they are
+// remembered for the next start, and the date then shown is ICU's.
+TEST(ShortDateTime, FormatsFoundAheadOnAThreadAreRememberedAndUsed) {
+  const TempFolder folder;
+  const Environment cache("XDG_CACHE_HOME", folder.Path().string());
+  const Environment tz("TZ", "UTC");
+  const ShortFormatCache entries(folder.Path() / "brelvin");
+  ASSERT_FALSE(entries.Load("en_GB", IcuLibrary::VersionKey()));
+  std::thread ahead([] { brelvin::PrepareShortFormats("en_GB"); });
+  ahead.join();
+  EXPECT_TRUE(entries.Load("en_GB", IcuLibrary::VersionKey()));
+  EXPECT_EQ(brelvin::FormatShortDate(At(1798207500000), "en_GB"),
+            IcuLibrary::Format(1798207500000, "en_GB", "UTC", true));
+  EXPECT_EQ(brelvin::FormatShortTime(At(1798207500000), "en_GB"),
+            IcuLibrary::Format(1798207500000, "en_GB", "UTC", false));
 }
 
 TEST(ShortDateTime, APatternLetterOurFormatterDoesNotKnowGoesToIcu) {
