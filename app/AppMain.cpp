@@ -80,10 +80,12 @@ bool FindAssets() {
   return true;
 }
 
-// The run's last step. Everything the run writes is on disk before it is called: the save at quit (sent by
-// App::Run's quit notification, written synchronously, skipped when unchanged), the fonts' and sprites'
-// cache files (written as they are made), the screenshot and the statistics. Whatever a run comes to write
-// at its end goes before this call, never after it: past it nothing the app holds is written.
+// The run's last step. Everything the run writes is on disk before it is called or by its first line: the
+// save and the frame snapshot at quit (App::Run's quit, written synchronously; the save skipped when
+// unchanged), the fonts' file and the cultures' formats (the latter's thread joined), the screenshot and the
+// statistics, and the pictures still on their way into the sprites' disk cache (App::FinishWrites). Whatever
+// a run comes to write at its end goes before this call, never after it: past it nothing the app holds is
+// written.
 //
 // Ending at once (release builds) leaves the scene, its caches and their pixels to the kernel, which takes
 // the whole process back in one go, instead of freeing them piece by piece; only the platform is shut down
@@ -94,6 +96,7 @@ bool FindAssets() {
 int EndRun(RunEnd end, std::unique_ptr<engine::App> app, std::unique_ptr<engine::Backend> backend,
            int status) {
   if (end == RunEnd::AtOnce) {
+    app->FinishWrites();
     static_cast<void>(app.release());
     backend.reset();
     engine::EndProcessNow(status);
@@ -196,6 +199,8 @@ int Run(const Options& o, RunEnd end) {
     }
     std::fflush(stdout);
   }
+  // The culture's formats, remembered in the cache folder by their own thread, are written by now.
+  if (formats.joinable()) formats.join();
   return EndRun(end, std::move(app), std::move(backend), status);
 }
 

@@ -74,6 +74,9 @@ class App {
   // written synchronously by then, here or in what listens: a release run ends at once after Run returns,
   // without destroying the App, so nothing the App holds is written after it.
   void Quit();
+  // Waits until what the app still writes in the background (pictures on their way into the sprites' disk
+  // cache) is on disk. For a run that ends without destroying the App, whose destruction waits the same way.
+  void FinishWrites();
 
   const FrameStats& Stats() const { return _stats; }
   Backend& GetBackend() const { return _backend; }

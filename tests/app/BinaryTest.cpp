@@ -217,6 +217,23 @@ TEST_F(Binary, ARunThatEndsAtOnceHasWrittenItsSaveItsScreenshotAndItsOutput) {
     EXPECT_EQ(image->Width(), 1280);
   }
 
+  // A first start draws every picture and keeps it in the cache folder, the last frame's too: the next
+  // start finds them all and never opens the rasteriser, and no temporary file is left behind.
+  {
+    testing_support::TempFolder cache;
+    const std::string variable = "XDG_CACHE_HOME=" + cache.Path().string();
+    const std::vector<std::string> run{
+        BRELVIN_ENDS_AT_ONCE_BINARY,  "--headless", "--frames", "2", "--seed", "3", "--data-dir",
+        (dataDir / "cached").string()};
+    ASSERT_EQ(RunProgram(run, {variable}).status, 0);
+    const Outcome warm = RunProgram(run, {variable, "LD_DEBUG=files"});
+    ASSERT_EQ(warm.status, 0) << Describe(warm);
+    EXPECT_THAT(warm.out + warm.err, testing::HasSubstr("libSDL2_ttf")) << "the linker's report is read";
+    EXPECT_THAT(warm.out + warm.err, testing::Not(testing::HasSubstr("libSDL2_image")));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(cache.Path()))
+      EXPECT_THAT(e.path().filename().string(), testing::Not(testing::HasSubstr(".tmp"))) << e.path();
+  }
+
   // Without a data folder the run plays in a temporary one of its own, which it still removes.
   testing_support::TempFolder tmp;
   const Outcome o = RunProgram({BRELVIN_ENDS_AT_ONCE_BINARY, "--headless", "--frames", "2"},
