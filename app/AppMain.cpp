@@ -11,6 +11,7 @@
 #include "engine/App.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/log/Log.h"
+#include "engine/platform/ProcessExit.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/SpriteDiskCache.h"
 #include "engine/resources/Resources.h"
@@ -79,7 +80,33 @@ bool FindAssets() {
   return true;
 }
 
-int Run(const Options& o) {
+// The run's last step. Everything the run writes is on disk before it is called or by its first line: the
+// save and the frame snapshot at quit (App::Run's quit, written synchronously; the save skipped when
+// unchanged), the fonts' file and the cultures' formats (the latter's thread joined), the screenshot and the
+// statistics, and the pictures still on their way into the sprites' disk cache (App::FinishWrites). Whatever
+// a run comes to write at its end goes before this call, never after it: past it nothing the app holds is
+// written.
+//
+// Ending at once (release builds) leaves the scene, its caches and their pixels to the kernel, which takes
+// the whole process back in one go, instead of freeing them piece by piece; only the platform is shut down
+// the normal way (the display given back, a temporary data folder removed), and the log and standard
+// streams are flushed before the process ends. Taking down (sanitizer and test builds) destroys the app
+// (its scene first) before the backend, as components may still reach the platform as they go, so that
+// the leak checks see every allocation freed.
+int EndRun(RunEnd end, std::unique_ptr<engine::App> app, std::unique_ptr<engine::Backend> backend,
+           int status) {
+  if (end == RunEnd::AtOnce) {
+    app->FinishWrites();
+    static_cast<void>(app.release());
+    backend.reset();
+    engine::EndProcessNow(status);
+  }
+  app.reset();
+  backend.reset();
+  return status;
+}
+
+int Run(const Options& o, RunEnd end) {
   if (!o.headless && !DisplayAvailable()) {
     engine::Log::Error(
         "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so brelvin cannot open its window. "
@@ -170,14 +197,14 @@ int Run(const Options& o) {
     }
     std::fflush(stdout);
   }
-  // The app (its scene first) goes before the backend: components may still reach the platform as they go.
-  app.reset();
-  return status;
+  // The culture's formats, remembered in the cache folder by their own thread, are written by now.
+  if (formats.joinable()) formats.join();
+  return EndRun(end, std::move(app), std::move(backend), status);
 }
 
 }  // namespace
 
-int RunApp(int argc, char** argv) {
+int RunApp(int argc, char** argv, RunEnd end) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   const ParsedOptions parsed = ParseOptions(args);
   if (!parsed.options) {
@@ -194,7 +221,7 @@ int RunApp(int argc, char** argv) {
   }
   if (!FindAssets()) return 1;
   if (parsed.options->render) return RenderSave(*parsed.options);
-  return Run(*parsed.options);
+  return Run(*parsed.options, end);
 }
 
 }  // namespace brelvin

@@ -40,14 +40,37 @@ class CacheFolder {
   CacheFolder(const CacheFolder&) = delete;
   CacheFolder& operator=(const CacheFolder&) = delete;
   std::string Variable() const { return "XDG_CACHE_HOME=" + _path.string(); }
+  const std::filesystem::path& Path() const { return _path; }
 
  private:
   std::filesystem::path _path;
 };
 
+// One deal for every warm run: the cards dealt decide which of their pictures the sheet draws, and a cache
+// warmed by one run holds only those of its deal, so that with a new deal each time a "warm" run would now
+// and then rasterise a card's picture (and open the rasteriser) after all.
+constexpr const char* kWarmDeal = "1";
+
 CacheFolder& WarmCache() {
   static CacheFolder folder;
   return folder;
+}
+
+// The warm runs go on with the game saved by the run before, as on a device that has run the app before:
+// the sheet is loaded from its save and, unchanged, not written again at quit. (A first run, with no save
+// yet, writes the new sheet at quit: the game's start date, shown on the free sheet, is in it.)
+CacheFolder& WarmData() {
+  static CacheFolder folder;
+  return folder;
+}
+
+// The app's warm start-up at `size`, to its first complete sheet frame.
+std::vector<std::string> WarmStart(const std::string& size, bool stats = false) {
+  std::vector<std::string> argv{
+      BRELVIN_BINARY, "--headless", "--frames", "2",          "--size",
+      size,           "--seed",     kWarmDeal,  "--data-dir", WarmData().Path().string()};
+  if (stats) argv.push_back("--stats");
+  return argv;
 }
 
 struct RunResult {
@@ -145,7 +168,7 @@ BENCHMARK(BM_Startup_HeadlessOneFrame_1080x1920)
 // the same size measured in the same run, one after the other, so that the ratio does not drift with the
 // machine's load.
 void BM_Startup_SheetFirstFrame_1920x1080_VsFloor(benchmark::State& state) {
-  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", "1920x1080"};
+  const std::vector<std::string> app = WarmStart("1920x1080");
   const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, "1920", "1080"};
   WarmUp(app);
   RunOnce(floor);
@@ -235,7 +258,10 @@ double CountInstructions(const std::string& valgrind, const std::vector<std::str
 // The app's start-up to its first sheet frame against the floor, both counted by callgrind; `cold` starts
 // each count with an empty sprite cache, else with the warm one.
 void CountStartupAgainstFloor(benchmark::State& state, bool cold) {
-  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2", "--size", "1920x1080"};
+  // A first run's: no cache and no save yet.
+  const std::vector<std::string> first{BRELVIN_BINARY, "--headless", "--frames", "2",
+                                       "--size",       "1920x1080",  "--seed",   kWarmDeal};
+  const std::vector<std::string> app = cold ? first : WarmStart("1920x1080");
   const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, "1920", "1080"};
   const auto valgrind = FindOnPath("valgrind");
   if (!cold) WarmUp(app);
@@ -280,8 +306,7 @@ BENCHMARK(BM_Startup_SheetFirstFrame_1920x1080_ColdInstructionsVsFloor)
 // Peak resident memory of the whole sheet's start-up against the bare-SDL floor at the same size.
 void BM_PeakMemory_VsFloor(benchmark::State& state) {
   const std::string w = std::to_string(state.range(0)), h = std::to_string(state.range(1));
-  const std::vector<std::string> app{BRELVIN_BINARY, "--headless", "--frames", "2",
-                                     "--size",       w + "x" + h,  "--stats"};
+  const std::vector<std::string> app = WarmStart(w + "x" + h, true);
   const std::vector<std::string> floor{BRELVIN_SDL_FLOOR, w, h};
   WarmUp(app);
   double appMiB = 0, floorMiB = 0;

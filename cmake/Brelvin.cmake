@@ -25,6 +25,12 @@ endfunction()
 if(BRELVIN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+elseif(NOT BRELVIN_FUZZ)
+  # Each function and datum in a section of its own, so that the linker leaves out what nothing calls (of
+  # ours, of the templates we instantiate, of the C++ runtime built in): the program's pages are mapped at
+  # every start, and a smaller file is less of them resident.
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(-Wl,--gc-sections)
 endif()
 
 set(BRELVIN_ASSETS_DIR "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "The assets the build installs")

@@ -219,6 +219,11 @@ void App::KeepSnapshot(bool drawPending) {
   });
 }
 
+void App::FinishWrites() {
+  // Clearing the sprite cache waits for its writer; nothing is drawn with its pictures any more.
+  _renderer->Sprites().Clear();
+}
+
 render::Bitmap App::Capture() {
   return _renderer->RenderToBitmap(*_scene, _backend.GetScreenSize());
 }

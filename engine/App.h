@@ -70,8 +70,13 @@ class App {
   // After the last frame: whether the next one may wait, and at most how long (nothing: until an event).
   bool NextFrameMayWait() const { return _mayWait; }
   std::optional<double> NextWaitLimit() const { return _waitLimit; }
-  // Sends the quit notification (only the first call does anything).
+  // Sends the quit notification (only the first call does anything). What must reach the disk at quit is
+  // written synchronously by then, here or in what listens: a release run ends at once after Run returns,
+  // without destroying the App, so nothing the App holds is written after it.
   void Quit();
+  // Waits until what the app still writes in the background (pictures on their way into the sprites' disk
+  // cache) is on disk. For a run that ends without destroying the App, whose destruction waits the same way.
+  void FinishWrites();
 
   const FrameStats& Stats() const { return _stats; }
   Backend& GetBackend() const { return _backend; }

@@ -76,6 +76,10 @@ void Log::SetConsoleEnabled(bool enabled) {
   State().console = enabled;
 }
 
+void Log::Flush() {
+  if (auto* logger = spdlog::default_logger_raw()) logger->flush();
+}
+
 void Log::ResetSinks() {
   auto& state = State();
   state.sinks.clear();

@@ -36,6 +36,8 @@ class Log {
   static void RemoveSink(SinkId id);
   // Console output is on by default; tests and benchmarks switch it off to keep their output readable.
   static void SetConsoleEnabled(bool enabled);
+  // Hands what the console has buffered to the system, for a process about to end without its destructors.
+  static void Flush();
   static void ResetSinks();
 };
 

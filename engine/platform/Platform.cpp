@@ -41,19 +41,32 @@ std::optional<std::string> Platform::ReadAllBytes(const std::filesystem::path& p
     ::close(fd);
     return std::nullopt;
   }
+  // Straight into a string of the file's size: grown read by read, it would copy the bytes again at each
+  // doubling and keep up to twice their room for as long as they are kept (a font's, the whole run). What
+  // the file holds beyond the size it had when opened is still read, through the spill buffer.
   std::string out;
-  char buffer[16384];
+  if (st.st_size > 0) out.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t filled = 0;
+  char spill[16384];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const bool intoOut = filled < out.size();
+    const ssize_t n =
+        intoOut ? ::read(fd, out.data() + filled, out.size() - filled) : ::read(fd, spill, sizeof spill);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
+    if (intoOut) {
+      filled += static_cast<std::size_t>(n);
+    } else {
+      out.append(spill, static_cast<std::size_t>(n));
+      filled = out.size();
+    }
   }
   ::close(fd);
+  out.resize(filled);
   return out;
 }
 

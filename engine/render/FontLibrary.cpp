@@ -5,6 +5,7 @@
 #include "engine/render/CacheFile.h"
 
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +14,9 @@
 #include <cstring>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <system_error>
+#include <utility>
 
 namespace engine::render {
 namespace {
@@ -32,33 +35,98 @@ std::string FileIdentity(const std::filesystem::path& file) {
          " " + std::to_string(st.st_mtim.tv_sec) + " " + std::to_string(st.st_mtim.tv_nsec);
 }
 
+// fontconfig is opened the first time a font must be looked up, not linked: once the fonts' files are
+// remembered in the cache folder a start never asks it, and linking it would cost every start the loading
+// and binding of it and of expat. The few functions used, with the header's own signatures.
+struct Fontconfig {
+  decltype(&::FcInit) init = nullptr;
+  decltype(&::FcFini) fini = nullptr;
+  decltype(&::FcPatternCreate) patternCreate = nullptr;
+  decltype(&::FcPatternAddString) patternAddString = nullptr;
+  decltype(&::FcPatternAddInteger) patternAddInteger = nullptr;
+  decltype(&::FcConfigSubstitute) configSubstitute = nullptr;
+  decltype(&::FcDefaultSubstitute) defaultSubstitute = nullptr;
+  decltype(&::FcFontMatch) fontMatch = nullptr;
+  decltype(&::FcPatternGetString) patternGetString = nullptr;
+  decltype(&::FcPatternGetInteger) patternGetInteger = nullptr;
+  decltype(&::FcPatternDestroy) patternDestroy = nullptr;
+  // Every function above was found.
+  bool usable = false;
+  // Why not, when not: told by the first look-up.
+  std::string error;
+};
+
+template <typename F>
+bool Resolve(void* handle, const char* name, F& out) {
+  out = reinterpret_cast<F>(::dlsym(handle, name));
+  return out != nullptr;
+}
+
+// Opened once, by the first look-up; a library that cannot be opened finds no font.
+const Fontconfig& FontconfigLibrary() {
+  static Fontconfig f;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* handle = ::dlopen(BRELVIN_FONTCONFIG_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = ::dlerror();
+      f.error = std::string("cannot open " BRELVIN_FONTCONFIG_SONAME ": ") + (why ? why : "unknown error");
+      return;
+    }
+    f.usable = Resolve(handle, "FcInit", f.init) && Resolve(handle, "FcFini", f.fini) &&
+               Resolve(handle, "FcPatternCreate", f.patternCreate) &&
+               Resolve(handle, "FcPatternAddString", f.patternAddString) &&
+               Resolve(handle, "FcPatternAddInteger", f.patternAddInteger) &&
+               Resolve(handle, "FcConfigSubstitute", f.configSubstitute) &&
+               Resolve(handle, "FcDefaultSubstitute", f.defaultSubstitute) &&
+               Resolve(handle, "FcFontMatch", f.fontMatch) &&
+               Resolve(handle, "FcPatternGetString", f.patternGetString) &&
+               Resolve(handle, "FcPatternGetInteger", f.patternGetInteger) &&
+               Resolve(handle, "FcPatternDestroy", f.patternDestroy);
+    if (!f.usable) f.error = BRELVIN_FONTCONFIG_SONAME " lacks a function the app uses";
+  });
+  return f;
+}
+
+// Hands fontconfig's caches back, when it was opened.
+void ReleaseFontconfig() {
+  const Fontconfig& fc = FontconfigLibrary();
+  if (fc.usable) fc.fini();
+}
+
 // The file of `family` in `style`, or nothing when fontconfig would only offer a stand-in of another family.
 std::optional<std::filesystem::path> Match(const std::string& family, bool bold) {
+  const Fontconfig& fc = FontconfigLibrary();
+  if (!fc.usable) {
+    static bool told = false;
+    if (!std::exchange(told, true)) Log::Warning("fontconfig cannot find the fonts: {}", fc.error);
+    return std::nullopt;
+  }
   // fontconfig keeps its configuration for the whole process once loaded; asking again is cheap.
-  if (!FcInit()) return std::nullopt;
+  if (!fc.init()) return std::nullopt;
   FcConfig* config = nullptr;
   std::optional<std::filesystem::path> result;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  FcPattern* pattern = fc.patternCreate();
+  fc.patternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  fc.patternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fc.patternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  fc.configSubstitute(config, pattern, FcMatchPattern);
+  fc.defaultSubstitute(pattern);
   FcResult res = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(config, pattern, &res)) {
+  if (FcPattern* match = fc.fontMatch(config, pattern, &res)) {
     FcChar8* matchedFamily = nullptr;
     FcChar8* file = nullptr;
     int weight = 0;
-    if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+    if (fc.patternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+        fc.patternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
         strcasecmp(reinterpret_cast<const char*>(matchedFamily), family.c_str()) == 0) {
-      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+      fc.patternGetInteger(match, FC_WEIGHT, 0, &weight);
       if (!bold || weight >= FC_WEIGHT_DEMIBOLD)
         result = std::filesystem::path(reinterpret_cast<const char*>(file));
     }
-    FcPatternDestroy(match);
+    fc.patternDestroy(match);
   }
-  FcPatternDestroy(pattern);
+  fc.patternDestroy(pattern);
   return result;
 }
 
@@ -110,7 +178,7 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
   if (!ui) ui = fallBack(families.ui, "the interface is");
   if (!ui) {
     TTF_Quit();
-    if (_askedFontconfig && --g_libraries == 0) FcFini();
+    if (_askedFontconfig && --g_libraries == 0) ReleaseFontconfig();
     throw FontMissingError("Neither the font '" + families.ui + "' nor '" + families.fallback +
                            "' is installed; install the Debian package " + kPackage + " (apt-get install " +
                            kPackage + ")");
@@ -151,7 +219,7 @@ FontLibrary::~FontLibrary() {
     if (open.font) TTF_CloseFont(open.font);
   TTF_Quit();
   // Nothing else in the app uses fontconfig; handing its caches back keeps leak checkers quiet.
-  if (_askedFontconfig && --g_libraries == 0) FcFini();
+  if (_askedFontconfig && --g_libraries == 0) ReleaseFontconfig();
 }
 
 std::optional<FontLibrary::Face> FontLibrary::LookUp(const std::string& family) {

@@ -130,18 +130,23 @@ TEST_F(Binary, HeadlessRunWritesAScreenshotOfTheSheet) {
   EXPECT_GT(stats.distinctColors, 50);
 }
 
-TEST_F(Binary, AWarmStartNeverOpensTheRasteriserAndAScreenshotStillOpensTheEncoder) {
+TEST_F(Binary, AWarmStartNeverOpensTheRasteriserNorFontconfigAndAScreenshotStillOpensTheEncoder) {
   std::filesystem::create_directories(dataDir);
   const std::string cache = "XDG_CACHE_HOME=" + (dataDir / "cache").string();
   const std::vector<std::string> run{BRELVIN_BINARY, "--headless", "--frames",   "3",
                                      "--seed",       "5",          "--data-dir", (dataDir / "data").string()};
-  // The first run rasterises and keeps every sprite it draws; the second draws the same sheet, now saved.
-  for (int i = 0; i < 2; ++i) ASSERT_EQ(RunProgram(run, {cache}).status, 0);
-  // The dynamic linker names every library it opens.
+  // The first run rasterises and keeps every sprite it draws and looks the fonts up; the second draws the
+  // same sheet, now saved. The dynamic linker names every library it opens.
+  const Outcome cold = RunProgram(run, {cache, "LD_DEBUG=files"});
+  ASSERT_EQ(cold.status, 0) << Describe(cold);
+  EXPECT_THAT(cold.out + cold.err, testing::HasSubstr("libfontconfig")) << "the fonts were looked up";
+  ASSERT_EQ(RunProgram(run, {cache}).status, 0);
   const Outcome warm = RunProgram(run, {cache, "LD_DEBUG=files"});
   ASSERT_EQ(warm.status, 0) << Describe(warm);
   EXPECT_THAT(warm.out + warm.err, testing::HasSubstr("libSDL2_ttf")) << "the linker's report is read";
   EXPECT_THAT(warm.out + warm.err, testing::Not(testing::HasSubstr("libSDL2_image")));
+  EXPECT_THAT(warm.out + warm.err, testing::Not(testing::HasSubstr("libfontconfig")))
+      << "the fonts' remembered files held";
 
   std::vector<std::string> shoot = run;
   const auto shot = dataDir / "shot.png";
@@ -177,6 +182,71 @@ TEST_F(Binary, SigintAndSigtermQuitLikeClosingTheWindow) {
     EXPECT_THAT(o.out, testing::HasSubstr("frames run: "));
     EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "save.json")) << "signal " << sig;
   }
+}
+
+// The program as release builds make it, ending at once after its last write without taking its scene
+// apart: everything a run writes and prints is out before the process goes, and the platform still
+// cleans up after itself.
+TEST_F(Binary, ARunThatEndsAtOnceHasWrittenItsSaveItsScreenshotAndItsOutput) {
+  struct Ending {
+    const char* name;
+    int signal;  // 0: the frame budget ends the run
+  };
+  for (const Ending ending : {Ending{"frames", 0}, Ending{"SIGTERM", SIGTERM}}) {
+    SCOPED_TRACE(ending.name);
+    std::filesystem::remove_all(dataDir);
+    const auto shot = dataDir / "shot.png";
+    std::vector<std::string> argv{
+        BRELVIN_ENDS_AT_ONCE_BINARY, "--headless", "--stats", "--screenshot", shot.string(), "--data-dir",
+        (dataDir / "data").string()};
+    if (!ending.signal) argv.insert(argv.end(), {"--frames", "3"});
+    const Outcome o = RunProgram(argv, {}, ending.signal ? 1500 : 0, ending.signal);
+    ASSERT_EQ(o.status, 0) << Describe(o);
+    // Printed into a pipe, so held in the program's buffers until flushed: lost if the end skipped that.
+    EXPECT_THAT(o.out, testing::HasSubstr("frames run: "));
+    EXPECT_THAT(o.out, testing::HasSubstr("peak memory: "));
+    EXPECT_THAT(o.out, testing::HasSubstr("Time to save")) << "the log's last lines are out";
+    const auto save = nlohmann::json::parse(testing_support::ReadFile(dataDir / "data" / "save.json"));
+    EXPECT_FALSE(save["Data"].empty()) << "the quit saved the sheet before the end";
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir / "data"))
+      left.push_back(e.path().filename());
+    EXPECT_THAT(left, testing::ElementsAre("save.json")) << "no temporary file is left behind";
+    const auto image = engine::render::Bitmap::Load(shot);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->Width(), 1280);
+  }
+
+  // A first start draws every picture and keeps it in the cache folder, the last frame's too: the next
+  // start finds them all and never opens the rasteriser, and no temporary file is left behind.
+  {
+    testing_support::TempFolder cache;
+    const std::string variable = "XDG_CACHE_HOME=" + cache.Path().string();
+    const std::vector<std::string> run{
+        BRELVIN_ENDS_AT_ONCE_BINARY,  "--headless", "--frames", "2", "--seed", "3", "--data-dir",
+        (dataDir / "cached").string()};
+    ASSERT_EQ(RunProgram(run, {variable}).status, 0);
+    const Outcome warm = RunProgram(run, {variable, "LD_DEBUG=files"});
+    ASSERT_EQ(warm.status, 0) << Describe(warm);
+    EXPECT_THAT(warm.out + warm.err, testing::HasSubstr("libSDL2_ttf")) << "the linker's report is read";
+    EXPECT_THAT(warm.out + warm.err, testing::Not(testing::HasSubstr("libSDL2_image")));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(cache.Path()))
+      EXPECT_THAT(e.path().filename().string(), testing::Not(testing::HasSubstr(".tmp"))) << e.path();
+  }
+
+  // Without a data folder the run plays in a temporary one of its own, which it still removes.
+  testing_support::TempFolder tmp;
+  const Outcome o = RunProgram({BRELVIN_ENDS_AT_ONCE_BINARY, "--headless", "--frames", "2"},
+                               {"TMPDIR=" + tmp.Path().string()});
+  ASSERT_EQ(o.status, 0) << Describe(o);
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.Path()));
+
+  // A failure is still the exit status.
+  const Outcome failed =
+      RunProgram({BRELVIN_ENDS_AT_ONCE_BINARY, "--headless", "--frames", "1", "--screenshot",
+                  (dataDir / "missing" / "shot.png").string(), "--data-dir", (dataDir / "data").string()});
+  EXPECT_EQ(failed.status, 1) << Describe(failed);
+  EXPECT_THAT(failed.out + failed.err, testing::HasSubstr("Cannot write the screenshot"));
 }
 
 // A small tmpfs of the test's own, mounted in a folder of its own and unmounted at the end: a data folder

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -91,6 +92,23 @@ TEST_F(Files, WholeFilesGoInAndComeOutByteForByte) {
   const std::string big(100000, 'z');
   ASSERT_TRUE(Platform::WriteAllBytes(file, big));
   EXPECT_EQ(Platform::ReadAllBytes(file), big);
+}
+
+TEST_F(Files, AFileIsReadWholeAtEverySizeAroundOneReadAndHeldInNoMoreRoomThanItNeeds) {
+  const auto file = platform.DataPath() / "sized.bin";
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{16383}, std::size_t{16384},
+                                 std::size_t{16385}, std::size_t{40000}, std::size_t{300001}}) {
+    SCOPED_TRACE(size);
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    ASSERT_TRUE(Platform::WriteAllBytes(file, bytes));
+    const auto read = Platform::ReadAllBytes(file);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, bytes);
+    // A font's bytes stay in memory the whole run: the room kept is theirs, not that of a buffer grown
+    // by doubling.
+    EXPECT_LE(read->capacity(), std::max<std::size_t>(size, 15));
+  }
 }
 
 TEST_F(Files, MissingFilesAndFoldersAreReportedNotThrown) {
