@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/ImageChecks.h"
 #include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -367,13 +368,6 @@ TEST_F(SdlBackend, AWindowStartsFromTheFrameTheLastOneEndedOn) {
     text.SetText("Ready");
     text.SetFontSize(32);
   };
-  const auto samePixels = [](const engine::render::Bitmap& a, const engine::render::Bitmap& b) {
-    if (a.Empty() || a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-      for (int x = 0; x < a.Width(); ++x)
-        if (!(a.Pixel(x, y) == b.Pixel(x, y))) return false;
-    return true;
-  };
   engine::render::Bitmap first;
   for (int start = 0; start < 2; ++start) {
     SCOPED_TRACE(start == 0 ? "the first window" : "the next one");
@@ -394,7 +388,7 @@ TEST_F(SdlBackend, AWindowStartsFromTheFrameTheLastOneEndedOn) {
     if (start == 0)
       first = app.Renderer().ReadFrame();
     else
-      EXPECT_TRUE(samePixels(app.Renderer().ReadFrame(), first));
+      EXPECT_TRUE(testing_support::SamePixels(app.Renderer().ReadFrame(), first));
     EXPECT_TRUE(std::filesystem::is_regular_file(cache / "frame-450x800.snapshot"));
   }
 }

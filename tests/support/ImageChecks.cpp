@@ -40,4 +40,12 @@ int CountDiffering(const engine::render::Bitmap& bitmap, int x0, int y0, int w, 
   return count;
 }
 
+bool SamePixels(const engine::render::Bitmap& a, const engine::render::Bitmap& b) {
+  if (a.Empty() || b.Empty() || a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (!(a.Pixel(x, y) == b.Pixel(x, y))) return false;
+  return true;
+}
+
 }  // namespace testing_support

@@ -18,5 +18,7 @@ ImageStats Measure(const engine::render::Bitmap& bitmap);
 // `tolerance` in any channel.
 int CountDiffering(const engine::render::Bitmap& bitmap, int x, int y, int w, int h,
                    engine::render::Rgba background, int tolerance = 8);
+// Both pictures hold something, of one size, every pixel alike.
+bool SamePixels(const engine::render::Bitmap& a, const engine::render::Bitmap& b);
 
 }  // namespace testing_support

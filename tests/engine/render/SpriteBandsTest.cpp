@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/ImageChecks.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -55,13 +56,7 @@ struct Start {
   Bitmap picture;
 };
 
-bool SamePixels(const Bitmap& a, const Bitmap& b) {
-  if (a.Empty() || b.Empty() || a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (!(a.Pixel(x, y) == b.Pixel(x, y))) return false;
-  return true;
-}
+using testing_support::SamePixels;
 
 // A large sprite is the same picture however it is made: in bands on the workers of a first frame, in
 // bands one after the other when asked alone, or read back from the disk cache, which keeps the bands

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/ImageChecks.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -84,13 +85,7 @@ struct Start {
   Bitmap picture;
 };
 
-bool SamePixels(const Bitmap& a, const Bitmap& b) {
-  if (a.Empty() || b.Empty() || a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (!(a.Pixel(x, y) == b.Pixel(x, y))) return false;
-  return true;
-}
+using testing_support::SamePixels;
 
 class SpriteDiskCacheTest : public testing::Test {
  protected:

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/ImageChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -97,13 +98,7 @@ std::size_t Warnings(HeadlessApp& app, const std::string& part) {
   return n;
 }
 
-bool SamePixels(const Bitmap& a, const Bitmap& b) {
-  if (a.Empty() || b.Empty() || a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (!(a.Pixel(x, y) == b.Pixel(x, y))) return false;
-  return true;
-}
+using testing_support::SamePixels;
 
 // The sprites a first frame draws are made together on worker threads: the same picture as when each is
 // made alone, each made once, the broken one refused with one warning, and the hidden one never made.
