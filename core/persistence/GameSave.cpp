@@ -2,6 +2,7 @@
 
 #include "core/persistence/JsonFields.h"
 #include "core/persistence/RecordRegistry.h"
+#include "core/persistence/SaveJsonParser.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,12 +56,7 @@ GameSave GameSave::Parse(std::string_view text, const RecordRegistry& registry) 
     throw SaveFormatError("the save is " + std::to_string(text.size()) +
                           " bytes long, more than a save can be");
   CheckDepth(text);
-  Json top;
-  try {
-    top = Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& e) {  // parse errors, and numbers beyond what a double holds
-    throw SaveFormatError(std::string("the save is not valid JSON: ") + e.what());
-  }
+  const Json top = SaveJsonParser::Parse(text, MaxDepth);
   if (!top.is_object()) throw SaveFormatError("the save is not a JSON object");
   const auto type = top.find("_type");
   if (type == top.end() || !type->is_string()) throw SaveFormatError("the save has no \"_type\"");
