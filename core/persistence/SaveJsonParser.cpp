@@ -49,6 +49,10 @@ class Parser {
                           std::to_string(_p - _begin));
   }
 
+  [[noreturn]] void TooDeep() const {
+    throw SaveFormatError("the save nests deeper than " + std::to_string(_maxDepth) + " levels");
+  }
+
   void SkipWhitespace() {
     while (_p != _end && (*_p == ' ' || *_p == '\t' || *_p == '\n' || *_p == '\r')) ++_p;
   }
@@ -86,7 +90,7 @@ class Parser {
   }
 
   Json Object(int depth) {
-    if (depth > _maxDepth) Fail("nesting too deep");
+    if (depth > _maxDepth) TooDeep();
     ++_p;  // '{'
     Json object = Json::object();
     SkipWhitespace();
@@ -127,7 +131,7 @@ class Parser {
   }
 
   Json Array(int depth) {
-    if (depth > _maxDepth) Fail("nesting too deep");
+    if (depth > _maxDepth) TooDeep();
     ++_p;  // '['
     Json array = Json::array();
     SkipWhitespace();

@@ -15,8 +15,8 @@ namespace brelvin {
 class SaveJsonParser {
  public:
   // Throws SaveFormatError naming the first fault and its byte offset, also for a number too large for a
-  // double. Nesting deeper than `maxDepth` is refused too (the caller counts it first; this only keeps the
-  // parser's own recursion bounded whatever it is given).
+  // double, and for nesting deeper than `maxDepth`: found before anything that deep is built, so no
+  // recursive copy or print ever meets it.
   static Json Parse(std::string_view text, int maxDepth);
 };
 

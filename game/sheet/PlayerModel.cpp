@@ -39,8 +39,26 @@ std::vector<IPersistent*> PlayerModel::CollectPersistentModels() const {
   return GetObject().GetComponentsInChildren<IPersistent>(true);
 }
 
+const std::vector<IPersistent*>& PlayerModel::PersistentModels() {
+  const std::uint64_t version = GetScene().StructureVersion();
+  if (_persistentVersion != version) {
+    _persistent = CollectPersistentModels();
+    _persistentVersion = version;
+  }
+  return _persistent;
+}
+
 void PlayerModel::LoadAllData() {
-  const std::vector<IPersistent*> models = CollectPersistentModels();
+  // A copy: loading a model may build or destroy below the player.
+  const std::vector<IPersistent*> models = PersistentModels();
+  struct Loading {
+    PlayerModel& player;
+    explicit Loading(PlayerModel& p) : player(p) {
+      player._loading = true;
+      player._recountAfterLoad = false;
+    }
+    ~Loading() { player._loading = false; }
+  } loading(*this);
   try {
     Persistence().LoadInto(models);
   } catch (const std::exception& e) {
@@ -49,11 +67,13 @@ void PlayerModel::LoadAllData() {
   // A save taken in the middle of a turn holds that turn's unconfirmed marks; the turn is gone after a
   // restart, so its marks go too. (The score tracks drop their own provisional ticks as they load.)
   Locations->RemoveTemporary();
+  _loading = false;
+  if (_recountAfterLoad) ComputeAllScores();
 }
 
 bool PlayerModel::SaveAll() {
   const auto start = std::chrono::steady_clock::now();
-  for (IPersistent* model : CollectPersistentModels()) {
+  for (IPersistent* model : PersistentModels()) {
     std::shared_ptr<IData> record = model->SaveTo();
     if (record && !record->Id.empty()) _persistenceService.AddOrUpdate(std::move(record));
   }
@@ -68,6 +88,10 @@ void PlayerModel::ResetAllData() {
 }
 
 void PlayerModel::ComputeAllScores() {
+  if (_loading) {
+    _recountAfterLoad = true;
+    return;
+  }
   const std::uint64_t version = GetScene().StructureVersion();
   if (_holdersVersion != version) {
     _holders.clear();

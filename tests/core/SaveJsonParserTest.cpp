@@ -6,6 +6,7 @@
 #include "core/persistence/SaveJsonParser.h"
 
 #include "SaveTestSupport.h"
+#include "tests/support/TestRecords.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -192,6 +193,21 @@ TEST(SaveJsonParser, RefusesNestingBeyondItsLimit) {
   EXPECT_NO_THROW(brelvin::SaveJsonParser::Parse("[[[1]]]", 3));
   EXPECT_THROW(brelvin::SaveJsonParser::Parse("[[[[1]]]]", 3), brelvin::SaveFormatError);
   EXPECT_THROW(brelvin::SaveJsonParser::Parse("{\"a\":{\"b\":{\"c\":{}}}}", 3), brelvin::SaveFormatError);
+}
+
+// What follows a NUL byte after the save is not read, but a save whose brackets there nest too deep was
+// always refused, and still is.
+TEST(SaveJsonParser, ASaveEndedByANulIsRefusedWhenWhatFollowsNestsTooDeep) {
+  const std::string save = R"({"_type":"GameSave, BrelvinCore","Version":"1","Data":[]})";
+  const auto& records = testing_support::TestRecords();
+  EXPECT_NO_THROW(brelvin::GameSave::Parse(save + std::string(1, '\0') + "[[{x", records));
+  const std::string deep = save + std::string(1, '\0') + std::string(65, '[');
+  try {
+    brelvin::GameSave::Parse(deep, records);
+    ADD_FAILURE() << "a save nesting 65 levels after its end was read";
+  } catch (const brelvin::SaveFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("nests deeper than 64"), std::string::npos) << e.what();
+  }
 }
 
 // Every prefix and many single-byte changes of real saves, and texts made of JSON's own pieces at random
