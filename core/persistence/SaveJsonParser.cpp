@@ -10,8 +10,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace brelvin {
 namespace {
@@ -98,7 +100,12 @@ class Parser {
       ++_p;
       return object;
     }
-    auto& members = object.get_ref<Json::object_t&>();
+    // The members are gathered first and moved in once: growing the map as they come would copy every name
+    // (its names are const) at each reallocation. One gathering list per depth, kept for the next object.
+    // (A deque: growing it for a deeper object leaves the outer objects' lists where they are.)
+    while (_gathered.size() < static_cast<std::size_t>(depth)) _gathered.emplace_back();
+    auto& gathered = _gathered[static_cast<std::size_t>(depth) - 1];
+    gathered.clear();
     for (;;) {
       SkipWhitespace();
       if (_p == _end || *_p != '"') Fail("a member without a name");
@@ -109,13 +116,13 @@ class Parser {
       Json value = Value(depth);
       // A repeated name keeps its first place and takes the last value, as the library's parser does.
       bool repeated = false;
-      for (auto& member : members)
+      for (auto& member : gathered)
         if (member.first == key) {
           member.second = std::move(value);
           repeated = true;
           break;
         }
-      if (!repeated) members.emplace_back(std::move(key), std::move(value));
+      if (!repeated) gathered.emplace_back(std::move(key), std::move(value));
       SkipWhitespace();
       if (_p == _end) Fail("an object without its end");
       if (*_p == ',') {
@@ -124,10 +131,15 @@ class Parser {
       }
       if (*_p == '}') {
         ++_p;
-        return object;
+        break;
       }
       Fail("an object member followed by neither ',' nor '}'");
     }
+    auto& members = object.get_ref<Json::object_t&>();
+    members.reserve(gathered.size());
+    for (auto& [key, value] : gathered) members.emplace_back(std::move(key), std::move(value));
+    gathered.clear();
+    return object;
   }
 
   Json Array(int depth) {
@@ -353,6 +365,7 @@ class Parser {
   const unsigned char* _begin;
   const unsigned char* _end;
   int _maxDepth;
+  std::deque<std::vector<std::pair<std::string, Json>>> _gathered;
 };
 
 }  // namespace

@@ -51,14 +51,6 @@ const std::vector<IPersistent*>& PlayerModel::PersistentModels() {
 void PlayerModel::LoadAllData() {
   // A copy: loading a model may build or destroy below the player.
   const std::vector<IPersistent*> models = PersistentModels();
-  struct Loading {
-    PlayerModel& player;
-    explicit Loading(PlayerModel& p) : player(p) {
-      player._loading = true;
-      player._recountAfterLoad = false;
-    }
-    ~Loading() { player._loading = false; }
-  } loading(*this);
   try {
     Persistence().LoadInto(models);
   } catch (const std::exception& e) {
@@ -67,8 +59,6 @@ void PlayerModel::LoadAllData() {
   // A save taken in the middle of a turn holds that turn's unconfirmed marks; the turn is gone after a
   // restart, so its marks go too. (The score tracks drop their own provisional ticks as they load.)
   Locations->RemoveTemporary();
-  _loading = false;
-  if (_recountAfterLoad) ComputeAllScores();
 }
 
 bool PlayerModel::SaveAll() {
@@ -88,10 +78,6 @@ void PlayerModel::ResetAllData() {
 }
 
 void PlayerModel::ComputeAllScores() {
-  if (_loading) {
-    _recountAfterLoad = true;
-    return;
-  }
   const std::uint64_t version = GetScene().StructureVersion();
   if (_holdersVersion != version) {
     _holders.clear();

@@ -64,8 +64,7 @@ class PlayerModel : public ModelBase {
   bool SaveAll();
   // Every model below the player back to a new game.
   void ResetAllData();
-  // Every score holder on the shown part of the sheet recomputes its score, in tree order. During a load,
-  // where each restored box would ask for it again, the recount runs once, when the whole sheet is loaded.
+  // Every score holder on the shown part of the sheet recomputes its score, in tree order.
   void ComputeAllScores();
   // The scores that compare players: the temp-agency ranking.
   void ComputeEndGame(const std::vector<PlayerModel*>& allPlayers);
@@ -84,8 +83,6 @@ class PlayerModel : public ModelBase {
   const std::vector<IPersistent*>& PersistentModels();
   std::vector<IPersistent*> _persistent;
   std::optional<std::uint64_t> _persistentVersion;
-  bool _loading = false;
-  bool _recountAfterLoad = false;
 };
 
 }  // namespace brelvin

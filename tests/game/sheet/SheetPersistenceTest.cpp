@@ -1,11 +1,8 @@
 #include "core/models/CheckableModel.h"
 #include "core/persistence/GameSave.h"
 #include "core/persistence/RecordRegistry.h"
-#include "game/scoring/RealEstateCheckModel.h"
-#include "game/scoring/RealEstateTypeModel.h"
 #include "game/sheet/FenceData.h"
 #include "game/sheet/GameModel.h"
-#include "game/sheet/IScoreHolder.h"
 #include "game/sheet/LocationData.h"
 #include "game/sheet/LocationRowData.h"
 #include "tests/game/sheet/SheetFixture.h"
@@ -18,7 +15,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <map>
 
@@ -153,49 +149,6 @@ TEST_F(SheetPersistenceTest, LoadingBringsTheSameSheetBackAfterANewGame) {
   player->LoadAllData();
   Settle();
   EXPECT_THAT(Differences(Records(*player), saved), testing::IsEmpty());
-}
-
-// Each restored box of an estate track would have the score board recount the whole sheet (it recounts on
-// any change of those tracks); during a load the recount waits until every model is loaded, and runs once.
-struct TickCounter : engine::Component, brelvin::IScoreHolder {
-  std::vector<int> ticksSeen;  // the boxes ticked on the sheet at each recount
-  std::function<int()> ticks;
-  void ComputeScore() override { ticksSeen.push_back(ticks()); }
-};
-
-TEST_F(SheetPersistenceTest, ALoadRecountsTheScoresOnceWithTheWholeSheetLoaded) {
-  const auto types = player->GetObject().GetComponentsInChildren<brelvin::RealEstateTypeModel>(true);
-  ASSERT_GE(types.size(), 3u);
-  auto& counter = player->GetObject().AddChild("Counter").AddComponent<TickCounter>();
-  counter.ticks = [&types] {
-    int n = 0;
-    for (const auto* type : types)
-      for (const auto* box : type->RealEstateChecks) n += box && box->IsChecked();
-    return n;
-  };
-  // As the score board listens.
-  std::vector<engine::rx::Subscription> board;
-  for (auto* type : types)
-    board.push_back(
-        type->PropertyObservable().Subscribe([this](const std::string&) { player->ComputeAllScores(); }));
-  for (auto* type : types) {
-    type->Add();
-    type->Add();
-  }
-  const int ticked = counter.ticks();
-  ASSERT_GE(ticked, 6);
-  player->SaveAll();
-  player->ResetAllData();
-  Settle();
-  ASSERT_EQ(counter.ticks(), 0);
-
-  counter.ticksSeen.clear();
-  player->LoadAllData();
-  EXPECT_THAT(counter.ticksSeen, testing::ElementsAre(ticked));
-  // Outside a load, every change recounts at once as before.
-  counter.ticksSeen.clear();
-  types[0]->Remove();
-  EXPECT_THAT(counter.ticksSeen, testing::ElementsAre(ticked - 1));
 }
 
 TEST_F(SheetPersistenceTest, TwoSavesOfAnUnchangedSheetHoldTheSameRecords) {
