@@ -12,7 +12,7 @@
 namespace engine::render {
 namespace {
 
-constexpr char kMagic[8] = {'B', 'R', 'V', 'F', 'R', 'M', '3', '\n'};
+constexpr char kMagic[8] = {'B', 'R', 'V', 'F', 'R', 'M', '4', '\n'};
 // Past these a header is damaged: it must not make us allocate or read for ever.
 constexpr int kMaxSide = 16384;
 constexpr std::uint32_t kMaxRecords = 1u << 20;
