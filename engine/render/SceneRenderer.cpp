@@ -748,26 +748,35 @@ bool SceneRenderer::ShowSnapshot(const Scene& scene, ScreenSize size) {
   _startKeys = keys;
   const std::optional<FrameSnapshot::Keys> kept = _snapshot->KeptKeys(size.width, size.height);
   if (!kept || kept->frame != keys.frame) return false;
-  // The rows go through a band-sized texture, copied onto the target unblended: the frame's pixels as they
-  // were, without a frame-sized buffer.
-  SDL_Texture* band = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                        size.width, FrameSnapshot::kBandRows);
-  if (!band) return false;
-  SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
+  // Each band is copied once, from the file straight into the target texture (a software renderer's or
+  // the frame kept for a hardware one). Only a window's own surface, which no texture stands for, is reached
+  // through a band-sized texture copied onto it unblended: still no frame-sized buffer.
+  SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+  Uint32 format = 0;
+  int targetWidth = 0, targetHeight = 0;
+  const bool direct =
+      target && SDL_QueryTexture(target, &format, nullptr, &targetWidth, &targetHeight) == 0 &&
+      format == SDL_PIXELFORMAT_ARGB8888 && targetWidth >= size.width && targetHeight >= size.height;
+  SDL_Texture* band = nullptr;
+  if (!direct) {
+    band = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.width,
+                             FrameSnapshot::kBandRows);
+    if (!band) return false;
+    SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
+  }
   SDL_RenderSetClipRect(_renderer, nullptr);
-  const auto records = _snapshot->Load(
-      size.width, size.height, keys.frame,
-      [&](int, int rows, int& pitch) -> void* {
-        void* pixels = nullptr;
-        const SDL_Rect r{0, 0, size.width, rows};
-        return SDL_LockTexture(band, &r, &pixels, &pitch) == 0 ? pixels : nullptr;
-      },
-      [&](int y, int rows) {
-        SDL_UnlockTexture(band);
-        const SDL_Rect src{0, 0, size.width, rows}, dst{0, y, size.width, rows};
-        SDL_RenderCopy(_renderer, band, &src, &dst);
-      });
-  SDL_DestroyTexture(band);
+  // What was asked of the target before lands before the pixels written into it behind the renderer's back.
+  SDL_RenderFlush(_renderer);
+  const auto records = _snapshot->Load(size.width, size.height, keys.frame,
+                                       [&](int y, int rows, const void* pixels, int pitch) {
+                                         const SDL_Rect dst{0, y, size.width, rows};
+                                         if (direct)
+                                           return SDL_UpdateTexture(target, &dst, pixels, pitch) == 0;
+                                         const SDL_Rect src{0, 0, size.width, rows};
+                                         return SDL_UpdateTexture(band, &src, pixels, pitch) == 0 &&
+                                                SDL_RenderCopy(_renderer, band, &src, &dst) == 0;
+                                       });
+  if (band) SDL_DestroyTexture(band);
   if (!records) {
     // Damaged: written again at the next keep, whatever its header says.
     _keptDamaged = true;
