@@ -3,6 +3,7 @@
 #include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/render/ImageLibrary.h"
+#include "engine/render/TtfLibrary.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -129,27 +130,39 @@ std::uint64_t BytesHash(std::string_view bytes) {
   return h ^ bytes.size();
 }
 
-// The program and every library it has loaded, as files on disk: another build of either may draw other
-// pixels from the same scene. Looked at once a run.
+// The program and every library it was started with, as files on disk: another build of either may draw
+// other pixels from the same scene. Taken as the program loads, before any library is opened on first use
+// (SDL_image, SDL_ttf and theirs, ICU, fontconfig): which of those a run has opened by its first frame
+// depends on what it drew, and must not make two runs of one program differ. The ones that draw are named
+// by their own files below, opened or not.
+std::uint64_t StartIdentity() {
+  // The link's target rather than the link: under a profiler (valgrind) the link is the profiler's.
+  char exe[4096] = {};
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  std::uint64_t h = (n > 0 ? FileIdentity(exe) ^ BytesHash(exe) : 0) ^ kSnapshotVersion;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto& sum = *static_cast<std::uint64_t*>(data);
+        // The kernel's own page has no file; a profiler's preloaded hooks (valgrind's) draw nothing.
+        const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        const std::uint64_t file = name.empty() ? 0 : FileIdentity(info->dlpi_name);
+        if (file != 0 && name.find("/vgpreload_") == std::string_view::npos)
+          sum = (sum ^ file ^ BytesHash(name)) * 0x9E3779B97F4A7C15ULL;
+        return 0;
+      },
+      &h);
+  return h;
+}
+
+const std::uint64_t g_startIdentity = StartIdentity();
+
+// Looked at once a run.
 std::uint64_t ProgramIdentity() {
   static const std::uint64_t identity = [] {
-    // The link's target rather than the link: under a profiler (valgrind) the link is the profiler's.
-    char exe[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::uint64_t h = (n > 0 ? FileIdentity(exe) ^ BytesHash(exe) : 0) ^ kSnapshotVersion;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data) {
-          auto& sum = *static_cast<std::uint64_t*>(data);
-          // The kernel's own page has no file; a profiler's preloaded hooks (valgrind's) draw nothing.
-          const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-          const std::uint64_t file = name.empty() ? 0 : FileIdentity(info->dlpi_name);
-          if (file != 0 && name.find("/vgpreload_") == std::string_view::npos)
-            sum = (sum ^ file ^ BytesHash(name)) * 0x9E3779B97F4A7C15ULL;
-          return 0;
-        },
-        &h);
-    // Opened on first use, so perhaps not loaded yet; its pixels are the sprites'.
-    return h ^ (std::uint64_t{ImageLibrary::Identity()} << 17);
+    // Opened on first use, so perhaps not loaded yet: the sprites' pixels are SDL_image's, the text's
+    // SDL_ttf's.
+    return (g_startIdentity ^ (std::uint64_t{ImageLibrary::Identity()} << 17)) * 0x9E3779B97F4A7C15ULL ^
+           TtfLibrary::Identity();
   }();
   return identity;
 }
