@@ -184,6 +184,20 @@ TEST_F(Binary, WithoutSdlTtfTheRunSaysWhyItDrawsNoText) {
   EXPECT_GT(testing_support::Measure(*image).distinctColors, 20);
 }
 
+// Every label's text is a debug line: a start writes none of them unless a developer asks for them.
+TEST_F(Binary, AStartPrintsItsDebugLinesOnlyWhenAskedTo) {
+  const std::vector<std::string> run{
+      BRELVIN_BINARY, "--headless", "--frames", "2", "--data-dir", (dataDir / "data").string()};
+  const Outcome quiet = RunProgram(run);
+  ASSERT_EQ(quiet.status, 0) << Describe(quiet);
+  EXPECT_THAT(quiet.out, testing::HasSubstr("Move to step FreeScoreSheetGameStep"));
+  EXPECT_THAT(quiet.out + quiet.err, testing::Not(testing::HasSubstr("LocalizedText-")));
+  const Outcome told = RunProgram(run, {"BRELVIN_LOG=debug"});
+  ASSERT_EQ(told.status, 0) << Describe(told);
+  EXPECT_THAT(told.out, testing::HasSubstr("[debug] LocalizedText-Title: Parks"));
+  EXPECT_THAT(told.out, testing::HasSubstr("Move to step FreeScoreSheetGameStep"));
+}
+
 TEST_F(Binary, TheSizeAskedForIsTheScreensSize) {
   const auto shot = dataDir / "small.png";
   std::filesystem::create_directories(dataDir);
