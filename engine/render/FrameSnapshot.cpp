@@ -4,15 +4,17 @@
 #include "engine/render/CacheFile.h"
 
 #include <fmt/core.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace engine::render {
 namespace {
 
-constexpr char kMagic[8] = {'B', 'R', 'V', 'F', 'R', 'M', '3', '\n'};
+constexpr char kMagic[8] = {'B', 'R', 'V', 'F', 'R', 'M', '4', '\n'};
 // Past these a header is damaged: it must not make us allocate or read for ever.
 constexpr int kMaxSide = 16384;
 constexpr std::uint32_t kMaxRecords = 1u << 20;
@@ -71,8 +73,7 @@ std::optional<FrameSnapshot::Keys> FrameSnapshot::KeptKeys(int width, int height
 }
 
 std::optional<std::vector<FrameSnapshot::Record>> FrameSnapshot::Load(int width, int height, Key key,
-                                                                      const BandTarget& band,
-                                                                      const BandDone& done) const {
+                                                                      const BandCopy& band) const {
   std::uint64_t size = 0;
   const int fd = CacheFile::OpenRegular(EntryPath(width, height), size);
   if (fd < 0) return std::nullopt;
@@ -85,26 +86,38 @@ std::optional<std::vector<FrameSnapshot::Record>> FrameSnapshot::Load(int width,
     ok = CacheFile::ReadFully(fd, records.data(), records.size() * sizeof(Record)) &&
          RecordSum(records) == h.recordSum;
   }
-  std::uint64_t sum = 0;
+  if (!ok) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  // The pixels are mapped rather than read: each band is checked where the file's pages are and copied
+  // once, straight into the frame, instead of being copied into a buffer first. An entry is only ever
+  // replaced by a rename, never cut short in place, so the mapped file stays whole while it is read.
   const auto rowBytes = static_cast<std::size_t>(width) * 4;
+  const std::size_t offset = sizeof h + records.size() * sizeof(Record);
+  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  std::vector<unsigned char> buffer;
+  if (mapped == MAP_FAILED) {
+    mapped = nullptr;
+    buffer.resize(rowBytes * kBandRows);  // where mapping is refused: read band by band
+  }
+  std::uint64_t sum = 0;
   for (int y = 0; ok && y < height; y += kBandRows) {
     const int rows = std::min(kBandRows, height - y);
-    int pitch = 0;
-    void* pixels = band(y, rows, pitch);
-    if (!pixels || pitch < static_cast<int>(rowBytes)) {
-      ok = false;
-      break;
-    }
-    if (static_cast<std::size_t>(pitch) == rowBytes) {
-      ok = CacheFile::ReadFully(fd, pixels, rowBytes * static_cast<std::size_t>(rows));
+    const unsigned char* pixels = nullptr;
+    if (mapped) {
+      pixels = static_cast<const unsigned char*>(mapped) + offset + rowBytes * static_cast<std::size_t>(y);
     } else {
-      for (int r = 0; ok && r < rows; ++r)
-        ok = CacheFile::ReadFully(fd, static_cast<char*>(pixels) + static_cast<std::ptrdiff_t>(r) * pitch,
-                                  rowBytes);
+      ok = CacheFile::ReadFully(fd, buffer.data(), rowBytes * static_cast<std::size_t>(rows));
+      pixels = buffer.data();
     }
-    if (ok) sum = Fold(sum, CacheFile::PixelSum(pixels, pitch, width, rows, static_cast<std::uint32_t>(y)));
-    done(y, rows);
+    if (ok) {
+      sum = Fold(sum, CacheFile::PixelSum(pixels, static_cast<int>(rowBytes), width, rows,
+                                          static_cast<std::uint32_t>(y)));
+      ok = band(y, rows, pixels, static_cast<int>(rowBytes));
+    }
   }
+  if (mapped) ::munmap(mapped, size);
   ::close(fd);
   if (!ok || sum != h.pixelSum) return std::nullopt;
   return records;
