@@ -1,6 +1,6 @@
 #include "game/sheet/LayoutReader.h"
 
-#include "core/layout/OrderedJsonParse.h"
+#include "core/layout/JsonParse.h"
 #include "game/sheet/SheetLayoutError.h"
 
 #include <nlohmann/json.hpp>

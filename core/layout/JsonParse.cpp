@@ -1,4 +1,4 @@
-#include "core/layout/OrderedJsonParse.h"
+#include "core/layout/JsonParse.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,54 +7,68 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace brelvin {
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Whether the document keeps its members in file order (ordered_json) or sorted by name (json).
+template <class Json>
+constexpr bool kOrdered = std::is_same_v<Json, nlohmann::ordered_json>;
 
 // What an open object or array collects before it is moved into its final list. One per depth: the
 // siblings at a depth reuse its capacity.
+template <class Json>
 struct Level {
   std::vector<std::pair<std::string, Json>> members;
   std::vector<Json> items;
 };
 
-Json MakeObject(Level& level) {
+template <class Json>
+Json MakeObject(Level<Json>& level) {
   Json object(Json::value_t::object);
-  auto& members = object.get_ref<Json::object_t&>();
-  members.reserve(level.members.size());
-  // The underlying vector's own emplace: the members are already free of repeats.
-  for (auto& [name, value] : level.members)
-    members.Container::emplace_back(std::move(name), std::move(value));
+  auto& members = object.template get_ref<typename Json::object_t&>();
+  if constexpr (kOrdered<Json>) {
+    members.reserve(level.members.size());
+    // The underlying vector's own emplace: the members are already free of repeats.
+    for (auto& [name, value] : level.members)
+      members.Container::emplace_back(std::move(name), std::move(value));
+  } else {
+    // Sorted by name: a repeated member takes the later value, as the library's parser does.
+    for (auto& [name, value] : level.members) members.insert_or_assign(std::move(name), std::move(value));
+  }
   level.members.clear();
   return object;
 }
 
-Json MakeArray(Level& level) {
+template <class Json>
+Json MakeArray(Level<Json>& level) {
   Json array(Json::value_t::array);
-  auto& items = array.get_ref<Json::array_t&>();
+  auto& items = array.template get_ref<typename Json::array_t&>();
   items.reserve(level.items.size());
   for (auto& item : level.items) items.push_back(std::move(item));
   level.items.clear();
   return array;
 }
 
-// A member repeated in one object keeps its first place and takes the later value, as the library's parser
-// does (with the same linear search: layout and save objects are small).
-void AddMember(Level& level, std::string name, Json value) {
-  for (auto& [existing, slot] : level.members)
-    if (existing == name) {
-      slot = std::move(value);
-      return;
-    }
+// In file order, a member repeated in one object keeps its first place and takes the later value, as the
+// library's parser does (with the same linear search: layout and save objects are small).
+template <class Json>
+void AddMember(Level<Json>& level, std::string name, Json value) {
+  if constexpr (kOrdered<Json>)
+    for (auto& [existing, slot] : level.members)
+      if (existing == name) {
+        slot = std::move(value);
+        return;
+      }
   level.members.emplace_back(std::move(name), std::move(value));
 }
 
 // Reads the text in one pass. Every Parse* returns false, leaving the document unfinished, at the first
 // thing it does not take; the caller then hands the whole text to the library.
+template <class Json>
 class DirectReader {
  public:
   explicit DirectReader(std::string_view text) : _p(text.data()), _end(text.data() + text.size()) {
@@ -110,7 +124,7 @@ class DirectReader {
     return true;
   }
 
-  Level& LevelAt(std::size_t depth) {
+  Level<Json>& LevelAt(std::size_t depth) {
     // Reserved up front, so a deeper level never moves the ones below it.
     while (_levels.size() <= depth) _levels.emplace_back();
     return _levels[depth];
@@ -118,7 +132,7 @@ class DirectReader {
 
   bool ParseObject(Json& out, std::size_t depth) {
     if (depth >= kMaxDepth) return false;
-    Level& level = LevelAt(depth);
+    Level<Json>& level = LevelAt(depth);
     level.members.clear();
     ++_p;
     SkipSpace();
@@ -152,7 +166,7 @@ class DirectReader {
 
   bool ParseArray(Json& out, std::size_t depth) {
     if (depth >= kMaxDepth) return false;
-    Level& level = LevelAt(depth);
+    Level<Json>& level = LevelAt(depth);
     level.items.clear();
     ++_p;
     SkipSpace();
@@ -205,13 +219,13 @@ class DirectReader {
     // it does not fit its 64 bits.
     if (whole) {
       if (*start == '-') {
-        Json::number_integer_t n = 0;
+        typename Json::number_integer_t n = 0;
         if (const auto r = std::from_chars(start, _p, n); r.ec == std::errc() && r.ptr == _p) {
           out = Json(n);
           return true;
         }
       } else {
-        Json::number_unsigned_t n = 0;
+        typename Json::number_unsigned_t n = 0;
         if (const auto r = std::from_chars(start, _p, n); r.ec == std::errc() && r.ptr == _p) {
           out = Json(n);
           return true;
@@ -383,18 +397,19 @@ class DirectReader {
 
   const char* _p;
   const char* _end;
-  std::vector<Level> _levels;
+  std::vector<Level<Json>> _levels;
 };
 
 // The library's lexer and parser, with its events collected as above (its own tree builder would copy
 // subtrees as members are added). Used for every text the direct reader leaves.
+template <class Json>
 class LibraryEvents {
  public:
-  using number_integer_t = Json::number_integer_t;
-  using number_unsigned_t = Json::number_unsigned_t;
-  using number_float_t = Json::number_float_t;
-  using string_t = Json::string_t;
-  using binary_t = Json::binary_t;
+  using number_integer_t = typename Json::number_integer_t;
+  using number_unsigned_t = typename Json::number_unsigned_t;
+  using number_float_t = typename Json::number_float_t;
+  using string_t = typename Json::string_t;
+  using binary_t = typename Json::binary_t;
 
   Json Take() { return std::move(_root); }
 
@@ -430,7 +445,7 @@ class LibraryEvents {
   struct Open_ {
     bool isObject = false;
     std::string key;
-    Level level;
+    Level<Json> level;
   };
 
   bool Open(bool isObject) {
@@ -457,17 +472,30 @@ class LibraryEvents {
   std::size_t _depth = 0;
 };
 
-}  // namespace
-
-Json ParseOrderedJson(std::string_view text) {
+template <class Json>
+Json Parse(std::string_view text) {
   {
-    DirectReader reader(text);
+    DirectReader<Json> reader(text);
     Json out;
     if (reader.Read(out)) return out;
   }
-  LibraryEvents events;
-  Json::sax_parse(text.begin(), text.end(), &events);
+  // Read from a std::string, not from pointers: the library's reader for pointers is the one the save
+  // file uses, and an instance of it compiled here could be the copy the linker keeps for both (a less
+  // inlined one, measured 0.4 M instructions slower on every save read).
+  const std::string copy(text);
+  LibraryEvents<Json> events;
+  Json::sax_parse(copy, &events);
   return events.Take();
+}
+
+}  // namespace
+
+nlohmann::ordered_json ParseOrderedJson(std::string_view text) {
+  return Parse<nlohmann::ordered_json>(text);
+}
+
+nlohmann::json ParseJson(std::string_view text) {
+  return Parse<nlohmann::json>(text);
 }
 
 }  // namespace brelvin

@@ -16,5 +16,8 @@ namespace brelvin {
 // or a save needs, a number beyond what a double holds) goes through the library's own lexer, so errors are
 // the library's exceptions with the library's messages.
 nlohmann::ordered_json ParseOrderedJson(std::string_view text);
+// The same for nlohmann::json::parse(text): members sorted by name, a repeated member taking its last value
+// (the string tables are read so).
+nlohmann::json ParseJson(std::string_view text);
 
 }  // namespace brelvin

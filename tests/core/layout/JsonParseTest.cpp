@@ -1,4 +1,4 @@
-#include "core/layout/OrderedJsonParse.h"
+#include "core/layout/JsonParse.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,14 +10,14 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 // Equal as documents and in every detail the library's == glosses over: the kind of each number (1, 1u and
 // 1.0 compare equal there) and the order of members.
+template <class Json>
 bool Same(const Json& a, const Json& b) {
   if (a.type() != b.type()) return false;
   if (a.is_array()) {
@@ -35,31 +35,38 @@ bool Same(const Json& a, const Json& b) {
   return a == b;
 }
 
+template <class Json>
 struct Outcome {
   std::optional<Json> document;
   std::string error;  // the exception's message when there is no document
 };
 
-Outcome Library(const std::string& text) {
+template <class Json>
+Outcome<Json> Library(const std::string& text) {
   try {
     return {Json::parse(text), {}};
-  } catch (const Json::exception& e) {
+  } catch (const typename Json::exception& e) {
     return {std::nullopt, e.what()};
   }
 }
 
-Outcome Ours(const std::string& text) {
+template <class Json>
+Outcome<Json> Ours(const std::string& text) {
   try {
-    return {brelvin::ParseOrderedJson(text), {}};
-  } catch (const Json::exception& e) {
+    if constexpr (std::is_same_v<Json, nlohmann::ordered_json>)
+      return {brelvin::ParseOrderedJson(text), {}};
+    else
+      return {brelvin::ParseJson(text), {}};
+  } catch (const typename Json::exception& e) {
     return {std::nullopt, e.what()};
   }
 }
 
 // Both read the text to the same document, or both refuse it with the same message.
-void ExpectAsLibrary(const std::string& text, const std::string& label) {
-  const Outcome expected = Library(text);
-  const Outcome actual = Ours(text);
+template <class Json>
+void ExpectAsLibraryAs(const std::string& text, const std::string& label) {
+  const Outcome<Json> expected = Library<Json>(text);
+  const Outcome<Json> actual = Ours<Json>(text);
   ASSERT_EQ(expected.document.has_value(), actual.document.has_value())
       << label << ": library says \"" << expected.error << "\", ours \"" << actual.error << "\"";
   if (expected.document)
@@ -67,6 +74,12 @@ void ExpectAsLibrary(const std::string& text, const std::string& label) {
         << label << ": library " << expected.document->dump() << "\nours    " << actual.document->dump();
   else
     EXPECT_EQ(expected.error, actual.error) << label;
+}
+
+// In file order (ordered_json) and sorted by name (json) alike.
+void ExpectAsLibrary(const std::string& text, const std::string& label) {
+  ExpectAsLibraryAs<nlohmann::ordered_json>(text, label + " (ordered)");
+  ExpectAsLibraryAs<nlohmann::json>(text, label + " (sorted)");
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -80,7 +93,7 @@ std::filesystem::path LayoutDir() {
   return std::filesystem::path(BRELVIN_SOURCE_DIR) / "assets" / "layout";
 }
 
-TEST(OrderedJsonParse, ReadsWhatTheLibraryReads) {
+TEST(JsonParse, ReadsWhatTheLibraryReads) {
   const std::string deep = std::string(300, '[') + "1" + std::string(300, ']');
   const std::string deepObjects = [] {
     std::string s;
@@ -120,7 +133,7 @@ TEST(OrderedJsonParse, ReadsWhatTheLibraryReads) {
   for (std::size_t i = 0; i < texts.size(); ++i) ExpectAsLibrary(texts[i], "text " + std::to_string(i));
 }
 
-TEST(OrderedJsonParse, RefusesWhatTheLibraryRefusesWithItsMessage) {
+TEST(JsonParse, RefusesWhatTheLibraryRefusesWithItsMessage) {
   const std::vector<std::string> texts = {
       "",
       " ",
@@ -175,7 +188,7 @@ TEST(OrderedJsonParse, RefusesWhatTheLibraryRefusesWithItsMessage) {
   for (std::size_t i = 0; i < texts.size(); ++i) ExpectAsLibrary(texts[i], "text " + std::to_string(i));
 }
 
-TEST(OrderedJsonParse, ReadsTheLayoutFilesAsTheLibraryDoes) {
+TEST(JsonParse, ReadsTheLayoutFilesAsTheLibraryDoes) {
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(LayoutDir())) {
     if (entry.path().extension() != ".json") continue;
@@ -187,7 +200,7 @@ TEST(OrderedJsonParse, ReadsTheLayoutFilesAsTheLibraryDoes) {
 
 // Seeded damage to real files: each changed text must still be read, or refused, exactly as the library
 // does. The bytes put in are the ones that steer a JSON reader.
-TEST(OrderedJsonParse, DamagedLayoutsReadOrFailAsTheLibrary) {
+TEST(JsonParse, DamagedLayoutsReadOrFailAsTheLibrary) {
   const std::string steering = "{}[]\",:\\/-+.0123456789eEtfnu \n\t\x01\x7F\x80\xBF\xC3\xE2\xED\xF0\xF4\xFF";
   std::mt19937 random(20261225);
   for (const char* name : {"sheet.json", "scoresheet.json"}) {
