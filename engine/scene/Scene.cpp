@@ -97,6 +97,8 @@ Object::Object(Scene& scene, std::string name, Object* parent)
       _name(std::move(name)),
       _instanceId(scene.Context().NextInstanceId()),
       _parent(parent) {
+  // The transform and the few components most objects carry, in one allocation instead of three.
+  _components.reserve(4);
   AttachTransform();
 }
 
