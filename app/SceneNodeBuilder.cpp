@@ -163,7 +163,9 @@ struct SceneNodeBuilder::NodeMembers {
         &NodeMembers::when,   &NodeMembers::repeat, &NodeMembers::rotation};
     static_assert(std::size(kSlots) == std::size(kNodeMembers));
     for (std::size_t i = 0; i < std::size(kNodeMembers); ++i)
-      if (kNodeMembers[i] == key) return &(this->*kSlots[i]);
+      // The length and first letter first: most keys differ from most names there.
+      if (kNodeMembers[i].size() == key.size() && kNodeMembers[i][0] == key[0] && kNodeMembers[i] == key)
+        return &(this->*kSlots[i]);
     return nullptr;
   }
 };
@@ -173,6 +175,14 @@ bool SceneNodeBuilder::BoolOf(const Json* value, const char* key, const std::str
   if (!value) return fallback;
   if (!value->is_boolean()) _reader.Fail(where + "." + key, "is not true or false");
   return value->get<bool>();
+}
+
+const std::string& SceneNodeBuilder::TextOf(const Json* value, const char* key,
+                                            const std::string& where) const {
+  if (!value) _reader.Fail(where + "." + key, "is missing");
+  if (!value->is_string() || value->get_ref<const std::string&>().empty())
+    _reader.Fail(where + "." + key, "is not a non-empty text");
+  return value->get_ref<const std::string&>();
 }
 
 engine::Object* SceneNodeBuilder::Build(engine::Object& parent, const Json& node, const std::string& where,
@@ -197,7 +207,7 @@ engine::Object* SceneNodeBuilder::BuildNode(engine::Object& parent, const Json& 
                        key.starts_with("_");
     if (!known) _reader.Fail(where + "." + key, "is not a member of a node (mistyped?)");
   }
-  const std::string name = _reader.Text(node, "name", where);
+  const std::string& name = TextOf(m.name, "name", where);
   auto fact = [&](const Json& member, const char* key) -> int {
     if (!member.is_string() || member.get_ref<const std::string&>().empty())
       _reader.Fail(where + "." + key, "is not a non-empty text");
@@ -220,23 +230,26 @@ engine::Object* SceneNodeBuilder::BuildNode(engine::Object& parent, const Json& 
     const engine::Vec2 step = Point(*m.repeat, "step", at);
     engine::Object* first = nullptr;
     for (int i = 0; i < *count; ++i) {
-      engine::Object& copy = BuildOne(parent, node, m, name + " " + std::to_string(i + 1),
+      engine::Object& copy = BuildOne(parent, m, name + " " + std::to_string(i + 1),
                                       pos + step * static_cast<float>(i), where, facts);
       if (!first) first = &copy;
     }
     return first;
   }
-  return &BuildOne(parent, node, m, name, pos, where, facts);
+  return &BuildOne(parent, m, name, pos, where, facts);
 }
 
-engine::Object& SceneNodeBuilder::BuildOne(engine::Object& parent, const Json& node, const NodeMembers& m,
+engine::Object& SceneNodeBuilder::BuildOne(engine::Object& parent, const NodeMembers& m,
                                            const std::string& name, engine::Vec2 pos, std::string& where,
                                            const Facts& facts) {
   engine::Object& object = parent.AddChild(name);
   if (BoolOf(m.stretch, "stretch", where, false)) {
     object.Rect().StretchToParent();
   } else {
-    Place(object, pos, Point(node, "size", where));
+    if (!m.size) _reader.Fail(where + ".size", "is missing");
+    Place(object, pos,
+          IsPoint(*m.size) ? engine::Vec2{(*m.size)[0].get<float>(), (*m.size)[1].get<float>()}
+                           : _reader.Point(*m.size, where + ".size"));
   }
   if (m.rotation)
     object.Rect().SetRotation(m.rotation->is_number() ? m.rotation->get<float>()
@@ -246,11 +259,7 @@ engine::Object& SceneNodeBuilder::BuildOne(engine::Object& parent, const Json& n
     image.SetRaycastTarget(BoolOf(m.raycast, "raycast", where, false));
     image.SetPreserveAspect(BoolOf(m.preserveAspect, "preserveAspect", where, false));
     if (m.color) image.SetColor(Color(*m.color, where + ".color"));
-    if (m.sprite) {
-      if (!m.sprite->is_string() || m.sprite->get_ref<const std::string&>().empty())
-        _reader.Fail(where + ".sprite", "is not a non-empty text");
-      image.SetSprite(m.sprite->get_ref<const std::string&>());
-    }
+    if (m.sprite) image.SetSprite(TextOf(m.sprite, "sprite", where));
   }
   if (m.text) AddText(object, *m.text, where + ".text");
   if (BoolOf(m.group, "group", where, false)) object.AddComponent<engine::CanvasGroup>();
