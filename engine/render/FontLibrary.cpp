@@ -145,8 +145,6 @@ std::string InstallHint(const std::string& family) {
 FontLibrary::FontLibrary() : FontLibrary(Families{}) {}
 
 FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder) {
-  // SDL_ttf counts its users; this library holds one reference until it is destroyed.
-  if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
   std::map<std::string, Face> remembered;
   if (cacheFolder) remembered = ReadRemembered(*cacheFolder);
   // A face is the remembered one while its files are the very files that were checked then (nothing is
@@ -178,7 +176,7 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
   auto ui = find("ui", families.ui);
   if (!ui) ui = fallBack(families.ui, "the interface is");
   if (!ui) {
-    TTF_Quit();
+    if (_ttfStarted) TTF_Quit();
     if (_askedFontconfig && --g_libraries == 0) ReleaseFontconfig();
     throw FontMissingError("Neither the font '" + families.ui + "' nor '" + families.fallback +
                            "' is installed; install the Debian package " + kPackage + " (apt-get install " +
@@ -218,7 +216,7 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
 FontLibrary::~FontLibrary() {
   for (auto& [key, open] : _open)
     if (open.font) TTF_CloseFont(open.font);
-  TTF_Quit();
+  if (_ttfStarted) TTF_Quit();
   // Nothing else in the app uses fontconfig; handing its caches back keeps leak checkers quiet.
   if (_askedFontconfig && --g_libraries == 0) ReleaseFontconfig();
 }
@@ -247,7 +245,24 @@ const std::string* FontLibrary::Bytes(const std::filesystem::path& file) {
   return slot.get();
 }
 
+bool FontLibrary::StartTtf() {
+  if (_ttfStarted) return true;
+  if (_ttfFailed) return false;
+  // SDL_ttf counts its users; this library holds one reference from its first font until it is destroyed.
+  if (TTF_Init() != 0) {
+    _ttfFailed = true;
+    Log::Error(
+        "No text can be drawn: SDL_ttf cannot be started ({}); install libsdl2-ttf-2.0-0 "
+        "(apt-get install libsdl2-ttf-2.0-0)",
+        TTF_GetError());
+    return false;
+  }
+  _ttfStarted = true;
+  return true;
+}
+
 TTF_Font* FontLibrary::OpenFile(const std::filesystem::path& file, int pixelSize) {
+  if (!StartTtf()) return nullptr;
   const std::string* bytes = Bytes(file);
   if (!bytes) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
@@ -315,6 +330,7 @@ void FontLibrary::Remember(const std::filesystem::path& folder) const {
 
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold, TextFont which) {
   if (pixelSize < 1) pixelSize = 1;
+  if (!StartTtf()) return nullptr;
   const Face& face = FaceOf(which);
   const auto& file = bold ? face.bold : face.regular;
   // A bold that is the regular file is that file emboldened: a font of its own.

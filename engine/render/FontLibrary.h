@@ -67,6 +67,8 @@ class FontLibrary {
   TTF_Font* Get(int pixelSize, bool bold, TextFont font = TextFont::Ui);
   // Whether fontconfig was asked (false when the remembered files held).
   bool AskedFontconfig() const { return _askedFontconfig; }
+  // Whether SDL_ttf was started (by the first font opened).
+  bool StartedTtf() const { return _ttfStarted; }
   // Font files read from disk, for checking each is read once.
   int FilesRead() const { return _filesRead; }
 
@@ -89,10 +91,15 @@ class FontLibrary {
   void Remember(const std::filesystem::path& folder) const;
   const std::string* Bytes(const std::filesystem::path& file);
   TTF_Font* OpenFile(const std::filesystem::path& file, int pixelSize);
+  // SDL_ttf is started by the first font opened, not before: a start that draws no text never loads it.
+  bool StartTtf();
 
   Face _ui;
   Face _hand;
   bool _askedFontconfig = false;
+  bool _ttfStarted = false;
+  // Told once: every later font fails the same way.
+  bool _ttfFailed = false;
   // A remembered face whose files changed and were checked again: remembered with what they are now.
   bool _rememberAgain = false;
   int _filesRead = 0;
