@@ -134,15 +134,37 @@ std::optional<PersistenceService::FileMark> PersistenceService::MarkOf(const std
   return mark;
 }
 
-void PersistenceService::Remember(std::string text) {
+void PersistenceService::Remember(std::string version, std::size_t size) {
   _onDisk.reset();
-  if (const auto mark = MarkOf(SavePath()); mark && mark->size == static_cast<long long>(text.size()))
-    _onDisk = OnDisk{std::move(text), *mark};
+  const auto mark = MarkOf(SavePath());
+  if (!mark || mark->size != static_cast<long long>(size)) return;
+  OnDisk onDisk{std::move(version), {}, *mark};
+  std::lock_guard lock(_mutex);
+  for (const auto& [id, record] : _dataDictionary)
+    onDisk.records.emplace_hint(onDisk.records.end(), id, Records().Clone(*record));
+  _onDisk = std::move(onDisk);
+}
+
+bool PersistenceService::HoldsTheSameRecords(const OnDisk& onDisk) const {
+  const RecordRegistry& registry = Records();
+  std::lock_guard lock(_mutex);
+  if (onDisk.records.size() != _dataDictionary.size()) return false;
+  auto theirs = onDisk.records.begin();
+  for (const auto& [id, record] : _dataDictionary) {
+    if (theirs->first != id || !registry.Equal(*record, *theirs->second)) return false;
+    ++theirs;
+  }
+  return true;
 }
 
 bool PersistenceService::Save() {
   RequireFolder();
   const RecordRegistry& records = Records();
+  // An unchanged sheet costs no serialisation, no write and no fsync; the file is checked to be the one that
+  // holds it.
+  if (_onDisk && !_currentFileUnreadable && _onDisk->version == _version && HoldsTheSameRecords(*_onDisk) &&
+      MarkOf(SavePath()) == _onDisk->mark)
+    return false;
   GameSave save;
   save.Version = _version;
   {
@@ -150,14 +172,11 @@ bool PersistenceService::Save() {
     save.Data.reserve(_dataDictionary.size());
     for (const auto& [id, record] : _dataDictionary) save.Data.push_back(record);
   }
-  std::string text = save.Serialize(records);
-  // An unchanged sheet costs no write and no fsync; the file is checked to be the one that holds it.
-  if (_onDisk && !_currentFileUnreadable && _onDisk->text == text && MarkOf(SavePath()) == _onDisk->mark)
-    return false;
+  const std::string text = save.Serialize(records);
   _onDisk.reset();
   AtomicFileWriter::Write(*_ops, _dataFolder, FileName, text, !_currentFileUnreadable);
   _currentFileUnreadable = false;
-  Remember(std::move(text));
+  Remember(_version, text.size());
   return true;
 }
 
@@ -167,7 +186,8 @@ void PersistenceService::CheckWritable() {
 }
 
 PersistenceService::DataMap PersistenceService::ParseSave(std::string_view text,
-                                                          const RecordRegistry& registry) {
+                                                          const RecordRegistry& registry,
+                                                          std::string* version) {
   GameSave save = GameSave::Parse(text, registry);
   DataMap records;
   for (auto& record : save.Data) {
@@ -178,16 +198,18 @@ PersistenceService::DataMap PersistenceService::ParseSave(std::string_view text,
     if (!records.try_emplace(id, std::move(record)).second)
       throw SaveFormatError("two records have the id \"" + id + "\"");
   }
+  if (version) *version = std::move(save.Version);
   return records;
 }
 
 PersistenceService::DataMap PersistenceService::ReadAndParse(const std::filesystem::path& path,
                                                              std::span<IPersistent* const> models,
-                                                             Check check, std::string* text) const {
-  std::string read = ReadWholeFile(path);
-  DataMap records = ParseSave(read, Records());
+                                                             Check check, std::size_t* size,
+                                                             std::string* version) const {
+  const std::string read = ReadWholeFile(path);
+  DataMap records = ParseSave(read, Records(), version);
   if (check) check(records, models);
-  if (text) *text = std::move(read);
+  if (size) *size = read.size();
   return records;
 }
 
@@ -216,14 +238,15 @@ void PersistenceService::LoadChecked(std::span<IPersistent* const> models, Check
   _onDisk.reset();
   if (Exists(main)) {
     try {
-      std::string text;
-      DataMap records = ReadAndParse(main, models, check, &text);
+      std::size_t size = 0;
+      std::string version;
+      DataMap records = ReadAndParse(main, models, check, &size, &version);
       {
         std::lock_guard lock(_mutex);
         _dataDictionary.swap(records);
       }
       _currentFileUnreadable = false;
-      Remember(std::move(text));
+      Remember(std::move(version), size);
       return;
     } catch (const std::exception& e) {
       std::string failure;

@@ -2,6 +2,7 @@
 
 #include "core/persistence/IData.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -64,8 +65,9 @@ class PersistenceService {
   // (std::invalid_argument): written, it would make the whole file unloadable.
   void AddOrUpdate(std::shared_ptr<IData> data);
 
-  // Writes every record, unless "save.json" already holds exactly these bytes: the file this service last
-  // wrote or loaded, untouched since (same file, size and modification time). Returns whether it wrote.
+  // Writes every record, unless "save.json" already holds them: the file this service last wrote or loaded,
+  // untouched since (same file, size and modification time), with the same version and records equal to
+  // these, member for member. Returns whether it wrote. An unchanged save is not even serialised.
   // Throws SaveWriteError (with the cause) when the file could not be written; the previous file and the
   // records are then as they were, and the next save writes.
   bool Save();
@@ -86,27 +88,33 @@ class PersistenceService {
   void LoadInto(std::span<IPersistent* const> models);
 
   // The records of a save file's text, keyed by id: the parse every load goes through. Throws
-  // SaveFormatError, also for a record without an id and for two records with one id.
-  static DataMap ParseSave(std::string_view text, const RecordRegistry& records);
+  // SaveFormatError, also for a record without an id and for two records with one id. `version`, when
+  // given, receives the version the file was written by (empty when it names none).
+  static DataMap ParseSave(std::string_view text, const RecordRegistry& records,
+                           std::string* version = nullptr);
 
  private:
   using Check = void (*)(const DataMap&, std::span<IPersistent* const>);
   void LoadChecked(std::span<IPersistent* const> models, Check check);
   DataMap ReadAndParse(const std::filesystem::path& path, std::span<IPersistent* const> models, Check check,
-                       std::string* text = nullptr) const;
-  // What "save.json" holds, as far as this service knows: its bytes and the file's identity when they were
-  // read or written. Anything else at the name (changed, replaced, removed) is not trusted to hold them.
+                       std::size_t* size = nullptr, std::string* version = nullptr) const;
+  // What "save.json" holds, as far as this service knows: the version and records it was written with (copies
+  // that nobody else holds) and the file's identity when they were read or written. Anything else at the
+  // name (changed, replaced, removed) is not trusted to hold them.
   struct FileMark {
     unsigned long device = 0, inode = 0;
     long long size = 0, seconds = 0, nanoseconds = 0;
     bool operator==(const FileMark&) const = default;
   };
   struct OnDisk {
-    std::string text;
+    std::string version;
+    DataMap records;
     FileMark mark;
   };
   static std::optional<FileMark> MarkOf(const std::filesystem::path& path);
-  void Remember(std::string text);
+  // After a write or a load of `size` bytes, with the records as they are now.
+  void Remember(std::string version, std::size_t size);
+  bool HoldsTheSameRecords(const OnDisk& onDisk) const;
   std::filesystem::path Quarantine(const std::filesystem::path& path, std::string& failure);
   void RequireFolder() const;
   const RecordRegistry& Records() const;

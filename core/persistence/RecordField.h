@@ -19,12 +19,15 @@ namespace brelvin {
 // One member of a save record: its name in the file, how it is written from the record and how it is read
 // back into it, with the values a reader accepts. A record type lists its fields once, in file order, and
 // both directions walk that one list (RecordRegistry::Register), so no field can be written and never read,
-// or read under another name.
+// or read under another name, or compared without being written (Equal: a save is skipped when its records
+// compare equal to those the file holds, so two records that compare equal must be written as the same
+// bytes).
 template <typename R>
 struct RecordField {
   std::string Name;
   std::function<void(const R&, Json&)> Write;
   std::function<void(const Json&, R&)> Read;
+  std::function<bool(const R&, const R&)> Equal;
 };
 
 template <typename R>
@@ -36,7 +39,8 @@ namespace fields {
 template <typename R, typename V, typename W, typename Rd>
 RecordField<R> Custom(std::string name, V R::*member, W write, Rd read) {
   return {name, [name, member, write](const R& r, Json& j) { write(j, name, r.*member); },
-          [name, member, read](const Json& j, R& r) { r.*member = read(j, name); }};
+          [name, member, read](const Json& j, R& r) { r.*member = read(j, name); },
+          [member](const R& a, const R& b) { return a.*member == b.*member; }};
 }
 
 // A 32-bit integer; a reader refuses one outside min..max.

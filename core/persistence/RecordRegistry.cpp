@@ -19,24 +19,33 @@ std::string RecordClassName(const std::type_info& type) {
   return name;
 }
 
+bool WrittenAlike(const std::function<void(Json&)>& one, const std::function<void(Json&)>& other) {
+  Json a = Json::object(), b = Json::object();
+  one(a);
+  other(b);
+  return a == b;
+}
+
 RecordRegistry& RecordRegistry::Of(engine::AppContext& context) {
   return context.Service<RecordRegistry>();
 }
 
 void RecordRegistry::Add(Entry entry) {
+  const std::size_t index = _entries.size();
+  _byTypeField.emplace(entry.typeField, index);
+  // A C++ type registered under a second name keeps being written under its first one.
+  _byType.emplace(entry.type, index);
   _entries.push_back(std::move(entry));
 }
 
 const RecordRegistry::Entry* RecordRegistry::FindByTypeField(std::string_view typeField) const {
-  for (const auto& e : _entries)
-    if (e.typeField == typeField) return &e;
-  return nullptr;
+  const auto it = _byTypeField.find(typeField);
+  return it == _byTypeField.end() ? nullptr : &_entries[it->second];
 }
 
 const RecordRegistry::Entry* RecordRegistry::FindByType(std::type_index type) const {
-  for (const auto& e : _entries)
-    if (e.type == type) return &e;
-  return nullptr;
+  const auto it = _byType.find(type);
+  return it == _byType.end() ? nullptr : &_entries[it->second];
 }
 
 std::string RecordRegistry::NameOf(std::type_index type) const {
@@ -61,6 +70,22 @@ std::shared_ptr<IData> RecordRegistry::Read(const Json& object) const {
   const Entry* e = FindByTypeField(typeField);
   if (!e) throw SaveFormatError("unknown record type \"" + typeField + "\"");
   return e->read(object);
+}
+
+}  // namespace brelvin
+
+namespace brelvin {
+
+bool RecordRegistry::Equal(const IData& a, const IData& b) const {
+  if (typeid(a) != typeid(b)) return false;
+  const Entry* e = FindByType(typeid(a));
+  return e && e->equal(a, b);
+}
+
+std::shared_ptr<IData> RecordRegistry::Clone(const IData& record) const {
+  const Entry* e = FindByType(typeid(record));
+  if (!e) throw SaveFormatError(std::string("no record type registered for ") + typeid(record).name());
+  return e->clone(record);
 }
 
 }  // namespace brelvin

@@ -6,12 +6,15 @@
 #include "core/persistence/RecordField.h"
 #include "core/persistence/SaveFormatError.h"
 
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +40,9 @@ class RecordTypeError : public std::runtime_error {
 // The class name of a record type without its namespace ("LocationData"), for messages that need no registry.
 std::string RecordClassName(const std::type_info& type);
 
+// Whether two writers, each given an empty JSON object, fill it alike.
+bool WrittenAlike(const std::function<void(Json&)>& one, const std::function<void(Json&)>& other);
+
 class RecordRegistry {
  public:
   struct Entry {
@@ -46,6 +52,9 @@ class RecordRegistry {
     std::type_index type;
     std::function<void(const IData&, Json&)> write;
     std::function<std::shared_ptr<IData>(const Json&)> read;
+    // Both records are of this type. Equal records are written as the same bytes.
+    std::function<bool(const IData&, const IData&)> equal;
+    std::function<std::shared_ptr<IData>(const IData&)> clone;
   };
 
   // The app's registry, kept with its other per-app state.
@@ -73,7 +82,23 @@ class RecordRegistry {
               record->Id = json::ReadId(j);
               for (const RecordField<T>& field : *table) field.Read(j, *record);
               return std::shared_ptr<IData>(std::move(record));
-            }};
+            },
+            [table](const IData& a, const IData& b) {
+              const T& x = static_cast<const T&>(a);
+              const T& y = static_cast<const T&>(b);
+              if (x.Id != y.Id) return false;
+              for (const RecordField<T>& field : *table) {
+                if (field.Equal) {
+                  if (!field.Equal(x, y)) return false;
+                  continue;
+                }
+                // A field made without a comparison is compared as it is written.
+                if (!WrittenAlike([&](Json& j) { field.Write(x, j); }, [&](Json& j) { field.Write(y, j); }))
+                  return false;
+              }
+              return true;
+            },
+            &CloneOf<T>};
     Add(std::move(e));
   }
 
@@ -82,16 +107,19 @@ class RecordRegistry {
   void Register(std::string typeName, std::string module, void (*write)(const T&, Json&),
                 void (*read)(const Json&, T&)) {
     if (FindByTypeField(typeName + ", " + module)) return;
-    Entry e{typeName,
-            module,
-            typeName + ", " + module,
-            std::type_index(typeid(T)),
+    Entry e{typeName, module, typeName + ", " + module, std::type_index(typeid(T)),
             [write](const IData& d, Json& j) { write(static_cast<const T&>(d), j); },
             [read](const Json& j) {
               auto record = std::make_shared<T>();
               read(j, *record);
               return std::shared_ptr<IData>(std::move(record));
-            }};
+            },
+            // Without a field table, two records are the same when they are written the same.
+            [write](const IData& a, const IData& b) {
+              return WrittenAlike([&](Json& j) { write(static_cast<const T&>(a), j); },
+                                  [&](Json& j) { write(static_cast<const T&>(b), j); });
+            },
+            &CloneOf<T>};
     Add(std::move(e));
   }
 
@@ -105,9 +133,22 @@ class RecordRegistry {
   // A JSON object back into a record, chosen by its "_type". Throws SaveFormatError.
   std::shared_ptr<IData> Read(const Json& object) const;
 
+  // Whether the two records would be written as the same record: same type, id and members. False for a
+  // record type that is not registered.
+  bool Equal(const IData& a, const IData& b) const;
+  // A copy of the record that shares nothing with it. Throws SaveFormatError for an unregistered type.
+  std::shared_ptr<IData> Clone(const IData& record) const;
+
  private:
+  template <typename T>
+  static std::shared_ptr<IData> CloneOf(const IData& record) {
+    return std::make_shared<T>(static_cast<const T&>(record));
+  }
   void Add(Entry entry);
   std::vector<Entry> _entries;
+  // Where each type sits in _entries: a save of a few hundred records looks every one of them up.
+  std::map<std::string, std::size_t, std::less<>> _byTypeField;
+  std::unordered_map<std::type_index, std::size_t> _byType;
 };
 
 }  // namespace brelvin

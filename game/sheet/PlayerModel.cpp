@@ -39,8 +39,18 @@ std::vector<IPersistent*> PlayerModel::CollectPersistentModels() const {
   return GetObject().GetComponentsInChildren<IPersistent>(true);
 }
 
+const std::vector<IPersistent*>& PlayerModel::PersistentModels() {
+  const std::uint64_t version = GetScene().StructureVersion();
+  if (_persistentVersion != version) {
+    _persistent = CollectPersistentModels();
+    _persistentVersion = version;
+  }
+  return _persistent;
+}
+
 void PlayerModel::LoadAllData() {
-  const std::vector<IPersistent*> models = CollectPersistentModels();
+  // A copy: loading a model may build or destroy below the player.
+  const std::vector<IPersistent*> models = PersistentModels();
   try {
     Persistence().LoadInto(models);
   } catch (const std::exception& e) {
@@ -53,7 +63,7 @@ void PlayerModel::LoadAllData() {
 
 bool PlayerModel::SaveAll() {
   const auto start = std::chrono::steady_clock::now();
-  for (IPersistent* model : CollectPersistentModels()) {
+  for (IPersistent* model : PersistentModels()) {
     std::shared_ptr<IData> record = model->SaveTo();
     if (record && !record->Id.empty()) _persistenceService.AddOrUpdate(std::move(record));
   }

@@ -79,6 +79,10 @@ class PlayerModel : public ModelBase {
   };
   std::vector<Holder> _holders;
   std::optional<std::uint64_t> _holdersVersion;
+  // The persistent models as of the structure version `_persistentVersion`, for loads and saves.
+  const std::vector<IPersistent*>& PersistentModels();
+  std::vector<IPersistent*> _persistent;
+  std::optional<std::uint64_t> _persistentVersion;
 };
 
 }  // namespace brelvin

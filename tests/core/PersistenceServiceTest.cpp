@@ -6,6 +6,8 @@
 #include "core/persistence/IPersistent.h"
 #include "core/persistence/JsonFields.h"
 #include "core/persistence/PersistenceService.h"
+#include "core/persistence/RecordField.h"
+#include "core/persistence/RecordRegistry.h"
 #include "core/persistence/SaveLoadError.h"
 #include "engine/scene/Scene.h"
 
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -134,6 +137,80 @@ FileIdentity IdentityOf(const std::filesystem::path& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return {};
   return {st.st_ino, static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// A record whose "Note" counts how often it is written: what a save serialises.
+struct CountedData : brelvin::IData {
+  std::int32_t N = 0;
+  std::optional<std::string> Note;
+};
+int countedWrites = 0;
+brelvin::RecordFields<CountedData> CountedFields() {
+  return {
+      brelvin::fields::Int("N", &CountedData::N),
+      brelvin::fields::Custom(
+          "Note", &CountedData::Note,
+          [](brelvin::Json& j, const std::string& key, const std::optional<std::string>& note) {
+            ++countedWrites;
+            brelvin::json::WriteString(j, key, note);
+          },
+          [](const brelvin::Json& j, const std::string& key) { return brelvin::json::ReadString(j, key); })};
+}
+std::shared_ptr<CountedData> Counted(const std::string& id, int n, std::optional<std::string> note = {}) {
+  auto d = std::make_shared<CountedData>();
+  d->Id = id;
+  d->N = n;
+  d->Note = std::move(note);
+  return d;
+}
+
+// The records a save holds are compared with those the file was written with or loaded from, member by
+// member: an unchanged save is not even serialised, and a change of any member, a new record or one changed
+// in place is written.
+TEST_F(Persistence, AnUnchangedSaveIsNotSerialisedAndEveryChangedMemberIsWritten) {
+  testing_support::TestRecords().Register<CountedData>("CountedData", "BrelvinTest", CountedFields());
+  countedWrites = 0;
+  auto sp = Service();
+  auto& s = *sp;
+  s.AddOrUpdate(Counted("Counted-1", 1, "a"));
+  s.AddOrUpdate(Box("CheckableModel-A", 1));
+  EXPECT_TRUE(s.Save()) << "no file yet: a new game is written";
+  EXPECT_EQ(countedWrites, 1);
+  s.AddOrUpdate(Counted("Counted-1", 1, "a"));  // equal, though another object
+  EXPECT_FALSE(s.Save());
+  EXPECT_EQ(countedWrites, 1) << "an unchanged save serialises nothing";
+
+  auto loadedp = Service();
+  auto& loaded = *loadedp;
+  loaded.Load();
+  EXPECT_FALSE(loaded.Save()) << "what was loaded is what the file holds";
+  EXPECT_EQ(countedWrites, 1);
+
+  struct Step {
+    const char* name;
+    std::function<void(PersistenceService&)> change;
+    int n;  // the value of Counted-1 the file holds afterwards
+  };
+  const Step steps[] = {
+      {"an int member", [](PersistenceService& p) { p.AddOrUpdate(Counted("Counted-1", 2, "a")); }, 2},
+      {"a string member", [](PersistenceService& p) { p.AddOrUpdate(Counted("Counted-1", 2, "b")); }, 2},
+      {"a string member made absent", [](PersistenceService& p) { p.AddOrUpdate(Counted("Counted-1", 2)); },
+       2},
+      {"a box's nested state", [](PersistenceService& p) { p.AddOrUpdate(Box("CheckableModel-A", 1, true)); },
+       2},
+      {"a new record", [](PersistenceService& p) { p.AddOrUpdate(Counted("Counted-2", 0)); }, 2},
+      {"a record changed in place",
+       [](PersistenceService& p) { dynamic_cast<CountedData&>(*p.Find("Counted-1")).N = 7; }, 7},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change(loaded);
+    EXPECT_TRUE(loaded.Save());
+    EXPECT_FALSE(loaded.Save()) << "and once written, it is the file";
+    auto checkp = Service();
+    checkp->Load();
+    EXPECT_EQ(dynamic_cast<const CountedData&>(*checkp->Find("Counted-1")).N, step.n);
+  }
 }
 
 TEST_F(Persistence, AnUnchangedSaveWritesNothingAndAnyChangeOrALostFileIsWritten) {

@@ -74,7 +74,7 @@ TEST_F(KillNine, AKilledSaverNeverLeavesABrokenOrOlderFile) {
   {
     PersistenceService s(testing_support::TestRecords(), folder);
     for (int i = 0; i < 15; ++i) {
-      FillSheet(s, 0);
+      FillSheet(s, i);  // a changed sheet each time: an unchanged one is not written at all
       const auto t0 = std::chrono::steady_clock::now();
       s.Save();
       costs.push_back(
