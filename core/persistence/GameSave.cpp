@@ -1,15 +1,16 @@
 #include "core/persistence/GameSave.h"
 
+#include "core/layout/JsonParse.h"
 #include "core/persistence/JsonFields.h"
 #include "core/persistence/RecordRegistry.h"
-#include "core/persistence/SaveJsonParser.h"
 
 #include <nlohmann/json.hpp>
 
 namespace brelvin {
 namespace {
 
-// The depth brackets reach in `text`, counted on the raw bytes as if it were JSON.
+// The depth the parser would reach, counted on the raw text. For any text the parser accepts, this is the
+// real nesting depth; for the rest it does not matter, the parser refuses them anyway.
 void CheckDepth(std::string_view text) {
   int depth = 0;
   bool inString = false;
@@ -54,10 +55,13 @@ GameSave GameSave::Parse(std::string_view text, const RecordRegistry& registry) 
   if (text.size() > MaxBytes)
     throw SaveFormatError("the save is " + std::to_string(text.size()) +
                           " bytes long, more than a save can be");
-  const Json top = SaveJsonParser::Parse(text, MaxDepth);
-  // The parser stops at a NUL byte after the value. Whatever follows it was always refused when its brackets
-  // nest too deep, as the whole text once was counted before the parse; it still is.
-  if (const auto end = text.find('\0'); end != std::string_view::npos) CheckDepth(text.substr(end));
+  CheckDepth(text);
+  Json top;
+  try {
+    top = ParseOrderedJson(text);
+  } catch (const Json::exception& e) {  // parse errors, and numbers beyond what a double holds
+    throw SaveFormatError(std::string("the save is not valid JSON: ") + e.what());
+  }
   if (!top.is_object()) throw SaveFormatError("the save is not a JSON object");
   const auto type = top.find("_type");
   if (type == top.end() || !type->is_string()) throw SaveFormatError("the save has no \"_type\"");

@@ -1,9 +1,10 @@
-// The save's own JSON reader must accept exactly what the library's strict parser accepts and build the same
-// value, member order, number kinds and repeated names included: stored files and the save's checks rely on
-// both. Each case is run through both and compared.
+// The save is read by the app's one-pass JSON reader, which must accept exactly what the library's strict
+// parser accepts and build the same value, member order, number kinds and repeated names included: stored
+// files and the save's checks rely on both. Each case is run through the save's read and the library's
+// parser and compared.
+#include "core/layout/JsonParse.h"
 #include "core/persistence/GameSave.h"
 #include "core/persistence/SaveFormatError.h"
-#include "core/persistence/SaveJsonParser.h"
 
 #include "SaveTestSupport.h"
 #include "tests/support/TestRecords.h"
@@ -51,13 +52,17 @@ std::optional<Json> Library(const std::string& text) {
   }
 }
 
+// Nothing when the save's read refuses `text` as JSON; else the value the reader it uses makes of it (a valid
+// JSON text that is no save is refused later, for what it holds, which is no concern here).
 std::optional<Json> Ours(const std::string& text) {
   try {
-    return brelvin::SaveJsonParser::Parse(text, brelvin::GameSave::MaxDepth);
+    brelvin::GameSave::Parse(text, testing_support::TestRecords());
   } catch (const brelvin::SaveFormatError& e) {
-    EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
-    return std::nullopt;
+    const std::string what = e.what();
+    if (what.find("not valid JSON") != std::string::npos) return std::nullopt;
+    EXPECT_EQ(what.find("nests deeper"), std::string::npos) << what;
   }
+  return brelvin::ParseOrderedJson(text);
 }
 
 // Returns whether both accepted it; adds a failure naming the text when they differ.
@@ -71,7 +76,7 @@ bool Agree(const std::string& text) {
   return library && ours;
 }
 
-TEST(SaveJsonParser, AcceptsAndRefusesWhatTheLibraryDoesWithTheSameValue) {
+TEST(SaveJsonRead, AcceptsAndRefusesWhatTheLibraryDoesWithTheSameValue) {
   const char* accepted[] = {
       "{}",
       "[]",
@@ -189,15 +194,27 @@ TEST(SaveJsonParser, AcceptsAndRefusesWhatTheLibraryDoesWithTheSameValue) {
   for (const std::string& text : refused) EXPECT_FALSE(Agree(text)) << testing::PrintToString(text);
 }
 
-TEST(SaveJsonParser, RefusesNestingBeyondItsLimit) {
-  EXPECT_NO_THROW(brelvin::SaveJsonParser::Parse("[[[1]]]", 3));
-  EXPECT_THROW(brelvin::SaveJsonParser::Parse("[[[[1]]]]", 3), brelvin::SaveFormatError);
-  EXPECT_THROW(brelvin::SaveJsonParser::Parse("{\"a\":{\"b\":{\"c\":{}}}}", 3), brelvin::SaveFormatError);
+TEST(SaveJsonRead, RefusesNestingBeyondItsLimit) {
+  const auto& records = testing_support::TestRecords();
+  const auto nested = [](int depth) {
+    return R"({"_type":"GameSave, BrelvinCore","Version":"1","Data":[],"x":)" + std::string(depth - 1, '[') +
+           std::string(depth - 1, ']') + "}";
+  };
+  EXPECT_NO_THROW(brelvin::GameSave::Parse(nested(brelvin::GameSave::MaxDepth), records));
+  for (const std::string& deep :
+       {nested(brelvin::GameSave::MaxDepth + 1), std::string(brelvin::GameSave::MaxDepth + 1, '{')}) {
+    try {
+      brelvin::GameSave::Parse(deep, records);
+      ADD_FAILURE() << "a save nesting deeper than its limit was read";
+    } catch (const brelvin::SaveFormatError& e) {
+      EXPECT_NE(std::string(e.what()).find("nests deeper than 64"), std::string::npos) << e.what();
+    }
+  }
 }
 
 // What follows a NUL byte after the save is not read, but a save whose brackets there nest too deep was
 // always refused, and still is.
-TEST(SaveJsonParser, ASaveEndedByANulIsRefusedWhenWhatFollowsNestsTooDeep) {
+TEST(SaveJsonRead, ASaveEndedByANulIsRefusedWhenWhatFollowsNestsTooDeep) {
   const std::string save = R"({"_type":"GameSave, BrelvinCore","Version":"1","Data":[]})";
   const auto& records = testing_support::TestRecords();
   EXPECT_NO_THROW(brelvin::GameSave::Parse(save + std::string(1, '\0') + "[[{x", records));
@@ -212,7 +229,7 @@ TEST(SaveJsonParser, ASaveEndedByANulIsRefusedWhenWhatFollowsNestsTooDeep) {
 
 // Every prefix and many single-byte changes of real saves, and texts made of JSON's own pieces at random
 // (seeded: the same cases every run).
-TEST(SaveJsonParser, AgreesWithTheLibraryOnMangledSaves) {
+TEST(SaveJsonRead, AgreesWithTheLibraryOnMangledSaves) {
   const auto seeds = std::filesystem::path(BRELVIN_SOURCE_DIR) / "fuzz" / "corpus";
   const std::string small = save_test::ReadFile(seeds / "sheet" / "small.json");
   const std::string large = save_test::ReadFile(seeds / "sheet" / "mid_game_ice_cream.json");
