@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/core.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -22,8 +25,21 @@
 namespace engine::render {
 namespace {
 
-// Libraries alive that asked fontconfig; its caches are released when the last one goes.
+// Libraries alive that asked fontconfig; its caches are released when the last one goes. Libraries may find
+// their faces on threads of their own: the count, fontconfig's release, and SDL_ttf's start and stop (whose
+// count of users is a plain int) are taken one library at a time.
 int g_libraries = 0;
+std::mutex g_startStop;
+
+bool StartTtf() {
+  std::lock_guard<std::mutex> lock(g_startStop);
+  return TTF_Init() == 0;
+}
+
+void StopTtf() {
+  std::lock_guard<std::mutex> lock(g_startStop);
+  TTF_Quit();
+}
 // A font file larger than this is not one (a remembered path pointing at something else).
 constexpr std::uintmax_t kMaxFontFile = 64u << 20;
 constexpr const char* kRememberedHeader = "brelvin fonts 3";
@@ -90,17 +106,18 @@ const Fontconfig& FontconfigLibrary() {
 }
 
 // Hands fontconfig's caches back, when it was opened.
-void ReleaseFontconfig() {
+void ReleaseFontconfigLocked() {
   const Fontconfig& fc = FontconfigLibrary();
   if (fc.usable) fc.fini();
 }
 
 // The file of `family` in `style`, or nothing when fontconfig would only offer a stand-in of another family.
-std::optional<std::filesystem::path> Match(const std::string& family, bool bold) {
+std::optional<std::filesystem::path> Match(const std::string& family, bool bold,
+                                           std::vector<std::string>& warnings) {
   const Fontconfig& fc = FontconfigLibrary();
   if (!fc.usable) {
-    static bool told = false;
-    if (!std::exchange(told, true)) Log::Warning("fontconfig cannot find the fonts: {}", fc.error);
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) warnings.push_back("fontconfig cannot find the fonts: " + fc.error);
     return std::nullopt;
   }
   // fontconfig keeps its configuration for the whole process once loaded; asking again is cheap.
@@ -144,9 +161,54 @@ std::string InstallHint(const std::string& family) {
 
 FontLibrary::FontLibrary() : FontLibrary(Families{}) {}
 
-FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder) {
+FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder,
+                         Finding finding) {
+  if (finding == Finding::Ahead) {
+    try {
+      _finding = std::thread([this, families, cacheFolder] {
+        try {
+          Find(families, cacheFolder);
+        } catch (...) {
+          _failure = std::current_exception();
+        }
+      });
+      return;
+    } catch (const std::system_error&) {
+      // found here and now
+    }
+  }
+  try {
+    Find(families, cacheFolder);
+  } catch (...) {
+    LogWarnings();
+    throw;
+  }
+  LogWarnings();
+}
+
+void FontLibrary::WaitForFaces() const {
+  if (_finding.joinable()) {
+    _finding.join();
+    LogWarnings();
+  }
+  if (_failure) std::rethrow_exception(_failure);
+}
+
+void FontLibrary::LeaveFontconfig() {
+  if (!std::exchange(_askedFontconfig, false)) return;
+  std::lock_guard<std::mutex> lock(g_startStop);
+  if (--g_libraries == 0) ReleaseFontconfigLocked();
+}
+
+void FontLibrary::LogWarnings() const {
+  for (const std::string& warning : _warnings) Log::Warning("{}", warning);
+  _warnings.clear();
+}
+
+void FontLibrary::Find(const Families& families, const std::optional<std::filesystem::path>& cacheFolder) {
   // SDL_ttf counts its users; this library holds one reference until it is destroyed.
-  if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  if (!StartTtf()) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  _ttfStarted = true;
   std::map<std::string, Face> remembered;
   if (cacheFolder) remembered = ReadRemembered(*cacheFolder);
   // A face is the remembered one while its files are the very files that were checked then (nothing is
@@ -169,8 +231,8 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
     auto face = LookUp(families.fallback);
     if (face) {
       face->own = false;
-      Log::Warning("The font '{}' is not installed{}; {} drawn in {}", family, InstallHint(family), what,
-                   families.fallback);
+      _warnings.push_back(fmt::format("The font '{}' is not installed{}; {} drawn in {}", family,
+                                      InstallHint(family), what, families.fallback));
     }
     return face;
   };
@@ -178,8 +240,9 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
   auto ui = find("ui", families.ui);
   if (!ui) ui = fallBack(families.ui, "the interface is");
   if (!ui) {
-    TTF_Quit();
-    if (_askedFontconfig && --g_libraries == 0) ReleaseFontconfig();
+    StopTtf();
+    _ttfStarted = false;
+    LeaveFontconfig();
     throw FontMissingError("Neither the font '" + families.ui + "' nor '" + families.fallback +
                            "' is installed; install the Debian package " + kPackage + " (apt-get install " +
                            kPackage + ")");
@@ -188,8 +251,8 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
   auto hand = find("hand", families.hand);
   if (!hand) hand = fallBack(families.hand, "written numbers are");
   if (!hand) {
-    Log::Warning("The font '{}' is not installed; written numbers are drawn in {}", families.hand,
-                 _ui.family);
+    _warnings.push_back(fmt::format("The font '{}' is not installed; written numbers are drawn in {}",
+                                    families.hand, _ui.family));
     hand = _ui;
     hand->own = false;
   }
@@ -216,22 +279,24 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
 }
 
 FontLibrary::~FontLibrary() {
+  if (_finding.joinable()) _finding.join();
   for (auto& [key, open] : _open)
     if (open.font) TTF_CloseFont(open.font);
-  TTF_Quit();
+  if (_ttfStarted) StopTtf();
   // Nothing else in the app uses fontconfig; handing its caches back keeps leak checkers quiet.
-  if (_askedFontconfig && --g_libraries == 0) ReleaseFontconfig();
+  LeaveFontconfig();
 }
 
 std::optional<FontLibrary::Face> FontLibrary::LookUp(const std::string& family) {
   if (!_askedFontconfig) {
     _askedFontconfig = true;
+    std::lock_guard<std::mutex> lock(g_startStop);
     ++g_libraries;
   }
-  auto regular = Match(family, false);
+  auto regular = Match(family, false, _warnings);
   if (!regular) return std::nullopt;
   // Without a bold face of its own, bold text is drawn by emboldening the regular one.
-  return Face{family, *regular, Match(family, true).value_or(*regular), true, {}, {}};
+  return Face{family, *regular, Match(family, true, _warnings).value_or(*regular), true, {}, {}};
 }
 
 const std::string* FontLibrary::Bytes(const std::filesystem::path& file) {

@@ -2,6 +2,7 @@
 
 #include "engine/ui/TextFont.h"
 
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -9,8 +10,10 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -49,13 +52,23 @@ class FontLibrary {
     std::string fallback = kFallbackFamily;
   };
 
-  // Throws FontMissingError when neither the interface's family nor the fallback is installed.
+  // Where the faces are found. Here: by the constructor, which throws FontMissingError when neither the
+  // interface's family nor the fallback is installed. Ahead: on a thread of its own while the caller goes on
+  // (a first start asks fontconfig, whose configuration alone takes longer to load than the rest of the
+  // app's own start to its first frame); the first call that needs a face waits for them and throws what
+  // the constructor would have thrown, and what the search has to say is logged then, on the library's own
+  // thread. Without a thread to spare, ahead is here.
+  enum class Finding { Here, Ahead };
+
   FontLibrary();
-  explicit FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder = std::nullopt);
+  explicit FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder = std::nullopt,
+                       Finding finding = Finding::Here);
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
+  // Waits for the faces when they are still being found; throws FontMissingError as the constructor would.
+  void WaitForFaces() const;
   const std::filesystem::path& RegularFile(TextFont font = TextFont::Ui) const {
     return FaceOf(font).regular;
   }
@@ -66,9 +79,15 @@ class FontLibrary {
   // until the next call: use it before asking for another.
   TTF_Font* Get(int pixelSize, bool bold, TextFont font = TextFont::Ui);
   // Whether fontconfig was asked (false when the remembered files held).
-  bool AskedFontconfig() const { return _askedFontconfig; }
+  bool AskedFontconfig() const {
+    WaitForFaces();
+    return _askedFontconfig;
+  }
   // Font files read from disk, for checking each is read once.
-  int FilesRead() const { return _filesRead; }
+  int FilesRead() const {
+    WaitForFaces();
+    return _filesRead;
+  }
 
  private:
   struct Face {
@@ -81,7 +100,16 @@ class FontLibrary {
     std::string regularIdentity;
     std::string boldIdentity;
   };
-  const Face& FaceOf(TextFont font) const { return font == TextFont::Hand ? _hand : _ui; }
+  const Face& FaceOf(TextFont font) const {
+    WaitForFaces();
+    return font == TextFont::Hand ? _hand : _ui;
+  }
+  // Everything the constructors do: on whichever thread finds the faces. Its warnings are kept in
+  // `_warnings` for the library's own thread to log.
+  void Find(const Families& families, const std::optional<std::filesystem::path>& cacheFolder);
+  void LogWarnings() const;
+  // Hands this library's use of fontconfig back, when it asked it.
+  void LeaveFontconfig();
   // What the cache folder remembers for each face's role ("ui", "hand") and family asked for.
   std::map<std::string, Face> ReadRemembered(const std::filesystem::path& folder);
   bool Holds(const Face& face);
@@ -92,6 +120,12 @@ class FontLibrary {
 
   Face _ui;
   Face _hand;
+  // While the faces are found ahead: the thread finding them, and once it is joined, what it threw.
+  mutable std::thread _finding;
+  mutable std::exception_ptr _failure;
+  mutable std::vector<std::string> _warnings;
+  // SDL_ttf started (and so to be stopped) by this library.
+  bool _ttfStarted = false;
   bool _askedFontconfig = false;
   // A remembered face whose files changed and were checked again: remembered with what they are now.
   bool _rememberAgain = false;

@@ -161,10 +161,11 @@ SceneRenderer* SceneRenderer::Current(const AppContext& context) {
 }
 
 SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, FontLibrary::Families fonts,
-                             std::optional<std::filesystem::path> cacheFolder)
+                             std::optional<std::filesystem::path> cacheFolder,
+                             FontLibrary::Finding fontFinding)
     : _context(&context),
       _renderer(renderer),
-      _fonts(std::move(fonts), cacheFolder),
+      _fonts(std::move(fonts), cacheFolder, fontFinding),
       _sprites(renderer),
       _texts(renderer, _fonts) {
   if (cacheFolder) {
