@@ -161,16 +161,24 @@ std::string InstallHint(const std::string& family) {
 
 FontLibrary::FontLibrary() : FontLibrary(Families{}) {}
 
-FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder,
-                         Finding finding) {
+FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder, Finding finding,
+                         std::function<void()> then) {
   if (finding == Finding::Ahead) {
     try {
-      _finding = std::thread([this, families, cacheFolder] {
+      _finding = std::thread([this, families, cacheFolder, then = std::move(then)] {
+        std::exception_ptr failure;
         try {
           Find(families, cacheFolder);
         } catch (...) {
-          _failure = std::current_exception();
+          failure = std::current_exception();
         }
+        {
+          std::lock_guard<std::mutex> lock(_foundMutex);
+          _failure = failure;
+          _found = true;
+        }
+        _foundChanged.notify_all();
+        if (then) then();
       });
       return;
     } catch (const std::system_error&) {
@@ -187,8 +195,11 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
 }
 
 void FontLibrary::WaitForFaces() const {
-  if (_finding.joinable()) {
-    _finding.join();
+  if (_finding.joinable() && !_waited) {
+    std::unique_lock<std::mutex> lock(_foundMutex);
+    _foundChanged.wait(lock, [this] { return _found; });
+    _waited = true;
+    lock.unlock();
     LogWarnings();
   }
   if (_failure) std::rethrow_exception(_failure);

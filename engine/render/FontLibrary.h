@@ -2,10 +2,13 @@
 
 #include "engine/ui/TextFont.h"
 
+#include <condition_variable>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -61,8 +64,12 @@ class FontLibrary {
   enum class Finding { Here, Ahead };
 
   FontLibrary();
+  // `then`, with the faces found ahead, runs on their thread once they are found (and never without that
+  // thread): a library the caller would open on a thread of its own is opened there after fontconfig rather
+  // than beside it, where the two would only take turns at the dynamic loader and the faces, wanted first,
+  // would come later. The destructor waits for it.
   explicit FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder = std::nullopt,
-                       Finding finding = Finding::Here);
+                       Finding finding = Finding::Here, std::function<void()> then = {});
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
@@ -120,9 +127,14 @@ class FontLibrary {
 
   Face _ui;
   Face _hand;
-  // While the faces are found ahead: the thread finding them, and once it is joined, what it threw.
-  mutable std::thread _finding;
-  mutable std::exception_ptr _failure;
+  // While the faces are found ahead: the thread finding them, whether they are (`_foundMutex`), and then
+  // what the search threw. `_waited`: this library's own thread has seen them found.
+  std::thread _finding;
+  mutable std::mutex _foundMutex;
+  mutable std::condition_variable _foundChanged;
+  bool _found = false;
+  mutable bool _waited = false;
+  std::exception_ptr _failure;
   mutable std::vector<std::string> _warnings;
   // SDL_ttf started (and so to be stopped) by this library.
   bool _ttfStarted = false;

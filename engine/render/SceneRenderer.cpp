@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -154,6 +155,18 @@ std::uint64_t ProgramIdentity() {
   return identity;
 }
 
+// What the fonts' thread does once they are found (see FontLibrary).
+std::function<void()> RasteriserAfterFonts(const std::optional<std::filesystem::path>& cacheFolder,
+                                           FontLibrary::Finding fontFinding) {
+  // A first start opens fontconfig for its fonts and SDL_image for its sprites, each with the libraries it
+  // brings. Opened on two threads at once they only take turns at the dynamic loader, and the fonts, which
+  // the start needs first, come as late as both; SDL_image is opened after them, on their thread.
+  if (fontFinding != FontLibrary::Finding::Ahead || !cacheFolder || ImageLibrary::IsOpen() ||
+      !SpriteCache::RasterisesEverything(*cacheFolder))
+    return {};
+  return [] { ImageLibrary::Open(); };
+}
+
 }  // namespace
 
 SceneRenderer* SceneRenderer::Current(const AppContext& context) {
@@ -165,11 +178,11 @@ SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, FontLi
                              FontLibrary::Finding fontFinding)
     : _context(&context),
       _renderer(renderer),
-      _fonts(std::move(fonts), cacheFolder, fontFinding),
+      _fonts(std::move(fonts), cacheFolder, fontFinding, RasteriserAfterFonts(cacheFolder, fontFinding)),
       _sprites(renderer),
       _texts(renderer, _fonts) {
   if (cacheFolder) {
-    _sprites.UseDiskCache(*cacheFolder);
+    _sprites.UseDiskCache(*cacheFolder, fontFinding != FontLibrary::Finding::Ahead);
     _snapshot = std::make_unique<FrameSnapshot>(*cacheFolder);
   }
   // Layout measures texts at one pixel per canvas unit; drawing uses the same line breaking at the real size.

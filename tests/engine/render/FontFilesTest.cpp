@@ -7,12 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -279,6 +283,33 @@ TEST_F(FontFiles, FacesFoundAheadAreTheFacesFoundHereAndTheirNewsWaitsForTheFirs
     }
   }
   EXPECT_THROW(missing.RegularFile(), engine::render::FontMissingError);
+}
+
+TEST_F(FontFiles, WorkAfterFacesFoundAheadRunsOnTheirThreadAndTheFacesNeverWaitForIt) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> ran{false}, waitedOut{false};
+  std::thread::id ranOn;
+  {
+    FontLibrary fonts({}, folder, FontLibrary::Finding::Ahead, [&] {
+      ranOn = std::this_thread::get_id();
+      // Let go after a minute at the latest: faces that waited for this fail the test rather than hang it.
+      waitedOut = released.wait_for(std::chrono::seconds(60)) == std::future_status::timeout;
+      ran = true;
+    });
+    fonts.WaitForFaces();
+    EXPECT_FALSE(ran) << "the faces waited for the work after them";
+    EXPECT_EQ(fonts.FamilyOf(engine::TextFont::Ui), FontLibrary::kFamily);
+    release.set_value();
+  }
+  EXPECT_TRUE(ran) << "the library's end waits for it";
+  EXPECT_FALSE(waitedOut);
+  EXPECT_NE(ranOn, std::this_thread::get_id());
+
+  // Faces found here have no thread of their own to run it on.
+  bool ranHere = false;
+  FontLibrary here({}, folder, FontLibrary::Finding::Here, [&] { ranHere = true; });
+  EXPECT_FALSE(ranHere);
 }
 
 }  // namespace
