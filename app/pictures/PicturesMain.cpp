@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
   // Only what went wrong is worth printing: every localized text logs itself as it starts.
   engine::Log::SetConsoleEnabled(false);
   engine::Log::AddSink([](engine::LogLevel level, std::string_view message) {
-    if (level != engine::LogLevel::Information) fmt::print(stderr, "{}\n", message);
+    if (level == engine::LogLevel::Warning || level == engine::LogLevel::Error)
+      fmt::print(stderr, "{}\n", message);
   });
   const std::vector<engine::ScreenSize> sizes = {{640, 360},   {360, 640},  {1280, 720},
                                                  {1920, 1080}, {720, 1280}, {2400, 1080}};

@@ -7,7 +7,7 @@ namespace brelvin {
 
 void LocalizedElement::Start() {
   _started = true;
-  engine::Log::Info("LocalizedText-{}: {}", GetObject().Name(), _key);
+  engine::Log::Debug("LocalizedText-{}: {}", GetObject().Name(), _key);
   brelvin::LocalizationManager* manager = _localizationManager.Get();
   if (!manager) return;
   Subscribe(*manager);

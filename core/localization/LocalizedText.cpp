@@ -14,7 +14,7 @@ void LocalizedText::UpdateElement(const std::string& content) {
     return;
   }
   text->SetText(content);
-  engine::Log::Info("LocalizedText-{}: {}", GetObject().Name(), content);
+  engine::Log::Debug("LocalizedText-{}: {}", GetObject().Name(), content);
 }
 
 }  // namespace brelvin

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -17,10 +19,18 @@ struct LogState {
   std::vector<SinkEntry> sinks;
   Log::SinkId nextId = 1;
   bool console = true;
+  // Read once from the environment: the console's debug lines are for a developer who asks for them.
+  bool consoleDebug = false;
 };
 
 LogState& State() {
-  static LogState state;
+  static LogState state = [] {
+    LogState s;
+    const char* wanted = std::getenv("BRELVIN_LOG");
+    s.consoleDebug = wanted && std::strcmp(wanted, "debug") == 0;
+    if (s.consoleDebug) spdlog::set_level(spdlog::level::debug);
+    return s;
+  }();
   return state;
 }
 
@@ -34,6 +44,8 @@ const char* ToString(LogLevel level) {
       return "warning";
     case LogLevel::Error:
       return "error";
+    case LogLevel::Debug:
+      return "debug";
   }
   return "?";
 }
@@ -51,6 +63,9 @@ void Log::Write(LogLevel level, std::string_view message) {
       case LogLevel::Error:
         spdlog::error("{}", message);
         break;
+      case LogLevel::Debug:
+        if (state.consoleDebug) spdlog::debug("{}", message);
+        break;
     }
   }
   // A sink may remove itself while it runs: walk a copy of the ids, not the vector.
@@ -58,6 +73,11 @@ void Log::Write(LogLevel level, std::string_view message) {
     auto sink = state.sinks[i].sink;
     sink(level, message);
   }
+}
+
+bool Log::DebugWanted() {
+  const auto& state = State();
+  return !state.sinks.empty() || (state.console && state.consoleDebug);
 }
 
 Log::SinkId Log::AddSink(Sink sink) {

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-enum class LogLevel { Information, Warning, Error };
+// Debug lines tell a developer what the app did step by step (every text a label was given): the console
+// shows them only when BRELVIN_LOG=debug is set, while a sink (a test's capture) sees them all.
+enum class LogLevel { Information, Warning, Error, Debug };
 
 // The three-level log every part of the app writes to. Sinks are process-wide so that a test can capture what
 // a deep model logs without threading a logger through it; `ResetSinks` returns to the console-only default.
@@ -31,6 +33,13 @@ class Log {
   static void Error(fmt::format_string<Args...> format, Args&&... args) {
     Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
   }
+
+  // Formatted only when some sink or the console takes it: a start labels dozens of texts.
+  template <typename... Args>
+  static void Debug(fmt::format_string<Args...> format, Args&&... args) {
+    if (DebugWanted()) Write(LogLevel::Debug, fmt::format(format, std::forward<Args>(args)...));
+  }
+  static bool DebugWanted();
 
   static SinkId AddSink(Sink sink);
   static void RemoveSink(SinkId id);

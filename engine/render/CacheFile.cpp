@@ -1,6 +1,7 @@
 #include "engine/render/CacheFile.h"
 
 #include "engine/platform/Platform.h"
+#include "engine/render/RowHash.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,45 +13,19 @@
 
 namespace engine::render {
 
-// Eight interleaved running sums of the pixel words and eight of those sums (Fletcher's scheme, lane by
-// lane): any changed word changes a sum, a moved one the second. The compiler keeps the lanes in vector
-// registers: the eight lanes fill one AVX2 register where the processor has it (the same sums, at half the
-// instructions of two SSE ones), chosen once when the program loads.
-__attribute__((target_clones("avx2", "default"))) std::uint64_t CacheFile::PixelSum(const void* pixels,
-                                                                                    int pitch, int width,
-                                                                                    int height,
-                                                                                    std::uint32_t flags) {
-  std::uint32_t a[8] = {}, b[8] = {};
-  const auto words = static_cast<std::size_t>(width);
-  for (int y = 0; y < height; ++y) {
-    const auto* row = static_cast<const unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
-    std::size_t i = 0;
-    for (; i + 8 <= words; i += 8) {
-      std::uint32_t v[8];
-      std::memcpy(v, row + i * 4, sizeof v);
-      for (int j = 0; j < 8; ++j) {
-        a[j] += v[j];
-        b[j] += a[j];
-      }
-    }
-    for (; i < words; ++i) {
-      std::uint32_t v;
-      std::memcpy(&v, row + i * 4, sizeof v);
-      a[i & 7] += v;
-      b[i & 7] += a[i & 7];
-    }
-  }
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(width) * 31 ^
-                    static_cast<std::uint64_t>(height) ^ (static_cast<std::uint64_t>(flags) << 40);
-  auto mix = [&h](std::uint32_t v) {
-    h = (h ^ v) * 0x100000001B3ULL;
-    h ^= h >> 29;
-  };
-  for (int j = 0; j < 8; ++j) {
-    mix(a[j]);
-    mix(b[j]);
-  }
-  return h;
+// XXH3 of the rows, seeded with the picture's size and flags: any change to the bytes, wherever and
+// however made (a flipped bit, a pair of rows or words swapped, a run zeroed), changes the sum but for a
+// chance of one in 2^64. (The running sums that were here before missed some: two rows of one colour each,
+// swapped, change them by a multiple of 2^32 when the colours differ only in alpha.)
+std::uint64_t CacheFile::PixelSum(const void* pixels, int pitch, int width, int height, std::uint32_t flags) {
+  static const RowHash::Function hash = RowHash::Best();
+  const std::uint64_t seed =
+      0x9E3779B97F4A7C15ULL ^
+      static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)) * 0x100000001B3ULL ^
+      static_cast<std::uint64_t>(static_cast<std::uint32_t>(height)) << 24 ^
+      static_cast<std::uint64_t>(flags) << 44;
+  if (width <= 0 || height <= 0) return hash(nullptr, 0, 0, 0, seed);
+  return hash(pixels, pitch, static_cast<std::size_t>(width) * 4, height, seed);
 }
 
 bool CacheFile::ReadFully(int fd, void* data, std::size_t size) {

@@ -12,8 +12,8 @@ namespace engine::render {
 // of our own renamed over it, so that a reader never sees half of one.
 class CacheFile {
  public:
-  // A checksum of ARGB8888 pixels (rows `pitch` bytes apart) and `flags`: any changed word changes it, and
-  // so does a word moved. Vectorised: a fraction of an instruction per byte.
+  // A checksum of ARGB8888 pixels (rows `pitch` bytes apart), their size and `flags`: any change to the
+  // bytes changes it (XXH3, 64 bits). Vectorised: a tenth of a millisecond a megapixel.
   static std::uint64_t PixelSum(const void* pixels, int pitch, int width, int height, std::uint32_t flags);
   static bool ReadFully(int fd, void* data, std::size_t size);
   static bool WriteFully(int fd, const void* data, std::size_t size);

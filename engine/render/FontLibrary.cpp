@@ -31,15 +31,18 @@ namespace {
 int g_libraries = 0;
 std::mutex g_startStop;
 
-bool StartTtf() {
+bool InitTtf() {
   std::lock_guard<std::mutex> lock(g_startStop);
   return TTF_Init() == 0;
 }
 
-void StopTtf() {
+void QuitTtf() {
   std::lock_guard<std::mutex> lock(g_startStop);
   TTF_Quit();
 }
+
+// On the thread that finds a library's faces ahead: what the library has to say waits for its own thread.
+thread_local bool t_findingAhead = false;
 // A font file larger than this is not one (a remembered path pointing at something else).
 constexpr std::uintmax_t kMaxFontFile = 64u << 20;
 constexpr const char* kRememberedHeader = "brelvin fonts 3";
@@ -112,12 +115,11 @@ void ReleaseFontconfigLocked() {
 }
 
 // The file of `family` in `style`, or nothing when fontconfig would only offer a stand-in of another family.
-std::optional<std::filesystem::path> Match(const std::string& family, bool bold,
-                                           std::vector<std::string>& warnings) {
+std::optional<std::filesystem::path> Match(const std::string& family, bool bold, std::string& warning) {
   const Fontconfig& fc = FontconfigLibrary();
   if (!fc.usable) {
     static std::atomic<bool> told{false};
-    if (!told.exchange(true)) warnings.push_back("fontconfig cannot find the fonts: " + fc.error);
+    if (!told.exchange(true)) warning = "fontconfig cannot find the fonts: " + fc.error;
     return std::nullopt;
   }
   // fontconfig keeps its configuration for the whole process once loaded; asking again is cheap.
@@ -166,6 +168,7 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
   if (finding == Finding::Ahead) {
     try {
       _finding = std::thread([this, families, cacheFolder, then = std::move(then)] {
+        t_findingAhead = true;
         std::exception_ptr failure;
         try {
           Find(families, cacheFolder);
@@ -211,15 +214,19 @@ void FontLibrary::LeaveFontconfig() {
   if (--g_libraries == 0) ReleaseFontconfigLocked();
 }
 
+void FontLibrary::Tell(LogLevel level, std::string text) const {
+  if (t_findingAhead)
+    _warnings.emplace_back(level, std::move(text));
+  else
+    Log::Write(level, text);
+}
+
 void FontLibrary::LogWarnings() const {
-  for (const std::string& warning : _warnings) Log::Warning("{}", warning);
+  for (const auto& [level, text] : _warnings) Log::Write(level, text);
   _warnings.clear();
 }
 
 void FontLibrary::Find(const Families& families, const std::optional<std::filesystem::path>& cacheFolder) {
-  // SDL_ttf counts its users; this library holds one reference until it is destroyed.
-  if (!StartTtf()) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-  _ttfStarted = true;
   std::map<std::string, Face> remembered;
   if (cacheFolder) remembered = ReadRemembered(*cacheFolder);
   // A face is the remembered one while its files are the very files that were checked then (nothing is
@@ -242,8 +249,8 @@ void FontLibrary::Find(const Families& families, const std::optional<std::filesy
     auto face = LookUp(families.fallback);
     if (face) {
       face->own = false;
-      _warnings.push_back(fmt::format("The font '{}' is not installed{}; {} drawn in {}", family,
-                                      InstallHint(family), what, families.fallback));
+      Tell(LogLevel::Warning, fmt::format("The font '{}' is not installed{}; {} drawn in {}", family,
+                                          InstallHint(family), what, families.fallback));
     }
     return face;
   };
@@ -251,8 +258,7 @@ void FontLibrary::Find(const Families& families, const std::optional<std::filesy
   auto ui = find("ui", families.ui);
   if (!ui) ui = fallBack(families.ui, "the interface is");
   if (!ui) {
-    StopTtf();
-    _ttfStarted = false;
+    if (std::exchange(_ttfStarted, false)) QuitTtf();
     LeaveFontconfig();
     throw FontMissingError("Neither the font '" + families.ui + "' nor '" + families.fallback +
                            "' is installed; install the Debian package " + kPackage + " (apt-get install " +
@@ -262,8 +268,8 @@ void FontLibrary::Find(const Families& families, const std::optional<std::filesy
   auto hand = find("hand", families.hand);
   if (!hand) hand = fallBack(families.hand, "written numbers are");
   if (!hand) {
-    _warnings.push_back(fmt::format("The font '{}' is not installed; written numbers are drawn in {}",
-                                    families.hand, _ui.family));
+    Tell(LogLevel::Warning, fmt::format("The font '{}' is not installed; written numbers are drawn in {}",
+                                        families.hand, _ui.family));
     hand = _ui;
     hand->own = false;
   }
@@ -293,7 +299,7 @@ FontLibrary::~FontLibrary() {
   if (_finding.joinable()) _finding.join();
   for (auto& [key, open] : _open)
     if (open.font) TTF_CloseFont(open.font);
-  if (_ttfStarted) StopTtf();
+  if (_ttfStarted) QuitTtf();
   // Nothing else in the app uses fontconfig; handing its caches back keeps leak checkers quiet.
   LeaveFontconfig();
 }
@@ -304,10 +310,12 @@ std::optional<FontLibrary::Face> FontLibrary::LookUp(const std::string& family) 
     std::lock_guard<std::mutex> lock(g_startStop);
     ++g_libraries;
   }
-  auto regular = Match(family, false, _warnings);
+  std::string warning;
+  auto regular = Match(family, false, warning);
+  if (!warning.empty()) Tell(LogLevel::Warning, std::move(warning));
   if (!regular) return std::nullopt;
   // Without a bold face of its own, bold text is drawn by emboldening the regular one.
-  return Face{family, *regular, Match(family, true, _warnings).value_or(*regular), true, {}, {}};
+  return Face{family, *regular, Match(family, true, warning).value_or(*regular), true, {}, {}};
 }
 
 const std::string* FontLibrary::Bytes(const std::filesystem::path& file) {
@@ -323,7 +331,23 @@ const std::string* FontLibrary::Bytes(const std::filesystem::path& file) {
   return slot.get();
 }
 
+bool FontLibrary::StartTtf() {
+  if (_ttfStarted) return true;
+  if (_ttfFailed) return false;
+  // SDL_ttf counts its users; this library holds one reference from its first font until it is destroyed.
+  if (!InitTtf()) {
+    _ttfFailed = true;
+    Tell(LogLevel::Error, fmt::format("No text can be drawn: SDL_ttf cannot be started ({}); install "
+                                      "libsdl2-ttf-2.0-0 (apt-get install libsdl2-ttf-2.0-0)",
+                                      TTF_GetError()));
+    return false;
+  }
+  _ttfStarted = true;
+  return true;
+}
+
 TTF_Font* FontLibrary::OpenFile(const std::filesystem::path& file, int pixelSize) {
+  if (!StartTtf()) return nullptr;
   const std::string* bytes = Bytes(file);
   if (!bytes) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
@@ -391,7 +415,9 @@ void FontLibrary::Remember(const std::filesystem::path& folder) const {
 
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold, TextFont which) {
   if (pixelSize < 1) pixelSize = 1;
+  // The faces first: while they are found ahead, their thread may be starting SDL_ttf for this library.
   const Face& face = FaceOf(which);
+  if (!StartTtf()) return nullptr;
   const auto& file = bold ? face.bold : face.regular;
   // A bold that is the regular file is that file emboldened: a font of its own.
   const bool emboldened = bold && face.bold == face.regular;

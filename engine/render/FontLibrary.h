@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/log/Log.h"
 #include "engine/ui/TextFont.h"
 
 #include <condition_variable>
@@ -90,6 +91,11 @@ class FontLibrary {
     WaitForFaces();
     return _askedFontconfig;
   }
+  // Whether SDL_ttf was started (by the first font opened).
+  bool StartedTtf() const {
+    WaitForFaces();
+    return _ttfStarted;
+  }
   // Font files read from disk, for checking each is read once.
   int FilesRead() const {
     WaitForFaces();
@@ -111,9 +117,10 @@ class FontLibrary {
     WaitForFaces();
     return font == TextFont::Hand ? _hand : _ui;
   }
-  // Everything the constructors do: on whichever thread finds the faces. Its warnings are kept in
-  // `_warnings` for the library's own thread to log.
+  // Everything the constructors do: on whichever thread finds the faces.
   void Find(const Families& families, const std::optional<std::filesystem::path>& cacheFolder);
+  // Logs, or on the thread finding the faces ahead keeps in `_warnings` for the library's own thread to log.
+  void Tell(LogLevel level, std::string text) const;
   void LogWarnings() const;
   // Hands this library's use of fontconfig back, when it asked it.
   void LeaveFontconfig();
@@ -124,6 +131,8 @@ class FontLibrary {
   void Remember(const std::filesystem::path& folder) const;
   const std::string* Bytes(const std::filesystem::path& file);
   TTF_Font* OpenFile(const std::filesystem::path& file, int pixelSize);
+  // SDL_ttf is started by the first font opened, not before: a start that draws no text never loads it.
+  bool StartTtf();
 
   Face _ui;
   Face _hand;
@@ -135,10 +144,12 @@ class FontLibrary {
   bool _found = false;
   mutable bool _waited = false;
   std::exception_ptr _failure;
-  mutable std::vector<std::string> _warnings;
+  mutable std::vector<std::pair<LogLevel, std::string>> _warnings;
+  bool _askedFontconfig = false;
   // SDL_ttf started (and so to be stopped) by this library.
   bool _ttfStarted = false;
-  bool _askedFontconfig = false;
+  // Told once: every later font fails the same way.
+  bool _ttfFailed = false;
   // A remembered face whose files changed and were checked again: remembered with what they are now.
   bool _rememberAgain = false;
   int _filesRead = 0;

@@ -4,18 +4,35 @@
 #include "engine/render/CacheFile.h"
 
 #include <fmt/core.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace engine::render {
 namespace {
 
-constexpr char kMagic[8] = {'B', 'R', 'V', 'F', 'R', 'M', '3', '\n'};
+constexpr char kMagic[8] = {'B', 'R', 'V', 'F', 'R', 'M', '4', '\n'};
 // Past these a header is damaged: it must not make us allocate or read for ever.
 constexpr int kMaxSide = 16384;
 constexpr std::uint32_t kMaxRecords = 1u << 20;
+// Bands mapped at once when a kept frame is read: about a megabyte of a 1920-pixel-wide frame.
+constexpr int kWindowBands = 8;
+
+bool ReadAt(int fd, void* data, std::size_t size, std::size_t at) {
+  auto* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pread(fd, p, size, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    at += static_cast<std::size_t>(n);
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 struct Header {
   char magic[8];
@@ -71,8 +88,7 @@ std::optional<FrameSnapshot::Keys> FrameSnapshot::KeptKeys(int width, int height
 }
 
 std::optional<std::vector<FrameSnapshot::Record>> FrameSnapshot::Load(int width, int height, Key key,
-                                                                      const BandTarget& band,
-                                                                      const BandDone& done) const {
+                                                                      const BandCopy& band) const {
   std::uint64_t size = 0;
   const int fd = CacheFile::OpenRegular(EntryPath(width, height), size);
   if (fd < 0) return std::nullopt;
@@ -85,25 +101,46 @@ std::optional<std::vector<FrameSnapshot::Record>> FrameSnapshot::Load(int width,
     ok = CacheFile::ReadFully(fd, records.data(), records.size() * sizeof(Record)) &&
          RecordSum(records) == h.recordSum;
   }
-  std::uint64_t sum = 0;
+  if (!ok) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  // The pixels are mapped rather than read: each band is checked where the file's pages are and copied
+  // once, straight into the frame, instead of being copied into a buffer first. An entry is only ever
+  // replaced by a rename, never cut short in place, so the mapped file stays whole while it is read. The
+  // file is mapped a window of bands at a time: mapped whole, its pages would all count in the process's
+  // memory at once, a second frame's worth at the start's peak.
   const auto rowBytes = static_cast<std::size_t>(width) * 4;
-  for (int y = 0; ok && y < height; y += kBandRows) {
-    const int rows = std::min(kBandRows, height - y);
-    int pitch = 0;
-    void* pixels = band(y, rows, pitch);
-    if (!pixels || pitch < static_cast<int>(rowBytes)) {
-      ok = false;
-      break;
+  const std::size_t offset = sizeof h + records.size() * sizeof(Record);
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> buffer;  // where mapping is refused: read band by band
+  std::uint64_t sum = 0;
+  for (int y0 = 0; ok && y0 < height; y0 += kBandRows * kWindowBands) {
+    const int windowRows = std::min(kBandRows * kWindowBands, height - y0);
+    const std::size_t start = offset + rowBytes * static_cast<std::size_t>(y0);
+    const std::size_t mapStart = start / page * page;
+    const std::size_t mapLength = start - mapStart + rowBytes * static_cast<std::size_t>(windowRows);
+    void* mapped = buffer.empty() ? ::mmap(nullptr, mapLength, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd,
+                                           static_cast<off_t>(mapStart))
+                                  : MAP_FAILED;
+    if (mapped == MAP_FAILED && buffer.empty()) buffer.resize(rowBytes * kBandRows);
+    for (int y = y0; ok && y < y0 + windowRows; y += kBandRows) {
+      const int rows = std::min(kBandRows, y0 + windowRows - y);
+      const std::size_t at = offset + rowBytes * static_cast<std::size_t>(y);
+      const unsigned char* pixels = nullptr;
+      if (mapped != MAP_FAILED) {
+        pixels = static_cast<const unsigned char*>(mapped) + (at - mapStart);
+      } else {
+        ok = ReadAt(fd, buffer.data(), rowBytes * static_cast<std::size_t>(rows), at);
+        pixels = buffer.data();
+      }
+      if (ok) {
+        sum = Fold(sum, CacheFile::PixelSum(pixels, static_cast<int>(rowBytes), width, rows,
+                                            static_cast<std::uint32_t>(y)));
+        ok = band(y, rows, pixels, static_cast<int>(rowBytes));
+      }
     }
-    if (static_cast<std::size_t>(pitch) == rowBytes) {
-      ok = CacheFile::ReadFully(fd, pixels, rowBytes * static_cast<std::size_t>(rows));
-    } else {
-      for (int r = 0; ok && r < rows; ++r)
-        ok = CacheFile::ReadFully(fd, static_cast<char*>(pixels) + static_cast<std::ptrdiff_t>(r) * pitch,
-                                  rowBytes);
-    }
-    if (ok) sum = Fold(sum, CacheFile::PixelSum(pixels, pitch, width, rows, static_cast<std::uint32_t>(y)));
-    done(y, rows);
+    if (mapped != MAP_FAILED) ::munmap(mapped, mapLength);
   }
   ::close(fd);
   if (!ok || sum != h.pixelSum) return std::nullopt;

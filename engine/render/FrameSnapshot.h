@@ -47,14 +47,12 @@ class FrameSnapshot {
   // The keys of the entry kept for that size, when its header is sound.
   std::optional<Keys> KeptKeys(int width, int height) const;
 
-  // Reads the entry for `width`x`height` when its frame key is `key`: each band of rows goes where `band`
-  // says (ARGB8888, `pitch` bytes a row; nullptr stops the read) and is then handed back to `done`. The
-  // records when every check passed; nothing otherwise, in which case bands may have been handed over
-  // already and the frame must be drawn whole.
-  using BandTarget = std::function<void*(int y, int rows, int& pitch)>;
-  using BandDone = std::function<void(int y, int rows)>;
-  std::optional<std::vector<Record>> Load(int width, int height, Key key, const BandTarget& band,
-                                          const BandDone& done) const;
+  // Reads the entry for `width`x`height` when its frame key is `key`: each band of rows is checked and then
+  // handed to `band` as the file holds it (ARGB8888, `pitch` bytes a row), for it to copy where it goes;
+  // false stops the read. The records when every check passed; nothing otherwise, in which case bands may
+  // have been handed over already and the frame must be drawn whole.
+  using BandCopy = std::function<bool(int y, int rows, const void* pixels, int pitch)>;
+  std::optional<std::vector<Record>> Load(int width, int height, Key key, const BandCopy& band) const;
 
   // Keeps a frame: `read` fills each band of rows (ARGB8888, `pitch` bytes a row) and says whether it could.
   using BandSource = std::function<bool(int y, int rows, void* pixels, int pitch)>;

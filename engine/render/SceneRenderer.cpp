@@ -3,6 +3,7 @@
 #include "engine/AppContext.h"
 #include "engine/log/Log.h"
 #include "engine/render/ImageLibrary.h"
+#include "engine/render/TtfLibrary.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -130,41 +131,57 @@ std::uint64_t BytesHash(std::string_view bytes) {
   return h ^ bytes.size();
 }
 
-// The program and every library it has loaded, as files on disk: another build of either may draw other
-// pixels from the same scene. Looked at once a run.
+// The program and every library it was started with, as files on disk: another build of either may draw
+// other pixels from the same scene. Taken as the program loads, before any library is opened on first use
+// (SDL_image, SDL_ttf and theirs, ICU, fontconfig): which of those a run has opened by its first frame
+// depends on what it drew, and must not make two runs of one program differ. The ones that draw are named
+// by their own files below, opened or not.
+std::uint64_t StartIdentity() {
+  // The link's target rather than the link: under a profiler (valgrind) the link is the profiler's.
+  char exe[4096] = {};
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  std::uint64_t h = (n > 0 ? FileIdentity(exe) ^ BytesHash(exe) : 0) ^ kSnapshotVersion;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto& sum = *static_cast<std::uint64_t*>(data);
+        // The kernel's own page has no file; a profiler's preloaded hooks (valgrind's) draw nothing.
+        const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        const std::uint64_t file = name.empty() ? 0 : FileIdentity(info->dlpi_name);
+        if (file != 0 && name.find("/vgpreload_") == std::string_view::npos)
+          sum = (sum ^ file ^ BytesHash(name)) * 0x9E3779B97F4A7C15ULL;
+        return 0;
+      },
+      &h);
+  return h;
+}
+
+const std::uint64_t g_startIdentity = StartIdentity();
+
+// Looked at once a run.
 std::uint64_t ProgramIdentity() {
   static const std::uint64_t identity = [] {
-    // The link's target rather than the link: under a profiler (valgrind) the link is the profiler's.
-    char exe[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::uint64_t h = (n > 0 ? FileIdentity(exe) ^ BytesHash(exe) : 0) ^ kSnapshotVersion;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data) {
-          auto& sum = *static_cast<std::uint64_t*>(data);
-          // The kernel's own page has no file; a profiler's preloaded hooks (valgrind's) draw nothing.
-          const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-          const std::uint64_t file = name.empty() ? 0 : FileIdentity(info->dlpi_name);
-          if (file != 0 && name.find("/vgpreload_") == std::string_view::npos)
-            sum = (sum ^ file ^ BytesHash(name)) * 0x9E3779B97F4A7C15ULL;
-          return 0;
-        },
-        &h);
-    // Opened on first use, so perhaps not loaded yet; its pixels are the sprites'.
-    return h ^ (std::uint64_t{ImageLibrary::Identity()} << 17);
+    // Opened on first use, so perhaps not loaded yet: the sprites' pixels are SDL_image's, the text's
+    // SDL_ttf's.
+    return (g_startIdentity ^ (std::uint64_t{ImageLibrary::Identity()} << 17)) * 0x9E3779B97F4A7C15ULL ^
+           TtfLibrary::Identity();
   }();
   return identity;
 }
 
 // What the fonts' thread does once they are found (see FontLibrary).
-std::function<void()> RasteriserAfterFonts(const std::optional<std::filesystem::path>& cacheFolder,
-                                           FontLibrary::Finding fontFinding) {
-  // A first start opens fontconfig for its fonts and SDL_image for its sprites, each with the libraries it
-  // brings. Opened on two threads at once they only take turns at the dynamic loader, and the fonts, which
-  // the start needs first, come as late as both; SDL_image is opened after them, on their thread.
+std::function<void()> LibrariesAfterFonts(const std::optional<std::filesystem::path>& cacheFolder,
+                                          FontLibrary::Finding fontFinding) {
+  // A first start opens fontconfig for its fonts, and SDL_image for its sprites and SDL_ttf for its texts
+  // (nothing is kept to show instead), each with the libraries it brings. Opened on threads of their own at
+  // once they only take turns at the dynamic loader, and the fonts, which the start needs first, come as late
+  // as all of them: SDL_ttf and SDL_image are opened after them, on their thread.
   if (fontFinding != FontLibrary::Finding::Ahead || !cacheFolder || ImageLibrary::IsOpen() ||
       !SpriteCache::RasterisesEverything(*cacheFolder))
     return {};
-  return [] { ImageLibrary::Open(); };
+  return [] {
+    TtfLibrary::Open();
+    ImageLibrary::Open();
+  };
 }
 
 }  // namespace
@@ -178,7 +195,7 @@ SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, FontLi
                              FontLibrary::Finding fontFinding)
     : _context(&context),
       _renderer(renderer),
-      _fonts(std::move(fonts), cacheFolder, fontFinding, RasteriserAfterFonts(cacheFolder, fontFinding)),
+      _fonts(std::move(fonts), cacheFolder, fontFinding, LibrariesAfterFonts(cacheFolder, fontFinding)),
       _sprites(renderer),
       _texts(renderer, _fonts) {
   if (cacheFolder) {
@@ -762,26 +779,35 @@ bool SceneRenderer::ShowSnapshot(const Scene& scene, ScreenSize size) {
   _startKeys = keys;
   const std::optional<FrameSnapshot::Keys> kept = _snapshot->KeptKeys(size.width, size.height);
   if (!kept || kept->frame != keys.frame) return false;
-  // The rows go through a band-sized texture, copied onto the target unblended: the frame's pixels as they
-  // were, without a frame-sized buffer.
-  SDL_Texture* band = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                        size.width, FrameSnapshot::kBandRows);
-  if (!band) return false;
-  SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
+  // Each band is copied once, from the file straight into the target texture (a software renderer's or
+  // the frame kept for a hardware one). Only a window's own surface, which no texture stands for, is reached
+  // through a band-sized texture copied onto it unblended: still no frame-sized buffer.
+  SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+  Uint32 format = 0;
+  int targetWidth = 0, targetHeight = 0;
+  const bool direct =
+      target && SDL_QueryTexture(target, &format, nullptr, &targetWidth, &targetHeight) == 0 &&
+      format == SDL_PIXELFORMAT_ARGB8888 && targetWidth >= size.width && targetHeight >= size.height;
+  SDL_Texture* band = nullptr;
+  if (!direct) {
+    band = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.width,
+                             FrameSnapshot::kBandRows);
+    if (!band) return false;
+    SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
+  }
   SDL_RenderSetClipRect(_renderer, nullptr);
-  const auto records = _snapshot->Load(
-      size.width, size.height, keys.frame,
-      [&](int, int rows, int& pitch) -> void* {
-        void* pixels = nullptr;
-        const SDL_Rect r{0, 0, size.width, rows};
-        return SDL_LockTexture(band, &r, &pixels, &pitch) == 0 ? pixels : nullptr;
-      },
-      [&](int y, int rows) {
-        SDL_UnlockTexture(band);
-        const SDL_Rect src{0, 0, size.width, rows}, dst{0, y, size.width, rows};
-        SDL_RenderCopy(_renderer, band, &src, &dst);
-      });
-  SDL_DestroyTexture(band);
+  // What was asked of the target before lands before the pixels written into it behind the renderer's back.
+  SDL_RenderFlush(_renderer);
+  const auto records = _snapshot->Load(size.width, size.height, keys.frame,
+                                       [&](int y, int rows, const void* pixels, int pitch) {
+                                         const SDL_Rect dst{0, y, size.width, rows};
+                                         if (direct)
+                                           return SDL_UpdateTexture(target, &dst, pixels, pitch) == 0;
+                                         const SDL_Rect src{0, 0, size.width, rows};
+                                         return SDL_UpdateTexture(band, &src, pixels, pitch) == 0 &&
+                                                SDL_RenderCopy(_renderer, band, &src, &dst) == 0;
+                                       });
+  if (band) SDL_DestroyTexture(band);
   if (!records) {
     // Damaged: written again at the next keep, whatever its header says.
     _keptDamaged = true;

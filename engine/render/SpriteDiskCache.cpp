@@ -19,7 +19,7 @@
 namespace engine::render {
 namespace {
 
-constexpr char kMagic[8] = {'B', 'R', 'V', 'S', 'P', 'R', '2', '\n'};
+constexpr char kMagic[8] = {'B', 'R', 'V', 'S', 'P', 'R', '3', '\n'};
 constexpr std::uint32_t kOpaque = 1;
 // Pictures larger than this are not kept (nor read back): a damaged header must not make us allocate.
 constexpr int kMaxSide = 4096;

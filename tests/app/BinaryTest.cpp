@@ -140,10 +140,11 @@ TEST_F(Binary, AWarmStartNeverOpensTheRasteriserNorFontconfigAndAScreenshotStill
   const Outcome cold = RunProgram(run, {cache, "LD_DEBUG=files"});
   ASSERT_EQ(cold.status, 0) << Describe(cold);
   EXPECT_THAT(cold.out + cold.err, testing::HasSubstr("libfontconfig")) << "the fonts were looked up";
+  EXPECT_THAT(cold.out + cold.err, testing::HasSubstr("libSDL2_ttf")) << "text was drawn";
   ASSERT_EQ(RunProgram(run, {cache}).status, 0);
   const Outcome warm = RunProgram(run, {cache, "LD_DEBUG=files"});
   ASSERT_EQ(warm.status, 0) << Describe(warm);
-  EXPECT_THAT(warm.out + warm.err, testing::HasSubstr("libSDL2_ttf")) << "the linker's report is read";
+  EXPECT_THAT(warm.out + warm.err, testing::HasSubstr("libSDL2-2.0")) << "the linker's report is read";
   EXPECT_THAT(warm.out + warm.err, testing::Not(testing::HasSubstr("libSDL2_image")));
   EXPECT_THAT(warm.out + warm.err, testing::Not(testing::HasSubstr("libfontconfig")))
       << "the fonts' remembered files held";
@@ -157,6 +158,44 @@ TEST_F(Binary, AWarmStartNeverOpensTheRasteriserNorFontconfigAndAScreenshotStill
   const auto image = engine::render::Bitmap::Load(shot);
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->Width(), 1280);
+}
+
+// SDL_ttf is opened when the first text is drawn: where it cannot be (here a file of its name that is no
+// library, found first), the app still runs, draws the rest, and says why no text is drawn and what to
+// install.
+TEST_F(Binary, WithoutSdlTtfTheRunSaysWhyItDrawsNoText) {
+  const auto libraries = dataDir / "lib";
+  std::filesystem::create_directories(libraries);
+  std::ofstream(libraries / "libSDL2_ttf-2.0.so.0") << "not a library";
+  const auto shot = dataDir / "shot.png";
+  const Outcome o = RunProgram({BRELVIN_BINARY, "--headless", "--frames", "3", "--screenshot", shot.string(),
+                                "--data-dir", (dataDir / "data").string()},
+                               {"LD_LIBRARY_PATH=" + libraries.string()});
+  ASSERT_EQ(o.status, 0) << Describe(o);
+  EXPECT_THAT(o.out + o.err,
+              testing::HasSubstr("No text can be drawn: SDL_ttf cannot be started (cannot open "
+                                 "libSDL2_ttf-2.0.so.0"));
+  EXPECT_THAT(o.out + o.err, testing::HasSubstr("apt-get install libsdl2-ttf-2.0-0"));
+  // Told once, not for every text.
+  const std::string all = o.out + o.err;
+  EXPECT_EQ(all.find("No text can be drawn"), all.rfind("No text can be drawn"));
+  const auto image = engine::render::Bitmap::Load(shot);
+  ASSERT_TRUE(image.has_value()) << "the sheet is still drawn";
+  EXPECT_GT(testing_support::Measure(*image).distinctColors, 20);
+}
+
+// Every label's text is a debug line: a start writes none of them unless a developer asks for them.
+TEST_F(Binary, AStartPrintsItsDebugLinesOnlyWhenAskedTo) {
+  const std::vector<std::string> run{
+      BRELVIN_BINARY, "--headless", "--frames", "2", "--data-dir", (dataDir / "data").string()};
+  const Outcome quiet = RunProgram(run);
+  ASSERT_EQ(quiet.status, 0) << Describe(quiet);
+  EXPECT_THAT(quiet.out, testing::HasSubstr("Move to step FreeScoreSheetGameStep"));
+  EXPECT_THAT(quiet.out + quiet.err, testing::Not(testing::HasSubstr("LocalizedText-")));
+  const Outcome told = RunProgram(run, {"BRELVIN_LOG=debug"});
+  ASSERT_EQ(told.status, 0) << Describe(told);
+  EXPECT_THAT(told.out, testing::HasSubstr("[debug] LocalizedText-Title: Parks"));
+  EXPECT_THAT(told.out, testing::HasSubstr("Move to step FreeScoreSheetGameStep"));
 }
 
 TEST_F(Binary, TheSizeAskedForIsTheScreensSize) {
@@ -228,8 +267,11 @@ TEST_F(Binary, ARunThatEndsAtOnceHasWrittenItsSaveItsScreenshotAndItsOutput) {
     ASSERT_EQ(RunProgram(run, {variable}).status, 0);
     const Outcome warm = RunProgram(run, {variable, "LD_DEBUG=files"});
     ASSERT_EQ(warm.status, 0) << Describe(warm);
-    EXPECT_THAT(warm.out + warm.err, testing::HasSubstr("libSDL2_ttf")) << "the linker's report is read";
+    EXPECT_THAT(warm.out + warm.err, testing::HasSubstr("libSDL2-2.0")) << "the linker's report is read";
     EXPECT_THAT(warm.out + warm.err, testing::Not(testing::HasSubstr("libSDL2_image")));
+    // The kept frame is the sheet as it starts: no text is shaped, so nothing that shapes it is loaded.
+    for (const char* library : {"libSDL2_ttf", "libfreetype", "libharfbuzz"})
+      EXPECT_THAT(warm.out + warm.err, testing::Not(testing::HasSubstr(library)));
     for (const auto& e : std::filesystem::recursive_directory_iterator(cache.Path()))
       EXPECT_THAT(e.path().filename().string(), testing::Not(testing::HasSubstr(".tmp"))) << e.path();
   }

@@ -42,10 +42,11 @@ TEST_F(LocalizedElementTest, ALabelThatStartsBeforeTheManagerGetsItsTextFromTheF
   AddLabel("Title", "confirm_exit", &manager, &labelRoot);
   app->Frame();
   EXPECT_EQ(TextOf("Canvas/Title"), "Quitter ?");
-  const auto infos = app->Log().Texts(LogLevel::Information);
+  const auto debug = app->Log().Texts(LogLevel::Debug);
   const std::vector<std::string> expected = {"LocalizedText-Title: confirm_exit",
                                              "LocalizedText-Title: Quitter ?"};
-  EXPECT_EQ(std::vector<std::string>(infos.end() - 2, infos.end()), expected);
+  ASSERT_GE(debug.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(debug.end() - 2, debug.end()), expected);
 }
 
 TEST_F(LocalizedElementTest, ALabelThatStartsAfterTheLoadFetchesItsTextAtStart) {
@@ -74,7 +75,7 @@ TEST_F(LocalizedElementTest, WithoutAManagerALabelKeepsItsLaidOutText) {
   AddLabel("Title", "confirm_exit", nullptr);
   app->Frames(2);
   EXPECT_EQ(TextOf("Title"), "laid out");
-  EXPECT_TRUE(Logged(LogLevel::Information, "LocalizedText-Title: confirm_exit"));
+  EXPECT_TRUE(Logged(LogLevel::Debug, "LocalizedText-Title: confirm_exit"));
 }
 
 TEST_F(LocalizedElementTest, AManagerDestroyedUnderALabelLeavesItsLastText) {
@@ -153,11 +154,13 @@ TEST_F(LocalizedElementTest, AHiddenLabelDoesNotListenAndAShownOneListensOnce) {
   }
   app->Log().Clear();
   manager.Init();
-  EXPECT_EQ(app->Log().Texts(LogLevel::Information), std::vector<std::string>{"LocalizedText-Title: Quit?"})
+  EXPECT_EQ(app->Log().Texts(LogLevel::Debug), std::vector<std::string>{"LocalizedText-Title: Quit?"})
       << "one update per announcement, however often it was shown";
+  EXPECT_TRUE(app->Log().Texts(LogLevel::Information).empty());
   app->Find("Title").SetActive(false);
   app->Log().Clear();
   manager.Init();
+  EXPECT_TRUE(app->Log().Texts(LogLevel::Debug).empty());
   EXPECT_TRUE(app->Log().Texts(LogLevel::Information).empty());
 }
 

@@ -90,7 +90,9 @@ TEST_F(FontFiles, TheFilesFoundAreRememberedAndTheNextStartAsksFontconfigNothing
   EXPECT_EQ(next.RegularFile(engine::TextFont::Hand), handRegular);
   EXPECT_EQ(next.BoldFile(engine::TextFont::Hand), handBold);
   EXPECT_EQ(next.FilesRead(), 0) << "files that are the ones checked before are not read to be checked again";
+  EXPECT_FALSE(next.StartedTtf()) << "nothing drawn yet: SDL_ttf is not needed";
   EXPECT_NE(next.Get(20, false), nullptr);
+  EXPECT_TRUE(next.StartedTtf());
   EXPECT_NE(next.Get(20, true), nullptr);
   EXPECT_NE(next.Get(20, true, engine::TextFont::Hand), nullptr);
   EXPECT_NE(next.Get(30, true, engine::TextFont::Hand), nullptr);
