@@ -134,71 +134,148 @@ void SceneNodeBuilder::AddText(engine::Object& object, const Json& text, const s
   }
 }
 
+// The members of one node description, found in one pass over it (a scene has a few thousand nodes, and
+// looking up each member by name would walk every node's members a dozen times).
+struct SceneNodeBuilder::NodeMembers {
+  const Json* name = nullptr;
+  const Json* pos = nullptr;
+  const Json* size = nullptr;
+  const Json* stretch = nullptr;
+  const Json* sprite = nullptr;
+  const Json* color = nullptr;
+  const Json* raycast = nullptr;
+  const Json* preserveAspect = nullptr;
+  const Json* text = nullptr;
+  const Json* group = nullptr;
+  const Json* children = nullptr;
+  const Json* active = nullptr;
+  const Json* when = nullptr;
+  const Json* repeat = nullptr;
+  const Json* rotation = nullptr;
+
+  // The slot of a member of a node, by its name; nullptr for another name.
+  const Json** Slot(std::string_view key) {
+    // In the order of kNodeMembers.
+    static constexpr const Json* NodeMembers::*kSlots[] = {
+        &NodeMembers::name,   &NodeMembers::pos,    &NodeMembers::size,     &NodeMembers::stretch,
+        &NodeMembers::sprite, &NodeMembers::color,  &NodeMembers::raycast,  &NodeMembers::preserveAspect,
+        &NodeMembers::text,   &NodeMembers::group,  &NodeMembers::children, &NodeMembers::active,
+        &NodeMembers::when,   &NodeMembers::repeat, &NodeMembers::rotation};
+    static_assert(std::size(kSlots) == std::size(kNodeMembers));
+    for (std::size_t i = 0; i < std::size(kNodeMembers); ++i)
+      // The length and first letter first: most keys differ from most names there.
+      if (kNodeMembers[i].size() == key.size() && kNodeMembers[i][0] == key[0] && kNodeMembers[i] == key)
+        return &(this->*kSlots[i]);
+    return nullptr;
+  }
+};
+
+bool SceneNodeBuilder::BoolOf(const Json* value, const char* key, const std::string& where,
+                              bool fallback) const {
+  if (!value) return fallback;
+  if (!value->is_boolean()) _reader.Fail(where + "." + key, "is not true or false");
+  return value->get<bool>();
+}
+
+const std::string& SceneNodeBuilder::TextOf(const Json* value, const char* key,
+                                            const std::string& where) const {
+  if (!value) _reader.Fail(where + "." + key, "is missing");
+  if (!value->is_string() || value->get_ref<const std::string&>().empty())
+    _reader.Fail(where + "." + key, "is not a non-empty text");
+  return value->get_ref<const std::string&>();
+}
+
 engine::Object* SceneNodeBuilder::Build(engine::Object& parent, const Json& node, const std::string& where,
                                         const Facts& facts,
                                         std::initializer_list<std::string_view> extraMembers) {
+  std::string path = where;
+  return BuildNode(parent, node, path, facts, extraMembers);
+}
+
+engine::Object* SceneNodeBuilder::BuildNode(engine::Object& parent, const Json& node, std::string& where,
+                                            const Facts& facts,
+                                            std::initializer_list<std::string_view> extraMembers) {
   if (!node.is_object()) _reader.Fail(where, "is not an object");
+  NodeMembers m;
   for (auto it = node.begin(); it != node.end(); ++it) {
     const std::string& key = it.key();
-    const bool known =
-        std::find(std::begin(kNodeMembers), std::end(kNodeMembers), key) != std::end(kNodeMembers) ||
-        std::find(extraMembers.begin(), extraMembers.end(), key) != extraMembers.end() ||
-        key.starts_with("_");
+    if (const Json** slot = m.Slot(key)) {
+      *slot = &it.value();
+      continue;
+    }
+    const bool known = std::find(extraMembers.begin(), extraMembers.end(), key) != extraMembers.end() ||
+                       key.starts_with("_");
     if (!known) _reader.Fail(where + "." + key, "is not a member of a node (mistyped?)");
   }
-  const std::string name = _reader.Text(node, "name", where);
-  auto fact = [&](const std::string& key) -> int {
-    const std::string factName = _reader.Text(node, key, where);
+  const std::string& name = TextOf(m.name, "name", where);
+  auto fact = [&](const Json& member, const char* key) -> int {
+    if (!member.is_string() || member.get_ref<const std::string&>().empty())
+      _reader.Fail(where + "." + key, "is not a non-empty text");
+    const std::string& factName = member.get_ref<const std::string&>();
     const std::optional<int> value = facts ? facts(factName) : std::nullopt;
     if (!value)
       _reader.Fail(where + "." + key, "names \"" + factName + "\", which is not a fact of this node");
     return *value;
   };
-  if (_reader.Optional(node, "when") && fact("when") == 0) return nullptr;
-  const engine::Vec2 pos = PointOr(node, "pos", where, {0, 0});
-  if (const Json* repeat = _reader.Optional(node, "repeat")) {
+  if (m.when && fact(*m.when, "when") == 0) return nullptr;
+  engine::Vec2 pos{0, 0};
+  if (m.pos)
+    pos = IsPoint(*m.pos) ? engine::Vec2{(*m.pos)[0].get<float>(), (*m.pos)[1].get<float>()}
+                          : _reader.Point(*m.pos, where + ".pos");
+  if (m.repeat) {
     const std::string at = where + ".repeat";
-    const std::string countFact = _reader.Text(*repeat, "count", at);
+    const std::string countFact = _reader.Text(*m.repeat, "count", at);
     const std::optional<int> count = facts ? facts(countFact) : std::nullopt;
     if (!count) _reader.Fail(at + ".count", "names \"" + countFact + "\", which is not a fact of this node");
-    const engine::Vec2 step = Point(*repeat, "step", at);
+    const engine::Vec2 step = Point(*m.repeat, "step", at);
     engine::Object* first = nullptr;
     for (int i = 0; i < *count; ++i) {
-      engine::Object& copy = BuildOne(parent, node, name + " " + std::to_string(i + 1),
+      engine::Object& copy = BuildOne(parent, m, name + " " + std::to_string(i + 1),
                                       pos + step * static_cast<float>(i), where, facts);
       if (!first) first = &copy;
     }
     return first;
   }
-  return &BuildOne(parent, node, name, pos, where, facts);
+  return &BuildOne(parent, m, name, pos, where, facts);
 }
 
-engine::Object& SceneNodeBuilder::BuildOne(engine::Object& parent, const Json& node, const std::string& name,
-                                           engine::Vec2 pos, const std::string& where, const Facts& facts) {
+engine::Object& SceneNodeBuilder::BuildOne(engine::Object& parent, const NodeMembers& m,
+                                           const std::string& name, engine::Vec2 pos, std::string& where,
+                                           const Facts& facts) {
   engine::Object& object = parent.AddChild(name);
-  if (_reader.Bool(node, "stretch", where, false)) {
+  if (BoolOf(m.stretch, "stretch", where, false)) {
     object.Rect().StretchToParent();
   } else {
-    Place(object, pos, Point(node, "size", where));
+    if (!m.size) _reader.Fail(where + ".size", "is missing");
+    Place(object, pos,
+          IsPoint(*m.size) ? engine::Vec2{(*m.size)[0].get<float>(), (*m.size)[1].get<float>()}
+                           : _reader.Point(*m.size, where + ".size"));
   }
-  if (_reader.Optional(node, "rotation")) object.Rect().SetRotation(Number(node, "rotation", where));
-  const Json* sprite = _reader.Optional(node, "sprite");
-  const Json* color = _reader.Optional(node, "color");
-  if (sprite || color) {
+  if (m.rotation)
+    object.Rect().SetRotation(m.rotation->is_number() ? m.rotation->get<float>()
+                                                      : _reader.Float(*m.rotation, where + ".rotation"));
+  if (m.sprite || m.color) {
     auto& image = object.AddComponent<engine::Image>();
-    image.SetRaycastTarget(_reader.Bool(node, "raycast", where, false));
-    image.SetPreserveAspect(_reader.Bool(node, "preserveAspect", where, false));
-    if (color) image.SetColor(Color(*color, where + ".color"));
-    if (sprite) image.SetSprite(_reader.Text(node, "sprite", where));
+    image.SetRaycastTarget(BoolOf(m.raycast, "raycast", where, false));
+    image.SetPreserveAspect(BoolOf(m.preserveAspect, "preserveAspect", where, false));
+    if (m.color) image.SetColor(Color(*m.color, where + ".color"));
+    if (m.sprite) image.SetSprite(TextOf(m.sprite, "sprite", where));
   }
-  if (const Json* text = _reader.Optional(node, "text")) AddText(object, *text, where + ".text");
-  if (_reader.Bool(node, "group", where, false)) object.AddComponent<engine::CanvasGroup>();
-  if (const Json* children = _reader.Optional(node, "children")) {
-    _reader.Array(*children, where + ".children");
-    for (std::size_t i = 0; i < children->size(); ++i)
-      Build(object, (*children)[i], where + ".children[" + std::to_string(i) + "]", facts);
+  if (m.text) AddText(object, *m.text, where + ".text");
+  if (BoolOf(m.group, "group", where, false)) object.AddComponent<engine::CanvasGroup>();
+  if (m.children) {
+    _reader.Array(*m.children, where + ".children");
+    // The children's places in the file extend this node's, and are taken back after each.
+    const std::size_t mark = where.size();
+    for (std::size_t i = 0; i < m.children->size(); ++i) {
+      where += ".children[";
+      where += std::to_string(i);
+      where += ']';
+      BuildNode(object, (*m.children)[i], where, facts, {});
+      where.resize(mark);
+    }
   }
-  if (!_reader.Bool(node, "active", where, true)) object.SetActive(false);
+  if (!BoolOf(m.active, "active", where, true)) object.SetActive(false);
   return object;
 }
 
@@ -207,8 +284,14 @@ void SceneNodeBuilder::BuildChildren(engine::Object& parent, const Json& object,
   const Json* children = _reader.Optional(object, "children");
   if (!children) return;
   _reader.Array(*children, where + ".children");
-  for (std::size_t i = 0; i < children->size(); ++i)
-    Build(parent, (*children)[i], where + ".children[" + std::to_string(i) + "]", facts);
+  std::string path = where;
+  for (std::size_t i = 0; i < children->size(); ++i) {
+    path.resize(where.size());
+    path += ".children[";
+    path += std::to_string(i);
+    path += ']';
+    BuildNode(parent, (*children)[i], path, facts, {});
+  }
 }
 
 }  // namespace brelvin

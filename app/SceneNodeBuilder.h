@@ -60,8 +60,17 @@ class SceneNodeBuilder {
   void AddText(engine::Object& object, const Json& text, const std::string& where);
 
  private:
-  engine::Object& BuildOne(engine::Object& parent, const Json& node, const std::string& name,
-                           engine::Vec2 pos, const std::string& where, const Facts& facts);
+  struct NodeMembers;
+
+  // `where` is the node's place in the file; its children's places are appended to it and taken back.
+  engine::Object* BuildNode(engine::Object& parent, const Json& node, std::string& where, const Facts& facts,
+                            std::initializer_list<std::string_view> extraMembers);
+  engine::Object& BuildOne(engine::Object& parent, const NodeMembers& members, const std::string& name,
+                           engine::Vec2 pos, std::string& where, const Facts& facts);
+  // The true or false of a member found beforehand, `fallback` when there is none.
+  bool BoolOf(const Json* value, const char* key, const std::string& where, bool fallback) const;
+  // The non-empty text of a member found beforehand; its absence is a complaint.
+  const std::string& TextOf(const Json* value, const char* key, const std::string& where) const;
 
   LayoutReader _reader;
   const Json& _palette;

@@ -1,5 +1,7 @@
 #include "core/localization/LocalizationData.h"
 
+#include "core/layout/JsonParse.h"
+
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
@@ -52,7 +54,7 @@ LocalizationParseResult ParseLocalizationData(std::string_view text) {
 
   nlohmann::json root;
   try {
-    root = nlohmann::json::parse(text.begin(), text.end());
+    root = ParseJson(text);
   } catch (const nlohmann::json::exception& e) {
     // Syntax errors and numbers too large for a double alike. The library's message carries the line
     // and column, which is what someone fixing the file needs.

@@ -147,6 +147,9 @@ class Object : public Trackable {
   RectTransform* _rect = nullptr;  // the same component as _transform, as the full rectangle
   std::vector<std::unique_ptr<Component>> _components;
   std::vector<std::unique_ptr<Object>> _children;
+  // ActiveInHierarchy as last found, valid while _activeVersion is the scene's activity version.
+  mutable std::uint64_t _activeVersion = 0;
+  mutable bool _activeInHierarchy = false;
   int _walkDepth = 0;              // > 0 while a pass iterates this object's children
   std::uint64_t _changeEpoch = 0;  // the scene's change list this object is already in
 };

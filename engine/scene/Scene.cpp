@@ -97,6 +97,8 @@ Object::Object(Scene& scene, std::string name, Object* parent)
       _name(std::move(name)),
       _instanceId(scene.Context().NextInstanceId()),
       _parent(parent) {
+  // The transform and the few components most objects carry, in one allocation instead of three.
+  _components.reserve(4);
   AttachTransform();
 }
 
@@ -118,9 +120,31 @@ detail::HandleTable& Object::Handles() const {
 Object::~Object() = default;
 
 bool Object::ActiveInHierarchy() const {
-  for (const Object* o = this; o; o = o->_parent)
-    if (!o->_activeSelf) return false;
-  return true;
+  // Remembered per object until any object's activity or parent changes (the scene's activity version):
+  // the frame's passes ask it of every component, each time walking up a dozen ancestors otherwise.
+  const std::uint64_t version = _scene->_activityVersion;
+  if (_activeVersion == version) return _activeInHierarchy;
+  bool active = true;
+  const Object* known = nullptr;  // the nearest ancestor that already knows
+  for (const Object* o = this; o; o = o->_parent) {
+    if (o->_activeVersion == version) {
+      known = o;
+      active = o->_activeInHierarchy;
+      break;
+    }
+    if (!o->_activeSelf) {
+      active = false;
+      break;
+    }
+  }
+  // Everything below the answer's source on the way up shares it: an inactive one makes all of them
+  // inactive, and an active answer means each of them is active itself.
+  for (const Object* o = this; o && o != known; o = o->_parent) {
+    o->_activeVersion = version;
+    o->_activeInHierarchy = active;
+    if (!o->_activeSelf) break;
+  }
+  return active;
 }
 
 void Object::SetActive(bool active) {
@@ -128,6 +152,7 @@ void Object::SetActive(bool active) {
   if (active && _destroying) return;
   const bool parentActive = !_parent || _parent->ActiveInHierarchy();
   _activeSelf = active;
+  ++_scene->_activityVersion;
   _scene->MarkChanged(*this);
   if (parentActive) PropagateActivation(active);
 }
@@ -196,6 +221,7 @@ void Object::SetParent(Object* parent) {
   Object* oldParent = _parent;
   auto self = DetachFromParent();
   _parent = parent;
+  ++_scene->_activityVersion;
   (parent ? parent->_children : _scene->_roots).push_back(std::move(self));
   ++_scene->_structureVersion;
   _scene->MarkChanged(*this);

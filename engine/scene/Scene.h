@@ -148,6 +148,8 @@ class Scene {
   Changes _changes;
   std::uint64_t _changeEpoch = 1;
   std::uint64_t _structureVersion = 0;
+  // Changes whenever an object's own activity or its parent changes (Object::ActiveInHierarchy).
+  std::uint64_t _activityVersion = 1;
   // Raw pointers, valid while _passListsVersion equals _structureVersion: freeing a component or an object
   // changes the version first, and the lists are rebuilt before they are read again.
   std::array<std::vector<Component*>, 3> _passLists;

@@ -47,9 +47,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 
 namespace brelvin {
@@ -81,16 +79,7 @@ engine::Object& Placed(engine::Object& parent, const std::string& name, Vec2 pos
 
 ScoreSheetLayout LoadScoreSheetLayout(const std::filesystem::path& dir) {
   const std::filesystem::path path = dir / "scoresheet.json";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SheetLayoutError(path.string() + ": cannot be opened");
-  std::stringstream text;
-  text << in.rdbuf();
-  Json root;
-  try {
-    root = Json::parse(text.str());
-  } catch (const Json::exception& e) {
-    throw SheetLayoutError(path.string() + ": is not valid JSON: " + e.what());
-  }
+  const Json root = LayoutReader::ReadFile(path);
   const LayoutReader r("scoresheet.json");
   if (!root.is_object()) r.Fail("the top level", "is not an object");
   auto number = [&](const Json& o, const char* key, const std::string& where) {

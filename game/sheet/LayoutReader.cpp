@@ -1,22 +1,28 @@
 #include "game/sheet/LayoutReader.h"
 
+#include "core/layout/JsonParse.h"
 #include "game/sheet/SheetLayoutError.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <string>
 
 namespace brelvin {
 
 LayoutReader::Json LayoutReader::ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw SheetLayoutError(path.string() + ": cannot be opened");
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
+  if (const auto size = in.tellg(); size > 0) {
+    text.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(text.data(), size);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+  }
   try {
-    return Json::parse(text.str());
+    return ParseOrderedJson(text);
   } catch (const Json::exception& e) {
     throw SheetLayoutError(path.string() + ": is not valid JSON: " + e.what());
   }

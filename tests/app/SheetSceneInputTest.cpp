@@ -43,6 +43,15 @@ TEST(SheetSceneInput, ABrokenLayoutFileStopsTheBuildNamingTheFileAndTheMember) {
          overlay.erase("sprite");
        },
        "house.children[1].sprit"},
+      // A nested node is named by its whole path, and a later sibling of its parent by its own.
+      {"a mistyped member of a nested node",
+       [](Json& j) { j["house"]["children"][9]["children"][3]["colr"] = 1; },
+       "house.children[9].children[3].colr"},
+      {"a nested flag that is not true or false",
+       [](Json& j) { j["house"]["children"][3]["children"][0]["active"] = "no"; },
+       "house.children[3].children[0].active"},
+      {"a flag of the node after a nested one", [](Json& j) { j["house"]["children"][4]["group"] = 1; },
+       "house.children[4].group"},
       {"an unknown board kind", [](Json& j) { j["boards"][0]["kind"] = "Pol"; }, "boards[0].kind"},
       {"a colour the palette lacks", [](Json& j) { j["boards"][0]["color"] = "chartreuse"; },
        "boards[0].color"},

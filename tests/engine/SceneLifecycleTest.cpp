@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -56,6 +57,61 @@ TEST(SceneLifecycle, ComponentUnderInactiveParentWaitsForActivation) {
   EXPECT_FALSE(child.ActiveInHierarchy());
   parent.SetActive(true);
   EXPECT_THAT(log, testing::ElementsAre("Awake", "OnEnable"));
+}
+
+// Whether an object is active in the hierarchy, by walking its ancestors (what the scene remembers must
+// always agree).
+bool ActiveByWalk(const Object& object) {
+  for (const Object* o = &object; o; o = o->Parent())
+    if (!o->ActiveSelf()) return false;
+  return true;
+}
+
+// Asks its object's activity from inside its hooks.
+struct ActivityProbe : engine::Component {
+  std::vector<bool> seen;
+  void OnEnable() override { seen.push_back(GetObject().ActiveInHierarchy()); }
+  void OnDisable() override { seen.push_back(GetObject().ActiveInHierarchy()); }
+};
+
+TEST(SceneLifecycle, ActivityInTheHierarchyFollowsEveryChangeAfterItWasAsked) {
+  Scene scene;
+  Object& root = scene.CreateObject("R");
+  Object& a = root.AddChild("A");
+  Object& b = a.AddChild("B");
+  Object& c = b.AddChild("C");
+  Object& side = root.AddChild("S");
+  side.SetActive(false);
+  auto& probe = c.AddComponent<ActivityProbe>();
+  const std::vector<Object*> all = {&root, &a, &b, &c, &side};
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"nothing yet", [] {}},
+      {"a middle ancestor goes inactive", [&] { a.SetActive(false); }},
+      {"and active again", [&] { a.SetActive(true); }},
+      {"the leaf moves below an inactive object", [&] { c.SetParent(&side); }},
+      {"that object goes active", [&] { side.SetActive(true); }},
+      {"and inactive again", [&] { side.SetActive(false); }},
+      {"the leaf moves back", [&] { c.SetParent(&b); }},
+      {"the leaf's parent goes inactive", [&] { b.SetActive(false); }},
+      {"the leaf becomes a root", [&] { c.SetParent(nullptr); }},
+      {"the leaf returns below the inactive parent", [&] { c.SetParent(&b); }},
+      {"the root goes inactive", [&] { b.SetActive(true), root.SetActive(false); }},
+      {"the root comes back", [&] { root.SetActive(true); }},
+      {"a middle ancestor is destroyed", [&] { scene.Destroy(a); }},
+  };
+  for (const auto& step : steps) {
+    // Asked before the change too, so that a stale answer would be the one remembered.
+    for (const Object* o : all) (void)o->ActiveInHierarchy();
+    step.change();
+    for (const Object* o : all)
+      EXPECT_EQ(o->ActiveInHierarchy(), ActiveByWalk(*o)) << step.what << ": " << o->Name();
+  }
+  // Its hooks saw the new state each time it changed: enabled when active, disabled when not.
+  ASSERT_FALSE(probe.seen.empty());
+  for (std::size_t i = 0; i < probe.seen.size(); ++i) EXPECT_EQ(probe.seen[i], i % 2 == 0) << "hook " << i;
 }
 
 TEST(SceneLifecycle, DisablingAComponentOnlyDisablesIt) {
