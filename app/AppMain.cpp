@@ -157,8 +157,22 @@ int Run(const Options& o, RunEnd end) {
   SheetScene game;
   try {
     game = BuildSheetScene(scene, *backend, DefaultLayoutDir());
+  } catch (const engine::render::FontMissingError& e) {
+    engine::Log::Error("{}", e.what());
+    return 1;
   } catch (const std::exception& e) {
     engine::Log::Error("Cannot build the score sheet: {}", e.what());
+    return 1;
+  }
+  // Found while the scene was built (on a first start, fontconfig's whole configuration is loaded for
+  // them); without them nothing can be drawn.
+  try {
+    app->WaitForFonts();
+  } catch (const engine::render::FontMissingError& e) {
+    engine::Log::Error("{}", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    engine::Log::Error("Cannot start: {}", e.what());
     return 1;
   }
   // Every deal of the run, turn cards and plans, follows from the seed.

@@ -135,6 +135,14 @@ int RenderSave(const Options& o) {
     engine::Log::Error("Cannot build the score sheet: {}", e.what());
     return 1;
   }
+  // Found while the scene was built: without them the sheet cannot be drawn.
+  try {
+    app->WaitForFonts();
+  } catch (const std::exception& e) {
+    app.reset();
+    engine::Log::Error("Cannot start: {}", e.what());
+    return 1;
+  }
   PersistenceService::DataMap records;
   try {
     records = PersistenceService::ParseSave(*read.bytes, RecordRegistry::Of(scene.Context()));

@@ -36,7 +36,8 @@ App::App(Backend& backend)
       _scene(std::make_unique<Scene>(*_context)),
       _events(std::make_unique<EventSystem>(*_scene)),
       _renderer(std::make_unique<render::SceneRenderer>(
-          *_context, backend.Renderer(), render::FontLibrary::Families{}, backend.CacheFolder())),
+          *_context, backend.Renderer(), render::FontLibrary::Families{}, backend.CacheFolder(),
+          render::FontLibrary::Finding::Ahead)),
       _rendererGeneration(backend.RendererGeneration()),
       _lastTime(backend.Now()) {
   _context->SetPlatform(&backend);
@@ -217,6 +218,10 @@ void App::KeepSnapshot(bool drawPending) {
     }
     _renderer->KeepSnapshot(*_scene, size);
   });
+}
+
+void App::WaitForFonts() {
+  _renderer->Fonts().WaitForFaces();
 }
 
 void App::FinishWrites() {

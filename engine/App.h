@@ -49,8 +49,9 @@ class App {
   // Longer frames (a stall, a debugger) are counted as this long, so the game clock never leaps.
   static constexpr double kMaxFrameTime = 0.25;
 
-  // Builds the context, the scene, the event system and the renderer; a missing font throws
-  // render::FontMissingError.
+  // Builds the context, the scene, the event system and the renderer. The fonts are found meanwhile on a
+  // thread of their own: a missing font is a render::FontMissingError from the first call that needs a
+  // font, or from WaitForFonts.
   explicit App(Backend& backend);
   ~App();
   App(const App&) = delete;
@@ -84,6 +85,8 @@ class App {
   AppContext& Context() const { return *_context; }
   EventSystem& Events() const { return *_events; }
   render::SceneRenderer& Renderer() const { return *_renderer; }
+  // Waits for the fonts to be found; throws render::FontMissingError when the interface has none.
+  void WaitForFonts();
   // The scene as it stands, drawn off-screen at the screen's size.
   render::Bitmap Capture();
 

@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/core.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -22,8 +25,24 @@
 namespace engine::render {
 namespace {
 
-// Libraries alive that asked fontconfig; its caches are released when the last one goes.
+// Libraries alive that asked fontconfig; its caches are released when the last one goes. Libraries may find
+// their faces on threads of their own: the count, fontconfig's release, and SDL_ttf's start and stop (whose
+// count of users is a plain int) are taken one library at a time.
 int g_libraries = 0;
+std::mutex g_startStop;
+
+bool InitTtf() {
+  std::lock_guard<std::mutex> lock(g_startStop);
+  return TTF_Init() == 0;
+}
+
+void QuitTtf() {
+  std::lock_guard<std::mutex> lock(g_startStop);
+  TTF_Quit();
+}
+
+// On the thread that finds a library's faces ahead: what the library has to say waits for its own thread.
+thread_local bool t_findingAhead = false;
 // A font file larger than this is not one (a remembered path pointing at something else).
 constexpr std::uintmax_t kMaxFontFile = 64u << 20;
 constexpr const char* kRememberedHeader = "brelvin fonts 3";
@@ -90,17 +109,17 @@ const Fontconfig& FontconfigLibrary() {
 }
 
 // Hands fontconfig's caches back, when it was opened.
-void ReleaseFontconfig() {
+void ReleaseFontconfigLocked() {
   const Fontconfig& fc = FontconfigLibrary();
   if (fc.usable) fc.fini();
 }
 
 // The file of `family` in `style`, or nothing when fontconfig would only offer a stand-in of another family.
-std::optional<std::filesystem::path> Match(const std::string& family, bool bold) {
+std::optional<std::filesystem::path> Match(const std::string& family, bool bold, std::string& warning) {
   const Fontconfig& fc = FontconfigLibrary();
   if (!fc.usable) {
-    static bool told = false;
-    if (!std::exchange(told, true)) Log::Warning("fontconfig cannot find the fonts: {}", fc.error);
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) warning = "fontconfig cannot find the fonts: " + fc.error;
     return std::nullopt;
   }
   // fontconfig keeps its configuration for the whole process once loaded; asking again is cheap.
@@ -144,7 +163,70 @@ std::string InstallHint(const std::string& family) {
 
 FontLibrary::FontLibrary() : FontLibrary(Families{}) {}
 
-FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder) {
+FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder, Finding finding,
+                         std::function<void()> then) {
+  if (finding == Finding::Ahead) {
+    try {
+      _finding = std::thread([this, families, cacheFolder, then = std::move(then)] {
+        t_findingAhead = true;
+        std::exception_ptr failure;
+        try {
+          Find(families, cacheFolder);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+        {
+          std::lock_guard<std::mutex> lock(_foundMutex);
+          _failure = failure;
+          _found = true;
+        }
+        _foundChanged.notify_all();
+        if (then) then();
+      });
+      return;
+    } catch (const std::system_error&) {
+      // found here and now
+    }
+  }
+  try {
+    Find(families, cacheFolder);
+  } catch (...) {
+    LogWarnings();
+    throw;
+  }
+  LogWarnings();
+}
+
+void FontLibrary::WaitForFaces() const {
+  if (_finding.joinable() && !_waited) {
+    std::unique_lock<std::mutex> lock(_foundMutex);
+    _foundChanged.wait(lock, [this] { return _found; });
+    _waited = true;
+    lock.unlock();
+    LogWarnings();
+  }
+  if (_failure) std::rethrow_exception(_failure);
+}
+
+void FontLibrary::LeaveFontconfig() {
+  if (!std::exchange(_askedFontconfig, false)) return;
+  std::lock_guard<std::mutex> lock(g_startStop);
+  if (--g_libraries == 0) ReleaseFontconfigLocked();
+}
+
+void FontLibrary::Tell(LogLevel level, std::string text) const {
+  if (t_findingAhead)
+    _warnings.emplace_back(level, std::move(text));
+  else
+    Log::Write(level, text);
+}
+
+void FontLibrary::LogWarnings() const {
+  for (const auto& [level, text] : _warnings) Log::Write(level, text);
+  _warnings.clear();
+}
+
+void FontLibrary::Find(const Families& families, const std::optional<std::filesystem::path>& cacheFolder) {
   std::map<std::string, Face> remembered;
   if (cacheFolder) remembered = ReadRemembered(*cacheFolder);
   // A face is the remembered one while its files are the very files that were checked then (nothing is
@@ -167,8 +249,8 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
     auto face = LookUp(families.fallback);
     if (face) {
       face->own = false;
-      Log::Warning("The font '{}' is not installed{}; {} drawn in {}", family, InstallHint(family), what,
-                   families.fallback);
+      Tell(LogLevel::Warning, fmt::format("The font '{}' is not installed{}; {} drawn in {}", family,
+                                          InstallHint(family), what, families.fallback));
     }
     return face;
   };
@@ -176,8 +258,8 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
   auto ui = find("ui", families.ui);
   if (!ui) ui = fallBack(families.ui, "the interface is");
   if (!ui) {
-    if (_ttfStarted) TTF_Quit();
-    if (_askedFontconfig && --g_libraries == 0) ReleaseFontconfig();
+    if (std::exchange(_ttfStarted, false)) QuitTtf();
+    LeaveFontconfig();
     throw FontMissingError("Neither the font '" + families.ui + "' nor '" + families.fallback +
                            "' is installed; install the Debian package " + kPackage + " (apt-get install " +
                            kPackage + ")");
@@ -186,8 +268,8 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
   auto hand = find("hand", families.hand);
   if (!hand) hand = fallBack(families.hand, "written numbers are");
   if (!hand) {
-    Log::Warning("The font '{}' is not installed; written numbers are drawn in {}", families.hand,
-                 _ui.family);
+    Tell(LogLevel::Warning, fmt::format("The font '{}' is not installed; written numbers are drawn in {}",
+                                        families.hand, _ui.family));
     hand = _ui;
     hand->own = false;
   }
@@ -214,22 +296,26 @@ FontLibrary::FontLibrary(Families families, std::optional<std::filesystem::path>
 }
 
 FontLibrary::~FontLibrary() {
+  if (_finding.joinable()) _finding.join();
   for (auto& [key, open] : _open)
     if (open.font) TTF_CloseFont(open.font);
-  if (_ttfStarted) TTF_Quit();
+  if (_ttfStarted) QuitTtf();
   // Nothing else in the app uses fontconfig; handing its caches back keeps leak checkers quiet.
-  if (_askedFontconfig && --g_libraries == 0) ReleaseFontconfig();
+  LeaveFontconfig();
 }
 
 std::optional<FontLibrary::Face> FontLibrary::LookUp(const std::string& family) {
   if (!_askedFontconfig) {
     _askedFontconfig = true;
+    std::lock_guard<std::mutex> lock(g_startStop);
     ++g_libraries;
   }
-  auto regular = Match(family, false);
+  std::string warning;
+  auto regular = Match(family, false, warning);
+  if (!warning.empty()) Tell(LogLevel::Warning, std::move(warning));
   if (!regular) return std::nullopt;
   // Without a bold face of its own, bold text is drawn by emboldening the regular one.
-  return Face{family, *regular, Match(family, true).value_or(*regular), true, {}, {}};
+  return Face{family, *regular, Match(family, true, warning).value_or(*regular), true, {}, {}};
 }
 
 const std::string* FontLibrary::Bytes(const std::filesystem::path& file) {
@@ -249,12 +335,11 @@ bool FontLibrary::StartTtf() {
   if (_ttfStarted) return true;
   if (_ttfFailed) return false;
   // SDL_ttf counts its users; this library holds one reference from its first font until it is destroyed.
-  if (TTF_Init() != 0) {
+  if (!InitTtf()) {
     _ttfFailed = true;
-    Log::Error(
-        "No text can be drawn: SDL_ttf cannot be started ({}); install libsdl2-ttf-2.0-0 "
-        "(apt-get install libsdl2-ttf-2.0-0)",
-        TTF_GetError());
+    Tell(LogLevel::Error, fmt::format("No text can be drawn: SDL_ttf cannot be started ({}); install "
+                                      "libsdl2-ttf-2.0-0 (apt-get install libsdl2-ttf-2.0-0)",
+                                      TTF_GetError()));
     return false;
   }
   _ttfStarted = true;
@@ -330,8 +415,9 @@ void FontLibrary::Remember(const std::filesystem::path& folder) const {
 
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold, TextFont which) {
   if (pixelSize < 1) pixelSize = 1;
-  if (!StartTtf()) return nullptr;
+  // The faces first: while they are found ahead, their thread may be starting SDL_ttf for this library.
   const Face& face = FaceOf(which);
+  if (!StartTtf()) return nullptr;
   const auto& file = bold ? face.bold : face.regular;
   // A bold that is the regular file is that file emboldened: a font of its own.
   const bool emboldened = bold && face.bold == face.regular;

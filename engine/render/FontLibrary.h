@@ -1,16 +1,23 @@
 #pragma once
 
+#include "engine/log/Log.h"
 #include "engine/ui/TextFont.h"
 
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -49,13 +56,27 @@ class FontLibrary {
     std::string fallback = kFallbackFamily;
   };
 
-  // Throws FontMissingError when neither the interface's family nor the fallback is installed.
+  // Where the faces are found. Here: by the constructor, which throws FontMissingError when neither the
+  // interface's family nor the fallback is installed. Ahead: on a thread of its own while the caller goes on
+  // (a first start asks fontconfig, whose configuration alone takes longer to load than the rest of the
+  // app's own start to its first frame); the first call that needs a face waits for them and throws what
+  // the constructor would have thrown, and what the search has to say is logged then, on the library's own
+  // thread. Without a thread to spare, ahead is here.
+  enum class Finding { Here, Ahead };
+
   FontLibrary();
-  explicit FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder = std::nullopt);
+  // `then`, with the faces found ahead, runs on their thread once they are found (and never without that
+  // thread): a library the caller would open on a thread of its own is opened there after fontconfig rather
+  // than beside it, where the two would only take turns at the dynamic loader and the faces, wanted first,
+  // would come later. The destructor waits for it.
+  explicit FontLibrary(Families families, std::optional<std::filesystem::path> cacheFolder = std::nullopt,
+                       Finding finding = Finding::Here, std::function<void()> then = {});
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
+  // Waits for the faces when they are still being found; throws FontMissingError as the constructor would.
+  void WaitForFaces() const;
   const std::filesystem::path& RegularFile(TextFont font = TextFont::Ui) const {
     return FaceOf(font).regular;
   }
@@ -66,11 +87,20 @@ class FontLibrary {
   // until the next call: use it before asking for another.
   TTF_Font* Get(int pixelSize, bool bold, TextFont font = TextFont::Ui);
   // Whether fontconfig was asked (false when the remembered files held).
-  bool AskedFontconfig() const { return _askedFontconfig; }
+  bool AskedFontconfig() const {
+    WaitForFaces();
+    return _askedFontconfig;
+  }
   // Whether SDL_ttf was started (by the first font opened).
-  bool StartedTtf() const { return _ttfStarted; }
+  bool StartedTtf() const {
+    WaitForFaces();
+    return _ttfStarted;
+  }
   // Font files read from disk, for checking each is read once.
-  int FilesRead() const { return _filesRead; }
+  int FilesRead() const {
+    WaitForFaces();
+    return _filesRead;
+  }
 
  private:
   struct Face {
@@ -83,7 +113,17 @@ class FontLibrary {
     std::string regularIdentity;
     std::string boldIdentity;
   };
-  const Face& FaceOf(TextFont font) const { return font == TextFont::Hand ? _hand : _ui; }
+  const Face& FaceOf(TextFont font) const {
+    WaitForFaces();
+    return font == TextFont::Hand ? _hand : _ui;
+  }
+  // Everything the constructors do: on whichever thread finds the faces.
+  void Find(const Families& families, const std::optional<std::filesystem::path>& cacheFolder);
+  // Logs, or on the thread finding the faces ahead keeps in `_warnings` for the library's own thread to log.
+  void Tell(LogLevel level, std::string text) const;
+  void LogWarnings() const;
+  // Hands this library's use of fontconfig back, when it asked it.
+  void LeaveFontconfig();
   // What the cache folder remembers for each face's role ("ui", "hand") and family asked for.
   std::map<std::string, Face> ReadRemembered(const std::filesystem::path& folder);
   bool Holds(const Face& face);
@@ -96,7 +136,17 @@ class FontLibrary {
 
   Face _ui;
   Face _hand;
+  // While the faces are found ahead: the thread finding them, whether they are (`_foundMutex`), and then
+  // what the search threw. `_waited`: this library's own thread has seen them found.
+  std::thread _finding;
+  mutable std::mutex _foundMutex;
+  mutable std::condition_variable _foundChanged;
+  bool _found = false;
+  mutable bool _waited = false;
+  std::exception_ptr _failure;
+  mutable std::vector<std::pair<LogLevel, std::string>> _warnings;
   bool _askedFontconfig = false;
+  // SDL_ttf started (and so to be stopped) by this library.
   bool _ttfStarted = false;
   // Told once: every later font fails the same way.
   bool _ttfFailed = false;

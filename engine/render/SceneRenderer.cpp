@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -167,6 +168,22 @@ std::uint64_t ProgramIdentity() {
   return identity;
 }
 
+// What the fonts' thread does once they are found (see FontLibrary).
+std::function<void()> LibrariesAfterFonts(const std::optional<std::filesystem::path>& cacheFolder,
+                                          FontLibrary::Finding fontFinding) {
+  // A first start opens fontconfig for its fonts, and SDL_image for its sprites and SDL_ttf for its texts
+  // (nothing is kept to show instead), each with the libraries it brings. Opened on threads of their own at
+  // once they only take turns at the dynamic loader, and the fonts, which the start needs first, come as late
+  // as all of them: SDL_ttf and SDL_image are opened after them, on their thread.
+  if (fontFinding != FontLibrary::Finding::Ahead || !cacheFolder || ImageLibrary::IsOpen() ||
+      !SpriteCache::RasterisesEverything(*cacheFolder))
+    return {};
+  return [] {
+    TtfLibrary::Open();
+    ImageLibrary::Open();
+  };
+}
+
 }  // namespace
 
 SceneRenderer* SceneRenderer::Current(const AppContext& context) {
@@ -174,14 +191,15 @@ SceneRenderer* SceneRenderer::Current(const AppContext& context) {
 }
 
 SceneRenderer::SceneRenderer(AppContext& context, SDL_Renderer* renderer, FontLibrary::Families fonts,
-                             std::optional<std::filesystem::path> cacheFolder)
+                             std::optional<std::filesystem::path> cacheFolder,
+                             FontLibrary::Finding fontFinding)
     : _context(&context),
       _renderer(renderer),
-      _fonts(std::move(fonts), cacheFolder),
+      _fonts(std::move(fonts), cacheFolder, fontFinding, LibrariesAfterFonts(cacheFolder, fontFinding)),
       _sprites(renderer),
       _texts(renderer, _fonts) {
   if (cacheFolder) {
-    _sprites.UseDiskCache(*cacheFolder);
+    _sprites.UseDiskCache(*cacheFolder, fontFinding != FontLibrary::Finding::Ahead);
     _snapshot = std::make_unique<FrameSnapshot>(*cacheFolder);
   }
   // Layout measures texts at one pixel per canvas unit; drawing uses the same line breaking at the real size.

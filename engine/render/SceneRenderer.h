@@ -40,13 +40,17 @@ namespace engine::render {
 // canvas groups above, rect masks clip.
 //
 // Building one installs the font metrics that texts use for layout, so it must exist before the first
-// layout pass whose sizes matter. A missing font is a FontMissingError from the constructor.
+// layout pass whose sizes matter. A missing font is a FontMissingError from the constructor (with the fonts
+// found ahead, from the first call that needs one).
 class SceneRenderer {
  public:
   // Becomes the current renderer of `context` (and its text measurer) while it lives.
   // With a cache folder, rasterised sprites and the fonts' files are kept there for the next start.
+  // `fontFinding` Ahead finds the fonts while the caller goes on (see FontLibrary): a missing font is then
+  // thrown by the first call that needs one (Fonts().WaitForFaces() asks at once).
   SceneRenderer(AppContext& context, SDL_Renderer* renderer, FontLibrary::Families fonts = {},
-                std::optional<std::filesystem::path> cacheFolder = std::nullopt);
+                std::optional<std::filesystem::path> cacheFolder = std::nullopt,
+                FontLibrary::Finding fontFinding = FontLibrary::Finding::Here);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;

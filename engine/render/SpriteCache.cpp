@@ -105,12 +105,16 @@ SpriteCache::~SpriteCache() {
   if (_opener.joinable()) _opener.join();
 }
 
-void SpriteCache::UseDiskCache(const std::filesystem::path& folder) {
+bool SpriteCache::RasterisesEverything(const std::filesystem::path& folder) {
+  return SpriteDiskCache(folder).Empty();
+}
+
+void SpriteCache::UseDiskCache(const std::filesystem::path& folder, bool openRasteriserAhead) {
   JoinWriter();
   _disk = std::make_unique<SpriteDiskCache>(folder);
   // Nothing kept yet: this start rasterises every sprite, and SDL_image (with the eight libraries it brings)
   // is opened on a thread of its own while the scene is built, instead of on the first worker to need it.
-  if (!_opener.joinable() && !ImageLibrary::IsOpen() && _disk->Empty()) {
+  if (openRasteriserAhead && !_opener.joinable() && !ImageLibrary::IsOpen() && _disk->Empty()) {
     try {
       _opener = std::thread([] { ImageLibrary::Open(); });
     } catch (const std::system_error&) {

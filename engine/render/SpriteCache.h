@@ -81,8 +81,12 @@ class SpriteCache {
   void Clear();
   std::size_t Size() const { return _entries.size(); }
   std::uint64_t Rasterisations() const { return _rasterisations; }
-  // Keeps rasterised SVGs in `folder` and looks there before rasterising (see SpriteDiskCache).
-  void UseDiskCache(const std::filesystem::path& folder);
+  // Keeps rasterised SVGs in `folder` and looks there before rasterising (see SpriteDiskCache). With nothing
+  // kept there yet, SDL_image is opened on a thread of its own from here on, unless the caller opens it
+  // ahead itself (`openRasteriserAhead` false; see RasterisesEverything).
+  void UseDiskCache(const std::filesystem::path& folder, bool openRasteriserAhead = true);
+  // Whether a start with its disk cache in `folder` rasterises every sprite: nothing is kept there yet.
+  static bool RasterisesEverything(const std::filesystem::path& folder);
   const SpriteDiskCache* DiskCache() const { return _disk.get(); }
   // SVG pictures taken from the disk cache instead of rasterised.
   std::uint64_t DiskLoads() const { return _diskLoads; }

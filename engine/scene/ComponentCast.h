@@ -53,6 +53,12 @@ class RefusedTypes {
   std::size_t _size = 0;
 };
 
+// A new table for the calling thread, kept for as long as the process lives (a few threads ever search a
+// scene). Not a thread_local object: the C library registers the destructor of each such object on its
+// thread's first use under the dynamic loader's lock, and a search would then wait for whatever library a
+// thread of the app is opening meanwhile (several milliseconds of a first start).
+RefusedTypes* KeptRefusedTypes();
+
 }  // namespace detail
 
 // dynamic_cast<T*> of a component, quick for the types it has refused before.
@@ -62,11 +68,12 @@ T* ComponentCast(Component* component) {
   if constexpr (std::is_base_of_v<T, Component>) {
     return component;
   } else {
-    thread_local detail::RefusedTypes refused;
+    thread_local detail::RefusedTypes* refused = nullptr;
+    if (!refused) refused = detail::KeptRefusedTypes();
     const std::type_info* type = &typeid(*component);
-    if (refused.Contains(type)) return nullptr;
+    if (refused->Contains(type)) return nullptr;
     T* cast = dynamic_cast<T*>(component);
-    if (!cast) refused.Add(type);
+    if (!cast) refused->Add(type);
     return cast;
   }
 }

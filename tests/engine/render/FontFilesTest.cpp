@@ -1,16 +1,22 @@
 #include "engine/render/FontLibrary.h"
+#include "tests/support/LogCapture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -226,6 +232,86 @@ TEST_F(FontFiles, AFolderThatCannotBeWrittenOnlyCostsTheLookUp) {
   EXPECT_TRUE(fonts.AskedFontconfig());
   EXPECT_NE(fonts.Get(16, false), nullptr);
   EXPECT_EQ(ReadFile(folder), "a file where the folder should be");
+}
+
+TEST_F(FontFiles, FacesFoundAheadAreTheFacesFoundHereAndTheirNewsWaitsForTheFirstAsk) {
+  using engine::TextFont;
+  const fs::path hereFolder = root / "here";
+  const struct {
+    const char* name;
+    FontLibrary::Families families;
+    const char* warned;  // nullptr: nothing to tell
+  } cases[] = {
+      {"both faces installed", {}, nullptr},
+      {"the hand missing", {FontLibrary::kFamily, "No Such Hand Brelvin"}, "No Such Hand Brelvin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::remove_all(hereFolder, ec);
+    testing_support::LogCapture log;
+    FontLibrary here(c.families, hereFolder);
+    log.Clear();
+    FontLibrary ahead(c.families, folder, FontLibrary::Finding::Ahead);
+    // Whatever the search has found so far, it is told on this thread, once a face is asked for.
+    EXPECT_TRUE(log.Lines().empty());
+    for (TextFont face : {TextFont::Ui, TextFont::Hand}) {
+      EXPECT_EQ(ahead.FamilyOf(face), here.FamilyOf(face));
+      EXPECT_EQ(ahead.RegularFile(face), here.RegularFile(face));
+      EXPECT_EQ(ahead.BoldFile(face), here.BoldFile(face));
+    }
+    if (c.warned) {
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warned));
+    } else {
+      EXPECT_TRUE(log.Lines().empty());
+    }
+    EXPECT_NE(ahead.Get(24, true, TextFont::Hand), nullptr);
+    EXPECT_TRUE(ahead.AskedFontconfig());
+    // Remembered as a library that found them here remembers them.
+    EXPECT_EQ(ReadFile(Remembered()), ReadFile(hereFolder / FontLibrary::kRememberedFile));
+  }
+
+  // Without a face for the interface the start still stops, at the first ask rather than at once, and a
+  // library that found nothing goes away cleanly.
+  FontLibrary missing({"No Such Family Brelvin", "No Such Hand Brelvin", "No Such Fallback Brelvin"},
+                      std::nullopt, FontLibrary::Finding::Ahead);
+  for (int ask = 0; ask < 2; ++ask) {
+    try {
+      missing.WaitForFaces();
+      ADD_FAILURE() << "a missing family must stop start-up";
+    } catch (const engine::render::FontMissingError& e) {
+      EXPECT_THAT(e.what(), testing::HasSubstr("fonts-dejavu-core"));
+    }
+  }
+  EXPECT_THROW(missing.RegularFile(), engine::render::FontMissingError);
+}
+
+TEST_F(FontFiles, WorkAfterFacesFoundAheadRunsOnTheirThreadAndTheFacesNeverWaitForIt) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> ran{false}, waitedOut{false};
+  std::thread::id ranOn;
+  {
+    FontLibrary fonts({}, folder, FontLibrary::Finding::Ahead, [&] {
+      ranOn = std::this_thread::get_id();
+      // Let go after a minute at the latest: faces that waited for this fail the test rather than hang it.
+      waitedOut = released.wait_for(std::chrono::seconds(60)) == std::future_status::timeout;
+      ran = true;
+    });
+    fonts.WaitForFaces();
+    EXPECT_FALSE(ran) << "the faces waited for the work after them";
+    EXPECT_EQ(fonts.FamilyOf(engine::TextFont::Ui), FontLibrary::kFamily);
+    release.set_value();
+  }
+  EXPECT_TRUE(ran) << "the library's end waits for it";
+  EXPECT_FALSE(waitedOut);
+  EXPECT_NE(ranOn, std::this_thread::get_id());
+
+  // Faces found here have no thread of their own to run it on.
+  bool ranHere = false;
+  FontLibrary here({}, folder, FontLibrary::Finding::Here, [&] { ranHere = true; });
+  EXPECT_FALSE(ranHere);
 }
 
 }  // namespace
