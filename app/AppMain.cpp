@@ -37,6 +37,20 @@
 namespace brelvin {
 namespace {
 
+// One step of the start; false, with why logged, when it fails. A missing font says all there is to say.
+template <class Step>
+bool StartStep(const char* failure, Step&& step) {
+  try {
+    step();
+    return true;
+  } catch (const engine::render::FontMissingError& e) {
+    engine::Log::Error("{}", e.what());
+  } catch (const std::exception& e) {
+    engine::Log::Error("{}: {}", failure, e.what());
+  }
+  return false;
+}
+
 // A window needs a desktop to show on. Without one (a server, a plain SSH session) say so and what works
 // instead, rather than open a window nobody will ever see. SDL_VIDEODRIVER set by hand (a phone's KMS
 // console, say) is taken at its word.
@@ -144,37 +158,15 @@ int Run(const Options& o, RunEnd end) {
     }
   } joined{formats};
   std::unique_ptr<engine::App> app;
-  try {
-    app = std::make_unique<engine::App>(*backend);
-  } catch (const engine::render::FontMissingError& e) {
-    engine::Log::Error("{}", e.what());
-    return 1;
-  } catch (const std::exception& e) {
-    engine::Log::Error("Cannot start: {}", e.what());
-    return 1;
-  }
+  if (!StartStep("Cannot start", [&] { app = std::make_unique<engine::App>(*backend); })) return 1;
   engine::Scene& scene = app->GetScene();
   SheetScene game;
-  try {
-    game = BuildSheetScene(scene, *backend, DefaultLayoutDir());
-  } catch (const engine::render::FontMissingError& e) {
-    engine::Log::Error("{}", e.what());
+  if (!StartStep("Cannot build the score sheet",
+                 [&] { game = BuildSheetScene(scene, *backend, DefaultLayoutDir()); }))
     return 1;
-  } catch (const std::exception& e) {
-    engine::Log::Error("Cannot build the score sheet: {}", e.what());
-    return 1;
-  }
   // Found while the scene was built (on a first start, fontconfig's whole configuration is loaded for
   // them); without them nothing can be drawn.
-  try {
-    app->WaitForFonts();
-  } catch (const engine::render::FontMissingError& e) {
-    engine::Log::Error("{}", e.what());
-    return 1;
-  } catch (const std::exception& e) {
-    engine::Log::Error("Cannot start: {}", e.what());
-    return 1;
-  }
+  if (!StartStep("Cannot start", [&] { app->WaitForFonts(); })) return 1;
   // Every deal of the run, turn cards and plans, follows from the seed.
   if (o.seed) {
     RandomUtil::Seed(*o.seed);

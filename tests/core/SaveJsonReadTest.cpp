@@ -194,6 +194,15 @@ TEST(SaveJsonRead, AcceptsAndRefusesWhatTheLibraryDoesWithTheSameValue) {
   for (const std::string& text : refused) EXPECT_FALSE(Agree(text)) << testing::PrintToString(text);
 }
 
+void ExpectRefusedAsTooDeep(const std::string& save) {
+  try {
+    brelvin::GameSave::Parse(save, testing_support::TestRecords());
+    ADD_FAILURE() << "a save nesting deeper than 64 levels was read: " << testing::PrintToString(save);
+  } catch (const brelvin::SaveFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("nests deeper than 64"), std::string::npos) << e.what();
+  }
+}
+
 TEST(SaveJsonRead, RefusesNestingBeyondItsLimit) {
   const auto& records = testing_support::TestRecords();
   const auto nested = [](int depth) {
@@ -201,15 +210,8 @@ TEST(SaveJsonRead, RefusesNestingBeyondItsLimit) {
            std::string(depth - 1, ']') + "}";
   };
   EXPECT_NO_THROW(brelvin::GameSave::Parse(nested(brelvin::GameSave::MaxDepth), records));
-  for (const std::string& deep :
-       {nested(brelvin::GameSave::MaxDepth + 1), std::string(brelvin::GameSave::MaxDepth + 1, '{')}) {
-    try {
-      brelvin::GameSave::Parse(deep, records);
-      ADD_FAILURE() << "a save nesting deeper than its limit was read";
-    } catch (const brelvin::SaveFormatError& e) {
-      EXPECT_NE(std::string(e.what()).find("nests deeper than 64"), std::string::npos) << e.what();
-    }
-  }
+  ExpectRefusedAsTooDeep(nested(brelvin::GameSave::MaxDepth + 1));
+  ExpectRefusedAsTooDeep(std::string(brelvin::GameSave::MaxDepth + 1, '{'));
 }
 
 // What follows a NUL byte after the save is not read, but a save whose brackets there nest too deep was
@@ -218,13 +220,7 @@ TEST(SaveJsonRead, ASaveEndedByANulIsRefusedWhenWhatFollowsNestsTooDeep) {
   const std::string save = R"({"_type":"GameSave, BrelvinCore","Version":"1","Data":[]})";
   const auto& records = testing_support::TestRecords();
   EXPECT_NO_THROW(brelvin::GameSave::Parse(save + std::string(1, '\0') + "[[{x", records));
-  const std::string deep = save + std::string(1, '\0') + std::string(65, '[');
-  try {
-    brelvin::GameSave::Parse(deep, records);
-    ADD_FAILURE() << "a save nesting 65 levels after its end was read";
-  } catch (const brelvin::SaveFormatError& e) {
-    EXPECT_NE(std::string(e.what()).find("nests deeper than 64"), std::string::npos) << e.what();
-  }
+  ExpectRefusedAsTooDeep(save + std::string(1, '\0') + std::string(65, '['));
 }
 
 // Every prefix and many single-byte changes of real saves, and texts made of JSON's own pieces at random
