@@ -72,10 +72,6 @@ std::shared_ptr<IData> RecordRegistry::Read(const Json& object) const {
   return e->read(object);
 }
 
-}  // namespace brelvin
-
-namespace brelvin {
-
 bool RecordRegistry::Equal(const IData& a, const IData& b) const {
   if (typeid(a) != typeid(b)) return false;
   const Entry* e = FindByType(typeid(a));
