@@ -16,6 +16,7 @@
 #include "engine/render/SpriteDiskCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/sdl/LargePages.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "game/flow/TurnCardGroup.h"
 #include "game/sheet/PlayerModel.h"
@@ -211,6 +212,8 @@ int Run(const Options& o, RunEnd end) {
 }  // namespace
 
 int RunApp(int argc, char** argv, RunEnd end) {
+  // Before anything of SDL's is allocated.
+  engine::UseLargePagesForSdl();
   std::vector<std::string_view> args(argv + 1, argv + argc);
   const ParsedOptions parsed = ParseOptions(args);
   if (!parsed.options) {

@@ -1,6 +1,8 @@
 // Whole-process start-up to the first frame: `brelvin --headless --frames 1`, run again and again.
 #include <benchmark/benchmark.h>
 
+#include "engine/sdl/LargePages.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -331,4 +333,12 @@ BENCHMARK(BM_PeakMemory_VsFloor)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The in-process benchmarks draw with SDL's memory as the app sets it up before its first SDL call.
+int main(int argc, char** argv) {
+  if (!std::getenv("BRELVIN_BENCH_SMALL_PAGES")) engine::UseLargePagesForSdl();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
