@@ -25,9 +25,10 @@ struct Attribute {
   std::size_t valueBegin = 0, valueEnd = 0;  // in the whole text
 };
 
-// The root element's attributes, and where its tag ends; nothing when it cannot be read plainly.
-struct Root {
+// A start tag's attributes, and where it ends; nothing when it cannot be read plainly.
+struct Tag {
   std::size_t end = 0;  // just past the tag's '>'
+  bool closed = false;  // "/>": an element without content
   std::vector<Attribute> attributes;
   const Attribute* Find(std::string_view name) const {
     for (const Attribute& a : attributes)
@@ -36,26 +37,20 @@ struct Root {
   }
 };
 
-std::optional<Root> ReadRoot(const std::string& text) {
-  std::size_t at = 0;
-  for (;;) {
-    at = text.find("<svg", at);
-    if (at == std::string::npos || at + 4 >= text.size()) return std::nullopt;
-    if (Space(text[at + 4]) || text[at + 4] == '>') break;
-    at += 4;
-  }
-  Root root;
-  std::size_t i = at + 4;
+// The attributes from `i` (just past the tag's name) to the tag's end.
+std::optional<Tag> ReadAttributes(const std::string& text, std::size_t i) {
+  Tag tag;
   for (;;) {
     while (i < text.size() && Space(text[i])) ++i;
     if (i >= text.size()) return std::nullopt;
-    if (text[i] == '>') {
-      root.end = i + 1;
-      return root;
+    if (text[i] == '>' || (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '>')) {
+      tag.closed = text[i] == '/';
+      tag.end = i + (tag.closed ? 2 : 1);
+      return tag;
     }
     const std::size_t nameBegin = i;
     while (i < text.size() && !Space(text[i]) && text[i] != '=' && text[i] != '>' && text[i] != '/') ++i;
-    if (i == nameBegin) return std::nullopt;  // "/>": a drawing without content is not worth cutting
+    if (i == nameBegin) return std::nullopt;
     const std::string_view name(text.data() + nameBegin, i - nameBegin);
     while (i < text.size() && Space(text[i])) ++i;
     if (i >= text.size() || text[i] != '=') return std::nullopt;
@@ -65,9 +60,24 @@ std::optional<Root> ReadRoot(const std::string& text) {
     const char quote = text[i++];
     const std::size_t close = text.find(quote, i);
     if (close == std::string::npos) return std::nullopt;
-    root.attributes.push_back({name, i, close});
+    tag.attributes.push_back({name, i, close});
     i = close + 1;
   }
+}
+
+// The root element's tag.
+std::optional<Tag> ReadRoot(const std::string& text) {
+  std::size_t at = 0;
+  for (;;) {
+    at = text.find("<svg", at);
+    if (at == std::string::npos || at + 4 >= text.size()) return std::nullopt;
+    if (Space(text[at + 4]) || text[at + 4] == '>') break;
+    at += 4;
+  }
+  std::optional<Tag> root = ReadAttributes(text, at + 4);
+  // A drawing without content is not worth cutting.
+  if (!root || root->closed) return std::nullopt;
+  return root;
 }
 
 // A plain number in `text`, optionally in px, and nothing else.
@@ -104,11 +114,269 @@ std::string Format(double v) {
   return fmt::format("{:.9g}", v);
 }
 
+bool NameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == ':' || c == '.';
+}
+
+// Rows, in the viewBox's units, from `top` to `bottom`.
+struct Extent {
+  double top = 0, bottom = 0;
+  bool Reaches(double from, double to) const { return bottom >= from && top <= to; }
+};
+
+// A subpath of a path's data, in the text [begin, end).
+struct Subpath {
+  std::size_t begin = 0, end = 0;
+  Extent rows;
+};
+
+// What can be told of a path of straight lines: the rows its points, and the reach of its stroke, lie
+// within; and, when each subpath stands alone (it starts with an absolute move, and no paint is laid over
+// the shape's whole box), the rows of each.
+struct PathRows {
+  Extent rows;
+  std::size_t dBegin = 0, dEnd = 0;  // the path data's value, in the whole text
+  std::vector<Subpath> subpaths;     // empty when they cannot be told apart
+};
+
+// A top-level piece of the root's content, in the text [begin, end). A path whose rows can be told is left
+// out of a band it cannot reach, and of the subpaths that stand alone a band holds those that reach it;
+// anything else goes into every band.
+struct Piece {
+  std::size_t begin = 0, end = 0;
+  std::optional<PathRows> path;
+};
+
+// Past the end tag of the element whose start tag ends at `from`; nothing when it cannot be read plainly.
+std::optional<std::size_t> SkipContent(const std::string& text, std::size_t from) {
+  int depth = 1;
+  std::size_t i = from;
+  for (;;) {
+    const std::size_t lt = text.find('<', i);
+    if (lt == std::string::npos) return std::nullopt;
+    if (text.compare(lt, 4, "<!--") == 0) {
+      const std::size_t close = text.find("-->", lt + 4);
+      if (close == std::string::npos) return std::nullopt;
+      i = close + 3;
+    } else if (text.compare(lt, 9, "<![CDATA[") == 0) {
+      const std::size_t close = text.find("]]>", lt + 9);
+      if (close == std::string::npos) return std::nullopt;
+      i = close + 3;
+    } else if (text.compare(lt, 2, "</") == 0) {
+      const std::size_t close = text.find('>', lt + 2);
+      if (close == std::string::npos) return std::nullopt;
+      i = close + 1;
+      if (--depth == 0) return i;
+    } else {
+      std::size_t nameEnd = lt + 1;
+      while (nameEnd < text.size() && NameChar(text[nameEnd])) ++nameEnd;
+      if (nameEnd == lt + 1) return std::nullopt;
+      const std::optional<Tag> tag = ReadAttributes(text, nameEnd);
+      if (!tag) return std::nullopt;
+      if (!tag->closed) ++depth;
+      i = tag->end;
+    }
+  }
+}
+
+// The rows a path can reach, in the viewBox's units: only for a path of straight lines (moves, lines, and
+// closes, absolute or relative) whose attributes are all known not to move it elsewhere; anything else
+// (a curve, a transform, a style, a class) is drawn in every band.
+std::optional<PathRows> ReadPathRows(const std::string& text, const Tag& tag) {
+  const auto value = [&text](const Attribute& a) {
+    return std::string_view(text).substr(a.valueBegin, a.valueEnd - a.valueBegin);
+  };
+  static constexpr std::string_view kKnown[] = {"d",
+                                                "id",
+                                                "fill",
+                                                "fill-opacity",
+                                                "fill-rule",
+                                                "opacity",
+                                                "stroke",
+                                                "stroke-width",
+                                                "stroke-opacity",
+                                                "stroke-linecap",
+                                                "stroke-linejoin",
+                                                "stroke-miterlimit",
+                                                "stroke-dasharray",
+                                                "stroke-dashoffset"};
+  for (const Attribute& a : tag.attributes)
+    if (std::find(std::begin(kKnown), std::end(kKnown), a.name) == std::end(kKnown)) return std::nullopt;
+  const Attribute* d = tag.Find("d");
+  if (!d) return std::nullopt;
+  // A stroke reaches half its width beyond the line, and a mitred corner up to the miter limit times that
+  // (a square cap, half the diagonal).
+  double reach = 0;
+  const Attribute* stroke = tag.Find("stroke");
+  if (stroke && value(*stroke) != "none") {
+    double width = 1, limit = 4;
+    if (const Attribute* w = tag.Find("stroke-width")) {
+      const std::optional<double> n = Number(value(*w));
+      if (!n || *n < 0) return std::nullopt;
+      width = *n;
+    }
+    if (const Attribute* m = tag.Find("stroke-miterlimit")) {
+      const std::optional<double> n = Number(value(*m));
+      if (!n) return std::nullopt;
+      limit = *n;
+    }
+    const Attribute* join = tag.Find("stroke-linejoin");
+    const bool mitred = !join || value(*join) == "miter" || value(*join) == "miter-clip";
+    reach = width / 2 * std::max(mitred ? limit : 1.0, std::sqrt(2.0));
+  }
+  // A gradient or pattern spans the shape's whole box, and a dash pattern runs on from one subpath to the
+  // next in some rasterisers: such a path is kept or left out whole.
+  const auto paintedWhole = [&](const char* name) {
+    const Attribute* a = tag.Find(name);
+    return a && value(*a).find("url(") != std::string_view::npos;
+  };
+  bool alone = !paintedWhole("fill") && !paintedWhole("stroke") && !tag.Find("stroke-dasharray");
+
+  PathRows result;
+  result.dBegin = d->valueBegin;
+  result.dEnd = d->valueEnd;
+  const std::string path(value(*d));
+  const char* const base = path.c_str();
+  const char* p = base;
+  double x = 0, y = 0, startX = 0, startY = 0;
+  bool any = false;
+  char command = 0;
+  const auto number = [&p](double& out) {
+    while (Space(*p) || *p == ',') ++p;
+    char* end = nullptr;
+    out = std::strtod(p, &end);
+    if (end == p || !std::isfinite(out)) return false;
+    p = end;
+    return true;
+  };
+  const auto extend = [](Extent& e, bool first, double at) {
+    e.top = first ? at : std::min(e.top, at);
+    e.bottom = first ? at : std::max(e.bottom, at);
+  };
+  // Where a subpath's text ends when the next starts at `at`: the separators between them left out.
+  const auto end = [&](const char* at) {
+    while (at > base && (Space(at[-1]) || at[-1] == ',')) --at;
+    return d->valueBegin + static_cast<std::size_t>(at - base);
+  };
+  bool subpathEmpty = true;
+  for (;;) {
+    while (Space(*p) || *p == ',') ++p;
+    if (!*p) break;
+    if (std::strchr("MmLlHhVvZz", *p)) {
+      command = *p;
+      if (command == 'M' || command == 'm') {
+        // A new subpath; one that moves relative to where the last one ended does not stand alone.
+        if (command == 'm' && !result.subpaths.empty()) alone = false;
+        if (!result.subpaths.empty()) result.subpaths.back().end = end(p);
+        result.subpaths.push_back({d->valueBegin + (p - base), 0, {}});
+        subpathEmpty = true;
+      } else if (result.subpaths.empty()) {
+        return std::nullopt;  // drawing before any move
+      }
+      ++p;
+      if (command == 'Z' || command == 'z') {
+        x = startX;
+        y = startY;
+      }
+      continue;
+    }
+    double a = 0, b = 0;
+    switch (command) {
+      case 'M':
+      case 'L':
+        if (!number(a) || !number(b)) return std::nullopt;
+        x = a;
+        y = b;
+        break;
+      case 'm':
+      case 'l':
+        if (!number(a) || !number(b)) return std::nullopt;
+        x += a;
+        y += b;
+        break;
+      case 'H':
+      case 'h':
+        if (!number(a)) return std::nullopt;
+        x = command == 'H' ? a : x + a;
+        break;
+      case 'V':
+      case 'v':
+        if (!number(a)) return std::nullopt;
+        y = command == 'V' ? a : y + a;
+        break;
+      default:
+        return std::nullopt;  // a number after a close, or before any command; or a curve's
+    }
+    if (command == 'M' || command == 'm') {
+      startX = x;
+      startY = y;
+      // Further pairs after a move are lines.
+      command = command == 'M' ? 'L' : 'l';
+    }
+    extend(result.rows, !any, y);
+    extend(result.subpaths.back().rows, subpathEmpty, y);
+    any = true;
+    subpathEmpty = false;
+  }
+  if (!any) return std::nullopt;
+  result.subpaths.back().end = end(p);
+  for (Subpath& s : result.subpaths) {
+    s.rows.top -= reach;
+    s.rows.bottom += reach;
+  }
+  result.rows.top -= reach;
+  result.rows.bottom += reach;
+  if (!alone || result.subpaths.size() < 2) result.subpaths.clear();
+  return result;
+}
+
+// The root's content from `from` cut into top-level pieces, and where it ends (at the root's end tag);
+// nothing when it cannot be read plainly, and every band then holds all of it. Comments are left out.
+std::optional<std::vector<Piece>> ReadPieces(const std::string& text, std::size_t from,
+                                             std::size_t& contentEnd) {
+  std::vector<Piece> pieces;
+  std::size_t i = from;
+  for (;;) {
+    const std::size_t lt = text.find('<', i);
+    if (lt == std::string::npos) return std::nullopt;
+    if (lt > i) pieces.push_back({i, lt, std::nullopt});
+    if (text.compare(lt, 4, "<!--") == 0) {
+      const std::size_t close = text.find("-->", lt + 4);
+      if (close == std::string::npos) return std::nullopt;
+      i = close + 3;
+      continue;
+    }
+    if (text.compare(lt, 2, "</") == 0) {
+      if (text.compare(lt, 5, "</svg") != 0) return std::nullopt;
+      contentEnd = lt;
+      return pieces;
+    }
+    std::size_t nameEnd = lt + 1;
+    while (nameEnd < text.size() && NameChar(text[nameEnd])) ++nameEnd;
+    if (nameEnd == lt + 1) return std::nullopt;  // "<?", "<!", a CDATA section
+    const std::string_view name(text.data() + lt + 1, nameEnd - lt - 1);
+    const std::optional<Tag> tag = ReadAttributes(text, nameEnd);
+    if (!tag) return std::nullopt;
+    Piece piece{lt, tag->end, std::nullopt};
+    if (!tag->closed) {
+      const std::optional<std::size_t> end = SkipContent(text, tag->end);
+      if (!end) return std::nullopt;
+      piece.end = *end;
+    } else if (name == "path") {
+      piece.path = ReadPathRows(text, *tag);
+    }
+    pieces.push_back(piece);
+    i = piece.end;
+  }
+}
+
 }  // namespace
 
-std::unique_ptr<SvgBands> SvgBands::Plan(std::string svg, int width, int height, int count) {
+std::unique_ptr<SvgBands> SvgBands::Plan(std::string svg, int width, int height, int count,
+                                         bool leaveOutUnreached) {
   if (width <= 0 || height <= 0 || count < 2) return nullptr;
-  const std::optional<Root> root = ReadRoot(svg);
+  const std::optional<Tag> root = ReadRoot(svg);
   if (!root) return nullptr;
   const Attribute* widthAttr = root->Find("width");
   const Attribute* heightAttr = root->Find("height");
@@ -151,6 +419,13 @@ std::unique_ptr<SvgBands> SvgBands::Plan(std::string svg, int width, int height,
   plan->_pictureHeight = pictureHeight;
   const int rowsPerBand = (pictureHeight + bands - 1) / bands;
   const std::string before = svg.substr(0, root->end), after = svg.substr(root->end);
+  // The rasteriser parses, flattens and sorts every shape of a band's drawing, whichever rows the band
+  // has: the shapes a band cannot reach are left out of it. A pixel takes nothing from a shape that does not
+  // cross its row (two rows of margin for the rounding of the band's offset).
+  std::size_t contentEnd = 0;
+  std::optional<std::vector<Piece>> pieces;
+  if (leaveOutUnreached) pieces = ReadPieces(svg, root->end, contentEnd);
+  const double margin = 2.0 / static_cast<double>(scale);
   for (int first = 0; first < pictureHeight; first += rowsPerBand) {
     Band band;
     band.firstRow = first;
@@ -169,7 +444,37 @@ std::unique_ptr<SvgBands> SvgBands::Plan(std::string svg, int width, int height,
     tag.replace(later->valueBegin, later->valueEnd - later->valueBegin, later == heightAttr ? high : viewBox);
     tag.replace(earlier->valueBegin, earlier->valueEnd - earlier->valueBegin,
                 earlier == heightAttr ? high : viewBox);
-    band.svg = tag + after;
+    if (pieces) {
+      const double from = (*box)[1] + first / static_cast<double>(scale) - margin;
+      const double to = (*box)[1] + (first + band.rows) / static_cast<double>(scale) + margin;
+      band.svg = std::move(tag);
+      for (const Piece& piece : *pieces) {
+        if (!piece.path) {
+          band.svg.append(svg, piece.begin, piece.end - piece.begin);
+          continue;
+        }
+        const PathRows& path = *piece.path;
+        if (!path.rows.Reaches(from, to)) continue;
+        const auto reaching = [&](const Subpath& s) { return s.rows.Reaches(from, to); };
+        if (std::all_of(path.subpaths.begin(), path.subpaths.end(), reaching)) {
+          band.svg.append(svg, piece.begin, piece.end - piece.begin);
+          continue;
+        }
+        if (std::none_of(path.subpaths.begin(), path.subpaths.end(), reaching)) continue;
+        // Only the subpaths that reach the band: one that cannot leaves none of its pixels in it.
+        band.svg.append(svg, piece.begin, path.dBegin - piece.begin);
+        bool first = true;
+        for (const Subpath& s : path.subpaths)
+          if (reaching(s)) {
+            if (!std::exchange(first, false)) band.svg.push_back(' ');
+            band.svg.append(svg, s.begin, s.end - s.begin);
+          }
+        band.svg.append(svg, path.dEnd, piece.end - path.dEnd);
+      }
+      band.svg.append(svg, contentEnd, std::string::npos);
+    } else {
+      band.svg = tag + after;
+    }
     plan->_bands.push_back(std::move(band));
   }
   // Not cleared first, as SDL would clear a surface it allocates: every row is written by its band (or the

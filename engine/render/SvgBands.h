@@ -24,8 +24,10 @@ class SvgBands {
   // The bands of `svg` drawn at `width`x`height` (as IMG_LoadSizedSVG_RW would draw it, keeping its aspect)
   // in up to `count` bands; nothing when it is not worth it or its root cannot be cut exactly: the root must
   // map its viewBox one to one onto its width and height (plain numbers), and the picture must be as wide as
-  // asked (its height within the size asked).
-  static std::unique_ptr<SvgBands> Plan(std::string svg, int width, int height, int count);
+  // asked (its height within the size asked). Each band's drawing leaves out the root's top-level paths
+  // that cannot reach its rows (`leaveOutUnreached`; they would change none of its pixels).
+  static std::unique_ptr<SvgBands> Plan(std::string svg, int width, int height, int count,
+                                        bool leaveOutUnreached = true);
   ~SvgBands();
   SvgBands(const SvgBands&) = delete;
   SvgBands& operator=(const SvgBands&) = delete;

@@ -102,6 +102,98 @@ TEST(SvgBands, TheJoinedBandsAreThePictureDrawnInOnePiece) {
     }
 }
 
+// Leaving out of each band what cannot reach its rows changes none of its pixels: every map, banded with
+// and without it, gives the very same picture.
+TEST(SvgBands, LeavingOutWhatABandCannotReachChangesNoPixel) {
+  for (const auto& e : fs::directory_iterator(kMaps)) {
+    if (e.path().extension() != ".svg") continue;
+    for (const auto& [width, height] : {std::pair{1584, 792}, std::pair{1000, 500}}) {
+      SCOPED_TRACE(e.path().filename().string() + " at " + std::to_string(width) + "x" +
+                   std::to_string(height));
+      const std::string svg = ReadFile(e.path());
+      auto cut = SvgBands::Plan(svg, width, height, 8);
+      auto whole = SvgBands::Plan(svg, width, height, 8, false);
+      ASSERT_TRUE(cut && whole);
+      ASSERT_EQ(cut->Count(), whole->Count());
+      std::size_t cutBytes = 0, wholeBytes = 0;
+      for (int i = 0; i < cut->Count(); ++i) {
+        EXPECT_TRUE(cut->Draw(i));
+        EXPECT_TRUE(whole->Draw(i));
+        cutBytes += cut->BandSvg(i).size();
+        wholeBytes += whole->BandSvg(i).size();
+      }
+      // The maps' paths are mostly in one row of the sheet or another: most of each drawing is left out.
+      EXPECT_LT(cutBytes * 2, wholeBytes);
+      SvgBands::Result a = cut->Take(), b = whole->Take();
+      ASSERT_TRUE(a.surface && b.surface);
+      EXPECT_TRUE(a.joined && b.joined);
+      EXPECT_EQ(Compare(a.surface, b.surface).bytes, 0);
+      SDL_FreeSurface(a.surface);
+      SDL_FreeSurface(b.surface);
+    }
+  }
+}
+
+// What each band holds of a drawing (1000 units high, drawn 1000 pixels high in four bands of 250 rows):
+// the paths and subpaths that reach its rows, with the reach of their strokes; whatever cannot be told
+// (another element, a curve, a transform, a move relative to an earlier subpath, a gradient) in every
+// band it may reach, whole.
+TEST(SvgBands, EachBandHoldsWhatReachesItsRows) {
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000' viewBox='0 0 1000 1000'>\n"
+      "<!-- a comment, drawn nowhere -->\n"
+      "<defs><linearGradient id='g'><stop offset='0' stop-color='red'/><stop offset='1' "
+      "stop-color='blue'/></linearGradient></defs>\n"
+      "<rect id='paper' width='1000' height='1000' fill='#fff'/>\n"
+      "<path id='top' d='M0,10 L1000,10 1000,100 0,100 Z' fill='#111'/>\n"
+      "<path id='two' d='M0,20 L10,20 10,30 Z M0,900 l10,0 0,10 z' fill='#222'/>\n"
+      "<path id='stroked' d='M0,490 H1000' stroke='#333' stroke-width='20' stroke-linejoin='round'/>\n"
+      "<path id='mitred' d='M0,740 h1000' stroke='#333' stroke-width='10'/>\n"
+      "<path id='curve' d='M0,10 C10,20 30,40 50,60' fill='#444'/>\n"
+      "<path id='moved' transform='translate(0,900)' d='M0,10 L10,10 10,20 Z' fill='#555'/>\n"
+      "<path id='relative' d='M0,20 L10,20 10,30 Z m0,880 l10,0 0,10 z' fill='#666'/>\n"
+      "<path id='painted' d='M0,20 L10,20 10,30 Z M0,900 L10,900 10,910 Z' fill='url(#g)'/>\n"
+      "</svg>\n";
+  auto bands = SvgBands::Plan(svg, 1000, 1000, 4);
+  ASSERT_TRUE(bands);
+  ASSERT_EQ(bands->Count(), 4);
+  const auto holds = [&](int band, const std::string& text) {
+    return bands->BandSvg(band).find(text) != std::string::npos;
+  };
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(holds(i, "a comment"));
+    for (const char* everywhere : {"linearGradient", "id='paper'", "id='curve'", "id='moved'", "</svg>"})
+      EXPECT_TRUE(holds(i, everywhere)) << everywhere;
+    EXPECT_TRUE(holds(i, "stroke-width='20'") == (i == 1 || i == 2)) << "a stroke 20 wide at row 490";
+  }
+  EXPECT_TRUE(holds(0, "id='top'"));
+  EXPECT_FALSE(holds(1, "id='top'"));
+  // Each subpath in the band it reaches, and the path nowhere else.
+  EXPECT_TRUE(holds(0, "id='two' d='M0,20 L10,20 10,30 Z' fill"));
+  EXPECT_TRUE(holds(3, "id='two' d='M0,900 l10,0 0,10 z' fill"));
+  EXPECT_FALSE(holds(1, "id='two'"));
+  EXPECT_FALSE(holds(2, "id='two'"));
+  // A mitred corner may reach four half widths (20 units) beyond the line: into the band above row 750.
+  EXPECT_TRUE(holds(2, "id='mitred'"));
+  EXPECT_TRUE(holds(3, "id='mitred'"));
+  // Kept whole in every band their rows, from the first subpath to the last, reach.
+  for (const char* whole : {"m0,880 l10,0 0,10 z' fill='#666'", "M0,900 L10,900 10,910 Z' fill='url(#g)'"})
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(holds(i, whole)) << whole << " in band " << i;
+  // Drawn, the bands are the picture as the whole drawing would give it.
+  auto uncut = SvgBands::Plan(svg, 1000, 1000, 4, false);
+  ASSERT_TRUE(uncut);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(bands->Draw(i));
+    EXPECT_TRUE(uncut->Draw(i));
+  }
+  SvgBands::Result a = bands->Take(), b = uncut->Take();
+  ASSERT_TRUE(a.surface && b.surface);
+  EXPECT_EQ(Compare(a.surface, b.surface).bytes, 0);
+  SDL_FreeSurface(a.surface);
+  SDL_FreeSurface(b.surface);
+}
+
 // A band that was not drawn, or that could not be, leaves no hole: the picture is drawn again at once.
 TEST(SvgBands, ABandMissingGivesThePictureDrawnInOnePiece) {
   const std::string svg = ReadFile(kMaps / "Halloween.svg");
