@@ -137,12 +137,21 @@ void SpriteCache::Clear() {
   _tinted.clear();
 }
 
-SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) {
+SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface, SDL_Texture* madeAhead) {
+  if (madeAhead) {
+    int w = 0, h = 0;
+    if (!_software || surface->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_QueryTexture(madeAhead, nullptr, nullptr, &w, &h) != 0 || w != surface->w || h != surface->h) {
+      SDL_DestroyTexture(madeAhead);
+      madeAhead = nullptr;
+    }
+  }
   if (!_software || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
     return SDL_CreateTextureFromSurface(_renderer, surface);
   // Streaming, so that Stretched can read it: the software renderer hands out its own pixels.
-  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                           surface->w, surface->h);
+  SDL_Texture* texture = madeAhead ? madeAhead
+                                   : SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                       SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
   if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
     SDL_DestroyTexture(texture);
     return nullptr;
@@ -326,6 +335,8 @@ bool SpriteCache::StartPrefetched() {
     }
     if (job->bands) {
       job->bandsLeft = job->bands->Count();
+      job->pictureWidth = job->bands->Width();
+      job->pictureHeight = job->bands->Height();
       for (int band = 0; band < job->bands->Count(); ++band) items->items.push_back({job, band});
     } else {
       items->items.push_back({job, -1});
@@ -440,14 +451,28 @@ SpriteCache::Entry* SpriteCache::TakeJob(const Sprite& sprite, int width, int he
       if (!RunNext(*_items)) break;
     }
   }
+  // Nothing left to take a turn at but the last bands of a large picture: meanwhile the frame makes the
+  // texture they go into, which costs as much as a copy of them (SDL clears it).
+  if (_software && job.pictureWidth > 0 && !job.texture) {
+    bool waiting = false;
+    {
+      std::lock_guard<std::mutex> lock(_jobsMutex);
+      waiting = !job.done;
+    }
+    if (waiting)
+      job.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      job.pictureWidth, job.pictureHeight);
+  }
   {
     std::unique_lock<std::mutex> lock(_jobsMutex);
     _jobsDone.wait(lock, [&job] { return job.done; });
   }
+  SDL_Texture* madeAhead = std::exchange(job.texture, nullptr);
+  if (madeAhead && job.state != Job::State::Drawn) SDL_DestroyTexture(madeAhead);
   switch (job.state) {
     case Job::State::Drawn:
       ++_rasterisations;
-      return Finish(sprite, width, height, std::exchange(job.prepared, {}), job.svg);
+      return Finish(sprite, width, height, std::exchange(job.prepared, {}), job.svg, madeAhead);
     case Job::State::Failed:
       Log::Warning("Cannot draw the sprite {} ({}): {}", sprite.Path(), sprite.File(), job.error);
       KindOf(sprite).failed = true;
@@ -629,11 +654,11 @@ SpriteCache::Entry* SpriteCache::FromSurface(const Sprite& sprite, int width, in
 }
 
 SpriteCache::Entry* SpriteCache::Finish(const Sprite& sprite, int width, int height, Prepared prepared,
-                                        std::optional<SvgSource> svg) {
+                                        std::optional<SvgSource> svg, SDL_Texture* texture) {
   SDL_Surface* pixels = prepared.argb ? prepared.argb : prepared.surface;
   Entry made = prepared.entry;
   made.lastUsed = _frame;
-  made.texture = MakeTexture(pixels);
+  made.texture = MakeTexture(pixels, texture);
   // Kept on disk by the writer, while this thread draws on: it frees the pixels once written.
   if (svg && _disk && prepared.inOrder)
     QueueWrite({svg->hash, svg->size, width, height, made.opaque, std::exchange(prepared, {})});

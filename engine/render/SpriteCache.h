@@ -141,7 +141,9 @@ class SpriteCache {
   // Large pictures are cut in this many bands whatever the number of threads that draw them, so that a
   // picture is the same on every machine and run.
   static constexpr int kBands = 8;
-  Entry* Finish(const Sprite& sprite, int width, int height, Prepared prepared, std::optional<SvgSource> svg);
+  // `texture`: one made ahead for the picture (see TakeJob), used when it fits, else destroyed.
+  Entry* Finish(const Sprite& sprite, int width, int height, Prepared prepared, std::optional<SvgSource> svg,
+                SDL_Texture* texture = nullptr);
   struct Job {
     enum class State { Waiting, Unreadable, Failed, Drawn };
     std::string file;
@@ -155,6 +157,9 @@ class SpriteCache {
     // A large picture drawn in bands, each a work item of its own; the last band done joins them.
     std::unique_ptr<SvgBands> bands;
     std::atomic<int> bandsLeft{0};
+    int pictureWidth = 0, pictureHeight = 0;  // the bands' whole picture
+    // Made by the frame while it waited for the last bands (this thread's alone).
+    SDL_Texture* texture = nullptr;
   };
   static void Work(Job& job);
   // After the last band of `job`.
@@ -201,7 +206,7 @@ class SpriteCache {
   void JoinWorkers();
   static constexpr std::size_t kMaxWorkers = 8;
   Entry* Keep(int id, int width, int height, Entry made);
-  SDL_Texture* MakeTexture(SDL_Surface* surface);
+  SDL_Texture* MakeTexture(SDL_Surface* surface, SDL_Texture* madeAhead = nullptr);
   template <typename Map, typename K>
   void Evict(Map& entries, std::vector<std::pair<std::uint64_t, K>>& scratch, std::size_t budget);
 
