@@ -114,6 +114,58 @@ std::string Format(double v) {
   return fmt::format("{:.9g}", v);
 }
 
+// A number of a path's data at `p` (before `last`), as SVG writes them: a sign, digits with or without a
+// point, an exponent. Exact enough for telling which rows a point is on; false for anything else, and for
+// magnitudes no drawing has.
+bool ScanNumber(const char*& p, const char* last, double& out) {
+  const char* q = p;
+  bool negative = false;
+  if (q < last && (*q == '+' || *q == '-')) negative = *q++ == '-';
+  std::uint64_t mantissa = 0;
+  int digits = 0, scale = 0;
+  const auto digit = [&](char c) {
+    // Past eighteen significant digits the rest only shift the point.
+    if (digits < 18) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (mantissa != 0) ++digits;
+      return 0;
+    }
+    return 1;
+  };
+  bool any = false;
+  for (; q < last && *q >= '0' && *q <= '9'; ++q, any = true) scale += digit(*q);
+  if (q < last && *q == '.') {
+    ++q;
+    for (; q < last && *q >= '0' && *q <= '9'; ++q, any = true) scale -= 1 - digit(*q);
+  }
+  if (!any) return false;
+  if (q < last && (*q == 'e' || *q == 'E')) {
+    const char* e = q + 1;
+    bool negativeExponent = false;
+    if (e < last && (*e == '+' || *e == '-')) negativeExponent = *e++ == '-';
+    int exponent = 0;
+    bool exponentDigits = false;
+    for (; e < last && *e >= '0' && *e <= '9'; ++e, exponentDigits = true)
+      if (exponent < 1000) exponent = exponent * 10 + (*e - '0');
+    // "e" without digits is not an exponent: the number ends before it (as strtod reads it).
+    if (exponentDigits) {
+      scale += negativeExponent ? -exponent : exponent;
+      q = e;
+    }
+  }
+  if (scale > 300 || scale < -300) return false;
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double m = static_cast<double>(mantissa);
+  const double value = scale >= 0     ? (scale <= 22 ? m * kPowers[scale] : m * std::pow(10.0, scale))
+                       : scale >= -22 ? m / kPowers[-scale]
+                                      : m * std::pow(10.0, scale);
+  if (!std::isfinite(value) || value > 1e30) return false;
+  out = negative ? -value : value;
+  p = q;
+  return true;
+}
+
 bool NameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
          c == ':' || c == '.';
@@ -236,19 +288,15 @@ std::optional<PathRows> ReadPathRows(const std::string& text, const Tag& tag) {
   PathRows result;
   result.dBegin = d->valueBegin;
   result.dEnd = d->valueEnd;
-  const std::string path(value(*d));
-  const char* const base = path.c_str();
+  const char* const base = text.data() + d->valueBegin;
+  const char* const last = text.data() + d->valueEnd;
   const char* p = base;
   double x = 0, y = 0, startX = 0, startY = 0;
   bool any = false;
   char command = 0;
-  const auto number = [&p](double& out) {
-    while (Space(*p) || *p == ',') ++p;
-    char* end = nullptr;
-    out = std::strtod(p, &end);
-    if (end == p || !std::isfinite(out)) return false;
-    p = end;
-    return true;
+  const auto number = [&p, last](double& out) {
+    while (p < last && (Space(*p) || *p == ',')) ++p;
+    return ScanNumber(p, last, out);
   };
   const auto extend = [](Extent& e, bool first, double at) {
     e.top = first ? at : std::min(e.top, at);
@@ -261,9 +309,9 @@ std::optional<PathRows> ReadPathRows(const std::string& text, const Tag& tag) {
   };
   bool subpathEmpty = true;
   for (;;) {
-    while (Space(*p) || *p == ',') ++p;
-    if (!*p) break;
-    if (std::strchr("MmLlHhVvZz", *p)) {
+    while (p < last && (Space(*p) || *p == ',')) ++p;
+    if (p == last) break;
+    if (std::strchr("MmLlHhVvZz", *p) && *p != '\0') {
       command = *p;
       if (command == 'M' || command == 'm') {
         // A new subpath; one that moves relative to where the last one ended does not stand alone.
@@ -321,12 +369,14 @@ std::optional<PathRows> ReadPathRows(const std::string& text, const Tag& tag) {
   }
   if (!any) return std::nullopt;
   result.subpaths.back().end = end(p);
-  for (Subpath& s : result.subpaths) {
-    s.rows.top -= reach;
-    s.rows.bottom += reach;
-  }
-  result.rows.top -= reach;
-  result.rows.bottom += reach;
+  // The rasteriser holds its points in single precision: a point far from the origin may land a few
+  // millionths of its distance away.
+  const auto widen = [reach](Extent& e) {
+    e.top -= reach + std::abs(e.top) * 1e-6;
+    e.bottom += reach + std::abs(e.bottom) * 1e-6;
+  };
+  for (Subpath& s : result.subpaths) widen(s.rows);
+  widen(result.rows);
   if (!alone || result.subpaths.size() < 2) result.subpaths.clear();
   return result;
 }

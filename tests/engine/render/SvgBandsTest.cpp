@@ -194,6 +194,29 @@ TEST(SvgBands, EachBandHoldsWhatReachesItsRows) {
   SDL_FreeSurface(b.surface);
 }
 
+// The numbers of a path's data in every form SVG writes them: each path below lies on rows 900 to 910 of
+// a drawing cut in four bands of 250 rows, so it is in the last band alone.
+TEST(SvgBands, APathsRowsAreReadFromEveryFormOfNumber) {
+  const std::vector<std::string> paths = {
+      "M0,900 L10,900 10,910 Z",      "M0 9e2 L10 9e2 10 9.1e2 Z",
+      "M0,900.0L10,900-10,910Z",      "M+0,+900 L+1e1,900 10,910Z",
+      "M0,.9e3 L10,90e1 10,910.",     "M0,900 L10.5.900e3 10,910Z",
+      "M0,900 h10 v10 H0 V900 z",     "m0,900 l10,0 0,10 z",
+      "M0,900E0 L10,900 10,9100e-1Z", "M0,900 L10,900 10,910.000000000000000000001 Z",
+  };
+  for (const std::string& d : paths) {
+    SCOPED_TRACE(d);
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000' viewBox='0 0 1000 1000'>"
+        "<rect width='1000' height='1000' fill='#fff'/><path id='p' d='" +
+        d + "' fill='#000'/></svg>";
+    auto bands = SvgBands::Plan(svg, 1000, 1000, 4);
+    ASSERT_TRUE(bands);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(bands->BandSvg(i).find("id='p'"), std::string::npos) << i;
+    EXPECT_NE(bands->BandSvg(3).find("id='p'"), std::string::npos);
+  }
+}
+
 // A band that was not drawn, or that could not be, leaves no hole: the picture is drawn again at once.
 TEST(SvgBands, ABandMissingGivesThePictureDrawnInOnePiece) {
   const std::string svg = ReadFile(kMaps / "Halloween.svg");
