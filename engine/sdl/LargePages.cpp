@@ -17,9 +17,24 @@ SDL_calloc_func g_calloc = nullptr;
 SDL_realloc_func g_realloc = nullptr;
 SDL_free_func g_free = nullptr;
 
+// Whether SDL allocates with the C library's own functions: only then may a block come from another of
+// them. SDL's own functions are (its X11 video hands the pixels it allocates to Xlib, which frees them with
+// free()); functions set by someone else before us may not be.
+bool g_cLibrary = false;
+
 void* Malloc(std::size_t size) {
-  void* block = g_malloc(size);
-  AdviseLargePages(block, size);
+  if (!g_cLibrary || size < kLargePageBlock || size > SIZE_MAX - kHugePage) {
+    void* block = g_malloc(size);
+    AdviseLargePages(block, size);
+    return block;
+  }
+  // On whole huge pages: a block the C library maps where it likes would start and end in small ones
+  // (a 5 MB texture holds one huge page, and faults in the rest 4 KiB at a time). Still the C library's
+  // own block, which free() and realloc() take as any other.
+  void* block = nullptr;
+  const std::size_t whole = (size + kHugePage - 1) & ~(std::size_t{kHugePage} - 1);
+  if (posix_memalign(&block, kHugePage, whole) != 0) return g_malloc(size);
+  AdviseLargePages(block, whole);
   return block;
 }
 
@@ -73,6 +88,13 @@ bool UseLargePagesForSdl() {
   static const bool installed = [] {
     SDL_GetMemoryFunctions(&g_malloc, &g_calloc, &g_realloc, &g_free);
     if (!g_malloc || !g_calloc || !g_realloc || !g_free) return false;
+    SDL_malloc_func originalMalloc = nullptr;
+    SDL_calloc_func originalCalloc = nullptr;
+    SDL_realloc_func originalRealloc = nullptr;
+    SDL_free_func originalFree = nullptr;
+    SDL_GetOriginalMemoryFunctions(&originalMalloc, &originalCalloc, &originalRealloc, &originalFree);
+    g_cLibrary = g_malloc == originalMalloc && g_calloc == originalCalloc && g_realloc == originalRealloc &&
+                 g_free == originalFree;
     return SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, Free) == 0;
   }();
   return installed;

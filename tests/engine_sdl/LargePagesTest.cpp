@@ -57,9 +57,11 @@ TEST(LargePages, SdlBlocksStayTheCLibrarysOwnWhoeverFreesThem) {
   EXPECT_TRUE(engine::UseLargePagesForSdl());
   SDL_free(before);
 
-  // A large block from SDL freed by the C library, as X11 frees the pixels of a window's image.
+  // A large block from SDL, on whole huge pages, freed by the C library as X11 frees the pixels of a
+  // window's image.
   auto* pixels = static_cast<unsigned char*>(SDL_malloc(kLargePageBlock * 2));
   ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pixels) % (std::uintptr_t{2} << 20), 0u);
   std::memset(pixels, 0x5A, kLargePageBlock * 2);
   EXPECT_EQ(pixels[kLargePageBlock * 2 - 1], 0x5A);
   std::free(pixels);
@@ -84,6 +86,14 @@ TEST(LargePages, SdlBlocksStayTheCLibrarysOwnWhoeverFreesThem) {
   ASSERT_NE(grown, nullptr);
   EXPECT_STREQ(grown, "kept through the move");
   grown[kLargePageBlock * 2 - 1] = 1;
+  // And a large block moved on, larger, then smaller again.
+  grown = static_cast<char*>(SDL_realloc(grown, kLargePageBlock * 3));
+  ASSERT_NE(grown, nullptr);
+  EXPECT_STREQ(grown, "kept through the move");
+  EXPECT_EQ(grown[kLargePageBlock * 2 - 1], 1);
+  grown = static_cast<char*>(SDL_realloc(grown, 100));
+  ASSERT_NE(grown, nullptr);
+  EXPECT_STREQ(grown, "kept through the move");
   SDL_free(grown);
 }
 
